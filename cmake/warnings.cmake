@@ -1,0 +1,27 @@
+# Compiler settings shared by every target of the project.
+set(ZEVO_WARNINGS -Wall -Wextra -Wshadow -Wimplicit-fallthrough -Wformat=2 -Wundef)
+if(ZEVO_WERROR)
+  list(APPEND ZEVO_WARNINGS -Werror)
+endif()
+
+if(ZEVO_SANITIZE AND NOT WIN32)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(WIN32)
+  # Texts are 8-bit ANSI everywhere; the API level of a late-1990s desktop
+  # with the common controls of that time.
+  add_compile_definitions(WINVER=0x0500 _WIN32_WINNT=0x0500 _WIN32_IE=0x0500 NOMINMAX
+                          WIN32_LEAN_AND_MEAN=1 STRICT)
+  add_link_options(-static)
+endif()
+
+# Product code: no exceptions; failures travel as MessageCode results.
+function(zevo_product_target target)
+  target_compile_options(${target} PRIVATE ${ZEVO_WARNINGS} $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions>)
+endfunction()
+
+function(zevo_test_target target)
+  target_compile_options(${target} PRIVATE ${ZEVO_WARNINGS})
+endfunction()

@@ -1,0 +1,55 @@
+#pragma once
+#include <stdint.h>
+
+#include "base/message_code.h"
+
+// Reader of the browser's cache index "FAT.DB", a hash database in the
+// on-disk format of Berkeley DB 1.x. The reader follows no hash structure:
+// it checks the header and walks every page in file order, taking the
+// key/data pairs that lie directly on the pages (big items, which the
+// database keeps across pages, are not read). The file is only ever read,
+// sharing read and write access with the browser.
+
+// An index record as it lies on the page: the fields the program uses, with
+// the texts pointing into the page buffer. Valid only during the consumer
+// call.
+struct IndexRecord {
+  const uint8_t* bytes;  // the record itself
+  uint32_t length;       // its extent on the page
+  uint32_t lastModified;
+  uint32_t lastAccessed;
+  uint32_t expires;
+  int32_t contentLength;
+  const char* localFileName;  // NUL-terminated inside the extent
+  const char* contentType;    // NUL-terminated inside the extent
+};
+
+// Called for every pair that passes the page tests, in file order; `url` is
+// writable and NUL-terminated inside the page buffer. Answer false to stop
+// the reading with -1.
+using IndexConsumer = bool (*)(const IndexRecord& record, char* url, void* user);
+
+// Record field offsets the reader uses.
+namespace index_layout {
+constexpr uint32_t kHeaderSize = 16;
+constexpr uint8_t kMagic[4] = {0x00, 0x06, 0x15, 0x61};
+constexpr uint32_t kPageSizeByte = 14;
+constexpr uint32_t kKeyUrl = 8;
+constexpr uint32_t kRecordLastModified = 8;
+constexpr uint32_t kRecordLastAccessed = 12;
+constexpr uint32_t kRecordExpires = 16;
+constexpr uint32_t kRecordContentLength = 20;
+constexpr uint32_t kRecordFileNameLength = 29;
+constexpr uint32_t kRecordFileName = 33;
+}  // namespace index_layout
+
+bool isValidCacheDirectory(const char* path);
+
+// 0 when the index was read (also when it held no usable entry),
+// kNoValidCacheDirectory when there is no valid index, -1 when memory ran
+// out, the directory could not be listed or the consumer asked to stop.
+MessageCode readCacheIndex(const char* directory, IndexConsumer consumer, void* user);
+
+// Splits one record extent; false when a length or text reaches outside it.
+// Exposed for the tests and the fuzz target.
+bool parseIndexRecord(const uint8_t* bytes, uint32_t length, IndexRecord* record);

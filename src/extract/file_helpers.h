@@ -1,0 +1,39 @@
+#pragma once
+#include <stdint.h>
+
+#include "base/item_array.h"
+#include "base/message_code.h"
+
+// The replaceable message pump that long work on the UI thread calls to keep
+// the window alive: answers true to go on, false to stop. The default pump
+// of the program dispatches waiting messages; the console tool and the
+// host build run with one that always goes on.
+using MessagePump = bool (*)();
+bool pumpMessages();
+// Null restores the default pump.
+void setMessagePump(MessagePump pump);
+// The window layer installs its dispatching pump as the default at start.
+void setDefaultMessagePump(MessagePump pump);
+
+// Copies in blocks of 1024 bytes, pumping messages after each block. The
+// target is created (or truncated) only once the source is open, so a
+// missing source never empties an existing file. 0, kFilesNotCopied or -1.
+MessageCode copyFile(const char* source, const char* target);
+
+// The file's bytes (at most `limit` of them; -1 for no limit) and a NUL
+// behind them, or null. Released with releaseFileText.
+char* readWholeFile(const char* path, int32_t limit, int32_t* length = nullptr);
+void releaseFileText(char* text);
+
+bool isFolder(const char* path);
+bool isFile(const char* path);
+
+// A name set: sorted without regard to case, owning its entries, each a
+// name with a flag word. Null on failure; a pattern that matches nothing
+// gives an empty set. Entries whose attributes share a bit with
+// `excludedAttributes` are left out.
+ItemArray* listFolder(const char* pattern, uint32_t excludedAttributes);
+
+// A name not in the set, made from `name` with " (N)" before its extension,
+// or in 8.3 form with "~N". Writes at most `capacity` bytes.
+void uniqueName(const char* name, const ItemArray& set, bool shortForm, char* out, int32_t capacity);

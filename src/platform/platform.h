@@ -1,0 +1,69 @@
+#pragma once
+// The one seam between the portable core and the system. Named after what
+// the core needs; src/platform/win32 holds the real behaviour, and
+// src/platform/posix the same contracts on Linux (an en-US-like locale,
+// Latin-1 case folding) for tests, fuzzing, benchmarks and the console tool.
+// Paths are the program's own 8-bit texts with backslashes as separators;
+// the POSIX side accepts both separators.
+#include <stdint.h>
+
+namespace platform {
+
+// ---- Files --------------------------------------------------------------
+
+struct File;
+
+// Opens an existing file for binary reading, sharing read and write access
+// with other processes (the browser may be writing the cache meanwhile).
+File* openForReading(const char* path);
+// Creates or truncates a file for binary writing.
+File* createForWriting(const char* path);
+// Bytes read (0 at the end), or -1 on an error.
+int32_t readFile(File* file, void* buffer, int32_t count);
+// Bytes written, or -1 on an error.
+int32_t writeFile(File* file, const void* buffer, int32_t count);
+enum class SeekFrom { Start, End };
+bool seekFile(File* file, int64_t offset, SeekFrom from);
+// The current position after a seek (used with SeekFrom::End for the size).
+int64_t filePosition(File* file);
+// False when the final flush or close failed.
+bool closeFile(File* file);
+
+// ---- Folders and file attributes ------------------------------------------
+
+// Attribute bits with the values of the Win32 FILE_ATTRIBUTE_ constants.
+constexpr uint32_t kAttributeReadOnly = 0x1;
+constexpr uint32_t kAttributeHidden = 0x2;
+constexpr uint32_t kAttributeDirectory = 0x10;
+// What fileAttributes gives for a path that does not exist.
+constexpr uint32_t kNoSuchFile = 0xFFFFFFFFu;
+uint32_t fileAttributes(const char* path);
+
+struct FolderEntry {
+  const char* name;
+  uint32_t attributes;
+};
+enum class ListResult { Listed, NothingMatched, Failed };
+// The visitor answers false to stop early (the result is then Failed).
+using FolderVisitor = bool (*)(const FolderEntry& entry, void* user);
+// Lists the entries matching a pattern such as "C:\cache\*.*" ("*" and "?"
+// wildcards in the last component, matched without regard to case; "*.*"
+// matches every name). The "." and ".." entries are listed as the system
+// lists them.
+ListResult listFolderEntries(const char* pattern, FolderVisitor visitor, void* user);
+
+bool deleteFile(const char* path);
+bool renameFile(const char* from, const char* to);
+
+// ---- Texts ----------------------------------------------------------------
+
+// The system's comparison without regard to letter case in the collation
+// order of the user's locale: -1, 0 or 1.
+int compareTextNoCase(const char* a, const char* b);
+// The system's upper-case conversion of an 8-bit text, in place.
+void upperCaseText(char* text);
+// Copies string-table entry `id` into the buffer; the length, 0 when the
+// string does not exist (the buffer then holds the empty text).
+int32_t loadString(uint32_t id, char* buffer, int32_t capacity);
+
+}  // namespace platform

@@ -1,0 +1,201 @@
+// Files and folders on Linux, following the Win32 contracts of platform.h:
+// backslashes separate folders, and a name that differs from the one on
+// disk only in letter case still opens (the cache index holds the names as
+// the browser wrote them on a case-insensitive file system).
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <new>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/posix/text_posix.h"
+
+namespace platform {
+
+struct File {
+  int descriptor;
+};
+
+namespace {
+
+std::string nativePath(const char* path) {
+  std::string native(path ? path : "");
+  for (char& c : native) {
+    if (c == '\\') c = '/';
+  }
+  return native;
+}
+
+// When the path does not exist as written, looks for its last component in
+// its folder without regard to case.
+std::string existingPath(const char* path) {
+  std::string native = nativePath(path);
+  struct stat info;
+  if (native.empty() || stat(native.c_str(), &info) == 0) return native;
+  size_t slash = native.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : native.substr(0, slash == 0 ? 1 : slash);
+  std::string leaf = slash == std::string::npos ? native : native.substr(slash + 1);
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return native;
+  std::string found = native;
+  while (dirent* entry = readdir(dir)) {
+    if (foldedCompare(entry->d_name, leaf.c_str()) == 0) {
+      found = (slash == std::string::npos ? std::string() : native.substr(0, slash + 1)) + entry->d_name;
+      break;
+    }
+  }
+  closedir(dir);
+  return found;
+}
+
+File* wrap(int descriptor) {
+  if (descriptor < 0) return nullptr;
+  File* file = new (std::nothrow) File{descriptor};
+  if (!file) close(descriptor);
+  return file;
+}
+
+bool matchesPattern(const char* pattern, const char* name) {
+  // "*.*" is every name, as on Windows, also names without a dot.
+  if (strcmp(pattern, "*.*") == 0 || strcmp(pattern, "*") == 0) return true;
+  const char* starPattern = nullptr;
+  const char* starName = nullptr;
+  while (*name) {
+    if (*pattern == '*') {
+      starPattern = ++pattern;
+      starName = name;
+    } else if (*pattern == '?' || foldByte(*pattern) == foldByte(*name)) {
+      ++pattern;
+      ++name;
+    } else if (starPattern) {
+      pattern = starPattern;
+      name = ++starName;
+    } else {
+      return false;
+    }
+  }
+  while (*pattern == '*') ++pattern;
+  // Windows lets "name.*" match "name" as well.
+  if (pattern[0] == '.' && pattern[1] == '*' && pattern[2] == 0) return true;
+  return *pattern == 0;
+}
+
+}  // namespace
+
+File* openForReading(const char* path) {
+  std::string native = existingPath(path);
+  int descriptor = open(native.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor >= 0) {
+    struct stat info;
+    if (fstat(descriptor, &info) != 0 || S_ISDIR(info.st_mode)) {
+      close(descriptor);
+      return nullptr;
+    }
+  }
+  return wrap(descriptor);
+}
+
+File* createForWriting(const char* path) {
+  std::string native = existingPath(path);
+  return wrap(open(native.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+}
+
+int32_t readFile(File* file, void* buffer, int32_t count) {
+  if (!file || count < 0) return -1;
+  int32_t total = 0;
+  while (total < count) {
+    ssize_t got = read(file->descriptor, static_cast<char*>(buffer) + total, static_cast<size_t>(count - total));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (got == 0) break;
+    total += static_cast<int32_t>(got);
+  }
+  return total;
+}
+
+int32_t writeFile(File* file, const void* buffer, int32_t count) {
+  if (!file || count < 0) return -1;
+  int32_t total = 0;
+  while (total < count) {
+    ssize_t put = write(file->descriptor, static_cast<const char*>(buffer) + total, static_cast<size_t>(count - total));
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    total += static_cast<int32_t>(put);
+  }
+  return total;
+}
+
+bool seekFile(File* file, int64_t offset, SeekFrom from) {
+  if (!file) return false;
+  return lseek(file->descriptor, offset, from == SeekFrom::Start ? SEEK_SET : SEEK_END) >= 0;
+}
+
+int64_t filePosition(File* file) {
+  if (!file) return -1;
+  return lseek(file->descriptor, 0, SEEK_CUR);
+}
+
+bool closeFile(File* file) {
+  if (!file) return false;
+  bool closed = close(file->descriptor) == 0;
+  delete file;
+  return closed;
+}
+
+uint32_t fileAttributes(const char* path) {
+  std::string native = existingPath(path);
+  struct stat info;
+  if (native.empty() || stat(native.c_str(), &info) != 0) return kNoSuchFile;
+  uint32_t attributes = S_ISDIR(info.st_mode) ? kAttributeDirectory : 0x80;  // FILE_ATTRIBUTE_NORMAL
+  if (access(native.c_str(), W_OK) != 0 && geteuid() != 0) attributes |= kAttributeReadOnly;
+  return attributes;
+}
+
+ListResult listFolderEntries(const char* pattern, FolderVisitor visitor, void* user) {
+  std::string native = nativePath(pattern);
+  size_t slash = native.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : native.substr(0, slash == 0 ? 1 : slash);
+  std::string leaf = slash == std::string::npos ? native : native.substr(slash + 1);
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return ListResult::Failed;
+  ListResult result = ListResult::NothingMatched;
+  std::string entryPath;
+  while (dirent* entry = readdir(dir)) {
+    if (!matchesPattern(leaf.c_str(), entry->d_name)) continue;
+    uint32_t attributes = 0x80;
+    bool isDirectory = false;
+    if (entry->d_type == DT_DIR) {
+      isDirectory = true;
+    } else if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+      entryPath = folder + "/" + entry->d_name;
+      struct stat info;
+      isDirectory = stat(entryPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    }
+    if (isDirectory) attributes = kAttributeDirectory;
+    result = ListResult::Listed;
+    if (!visitor(FolderEntry{entry->d_name, attributes}, user)) {
+      result = ListResult::Failed;
+      break;
+    }
+  }
+  closedir(dir);
+  return result;
+}
+
+bool deleteFile(const char* path) { return unlink(existingPath(path).c_str()) == 0; }
+
+bool renameFile(const char* from, const char* to) {
+  return rename(existingPath(from).c_str(), nativePath(to).c_str()) == 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,87 @@
+// Texts on Linux: code page 1252 letters fold as CompareStringA and
+// CharUpperA fold them on an en-US system; the order is the byte order of the
+// folded texts, which is all the core's binary searches need.
+#include <string.h>
+
+#include "platform/platform.h"
+#include "platform/posix/text_posix.h"
+
+namespace platform {
+
+namespace {
+
+struct FoldTables {
+  unsigned char lower[256];
+  unsigned char upper[256];
+  FoldTables() {
+    for (int i = 0; i < 256; ++i) lower[i] = upper[i] = static_cast<unsigned char>(i);
+    auto pair = [this](int big, int small) {
+      lower[big] = static_cast<unsigned char>(small);
+      upper[small] = static_cast<unsigned char>(big);
+    };
+    for (int c = 'A'; c <= 'Z'; ++c) pair(c, c + 32);
+    for (int c = 0xC0; c <= 0xDE; ++c) {
+      if (c != 0xD7) pair(c, c + 32);
+    }
+    pair(0x8A, 0x9A);
+    pair(0x8C, 0x9C);
+    pair(0x8E, 0x9E);
+    pair(0x9F, 0xFF);
+  }
+};
+
+const FoldTables& tables() {
+  static const FoldTables instance;
+  return instance;
+}
+
+}  // namespace
+
+unsigned char foldByte(char c) { return tables().lower[static_cast<unsigned char>(c)]; }
+
+int foldedCompare(const char* a, const char* b) {
+  const unsigned char* lower = tables().lower;
+  const unsigned char* x = reinterpret_cast<const unsigned char*>(a);
+  const unsigned char* y = reinterpret_cast<const unsigned char*>(b);
+  while (*x && lower[*x] == lower[*y]) {
+    ++x;
+    ++y;
+  }
+  int difference = lower[*x] - lower[*y];
+  return (difference > 0) - (difference < 0);
+}
+
+int compareTextNoCase(const char* a, const char* b) { return foldedCompare(a, b); }
+
+void upperCaseText(char* text) {
+  const unsigned char* upper = tables().upper;
+  for (; *text; ++text) *text = static_cast<char>(upper[static_cast<unsigned char>(*text)]);
+}
+
+namespace {
+struct StringEntry {
+  uint32_t id;
+  const char* text;
+};
+#define ZEVO_STRING(id, text) {id, text},
+const StringEntry kStrings[] = {
+#include "res/strings.def"
+};
+#undef ZEVO_STRING
+}  // namespace
+
+int32_t loadString(uint32_t id, char* buffer, int32_t capacity) {
+  if (capacity <= 0) return 0;
+  buffer[0] = 0;
+  for (const StringEntry& entry : kStrings) {
+    if (entry.id != id) continue;
+    size_t length = strlen(entry.text);
+    if (length > static_cast<size_t>(capacity - 1)) length = static_cast<size_t>(capacity - 1);
+    memcpy(buffer, entry.text, length);
+    buffer[length] = 0;
+    return static_cast<int32_t>(length);
+  }
+  return 0;
+}
+
+}  // namespace platform

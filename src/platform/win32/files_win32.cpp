@@ -1,0 +1,96 @@
+#include <windows.h>
+
+#include <new>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+struct File {
+  HANDLE handle;
+};
+
+namespace {
+File* wrap(HANDLE handle) {
+  if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  File* file = new (std::nothrow) File{handle};
+  if (!file) CloseHandle(handle);
+  return file;
+}
+}  // namespace
+
+File* openForReading(const char* path) {
+  return wrap(CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+}
+
+File* createForWriting(const char* path) {
+  return wrap(CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+int32_t readFile(File* file, void* buffer, int32_t count) {
+  if (!file || count < 0) return -1;
+  DWORD got = 0;
+  if (!ReadFile(file->handle, buffer, static_cast<DWORD>(count), &got, nullptr)) return -1;
+  return static_cast<int32_t>(got);
+}
+
+int32_t writeFile(File* file, const void* buffer, int32_t count) {
+  if (!file || count < 0) return -1;
+  DWORD put = 0;
+  if (!WriteFile(file->handle, buffer, static_cast<DWORD>(count), &put, nullptr)) return -1;
+  return static_cast<int32_t>(put);
+}
+
+bool seekFile(File* file, int64_t offset, SeekFrom from) {
+  if (!file) return false;
+  LARGE_INTEGER distance;
+  distance.QuadPart = offset;
+  return SetFilePointerEx(file->handle, distance, nullptr, from == SeekFrom::Start ? FILE_BEGIN : FILE_END) != 0;
+}
+
+int64_t filePosition(File* file) {
+  if (!file) return -1;
+  LARGE_INTEGER zero, position;
+  zero.QuadPart = 0;
+  if (!SetFilePointerEx(file->handle, zero, &position, FILE_CURRENT)) return -1;
+  return position.QuadPart;
+}
+
+bool closeFile(File* file) {
+  if (!file) return false;
+  bool closed = CloseHandle(file->handle) != 0;
+  delete file;
+  return closed;
+}
+
+uint32_t fileAttributes(const char* path) {
+  DWORD attributes = GetFileAttributesA(path);
+  return attributes == INVALID_FILE_ATTRIBUTES ? kNoSuchFile : attributes;
+}
+
+ListResult listFolderEntries(const char* pattern, FolderVisitor visitor, void* user) {
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA(pattern, &found);
+  if (search == INVALID_HANDLE_VALUE) {
+    DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES ? ListResult::NothingMatched
+                                                                        : ListResult::Failed;
+  }
+  ListResult result = ListResult::Listed;
+  do {
+    if (!visitor(FolderEntry{found.cFileName, found.dwFileAttributes}, user)) {
+      result = ListResult::Failed;
+      break;
+    }
+  } while (FindNextFileA(search, &found));
+  if (result == ListResult::Listed && GetLastError() != ERROR_NO_MORE_FILES) result = ListResult::Failed;
+  FindClose(search);
+  return result;
+}
+
+bool deleteFile(const char* path) { return DeleteFileA(path) != 0; }
+
+bool renameFile(const char* from, const char* to) { return MoveFileA(from, to) != 0; }
+
+}  // namespace platform

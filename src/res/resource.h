@@ -1,0 +1,5 @@
+#pragma once
+// Resource numbers of the program, by kind.
+
+// Icons
+#define IDI_ZEVO 1
