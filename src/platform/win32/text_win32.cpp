@@ -5,8 +5,14 @@
 namespace platform {
 
 int compareTextNoCase(const char* a, const char* b) {
-  // CompareStringA answers 1, 2 or 3 for less, equal and greater.
-  return CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a, -1, b, -1) - 2;
+  // CompareStringA answers 1, 2 or 3 for less, equal and greater, 0 when it
+  // fails; lstrcmpiA uses the same collation.
+  int result = CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a, -1, b, -1);
+  if (result == 0) {
+    int fallback = lstrcmpiA(a, b);
+    return (fallback > 0) - (fallback < 0);
+  }
+  return result - 2;
 }
 
 void upperCaseText(char* text) { CharUpperA(text); }
