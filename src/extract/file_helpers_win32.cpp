@@ -99,7 +99,8 @@ HBRUSH makeHalftoneBrush(COLORREF clear, COLORREF set) {
   pattern.header.biClrUsed = 2;
   pattern.colours[0] = RGBQUAD{GetBValue(clear), GetGValue(clear), GetRValue(clear), 0};
   pattern.colours[1] = RGBQUAD{GetBValue(set), GetGValue(set), GetRValue(set), 0};
-  for (int i = 0; i < 8; ++i) pattern.rows[i] = (i & 1) ? 0x55 : 0xAA;
+  // Bottom-up rows: the top row, 0xAA, is the last one.
+  for (int i = 0; i < 8; ++i) pattern.rows[i] = (i & 1) ? 0xAA : 0x55;
   return CreateDIBPatternBrushPt(&pattern, DIB_RGB_COLORS);
 }
 
