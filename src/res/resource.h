@@ -97,7 +97,7 @@
 #define IDB_TOOLBAR 1
 #define IDB_SORT_ARROWS 2
 
-// Toolbar image indexes in bitmap 1
+// Images in the toolbar strip (bitmap 1), 16 x 16 pixels each
 #define TOOLBAR_IMAGE_COUNT 19
 
 // Cursors

@@ -1,4 +1,5 @@
 #include <windows.h>
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 #include <stdint.h>
@@ -393,4 +394,39 @@ TEST(Resources, SplitterCursorHasItsHotSpotAtNineNine) {
   EXPECT_EQ(info.yHotspot, 9u);
   DeleteObject(info.hbmMask);
   if (info.hbmColor) DeleteObject(info.hbmColor);
+}
+
+TEST(Resources, AnimationIsAnRle8ClipThatTheControlPlays) {
+  const RawData clip = findResourceData(IDR_EXTRACTING_ANIMATION, "AVI");
+  ASSERT_NE(clip.bytes, nullptr);
+  ASSERT_GT(clip.size, 200u);
+  EXPECT_EQ(memcmp(clip.bytes, "RIFF", 4), 0);
+  EXPECT_EQ(dword(clip.bytes + 4), clip.size - 8);
+  EXPECT_EQ(memcmp(clip.bytes + 8, "AVI LIST", 8), 0);
+  // The main header, then the stream header and format.
+  const uint8_t* main = clip.bytes + 24;
+  ASSERT_EQ(memcmp(main, "avih", 4), 0);
+  EXPECT_EQ(dword(main + 8), 100000u) << "10 frames per second";
+  EXPECT_EQ(dword(main + 8 + 16), 26u) << "frames";
+  EXPECT_EQ(dword(main + 8 + 32), 272u);
+  EXPECT_EQ(dword(main + 8 + 36), 60u);
+  const uint8_t* format = main + 8 + 56 + 12 + 8 + 56;
+  ASSERT_EQ(memcmp(format, "strf", 4), 0);
+  BITMAPINFOHEADER header;
+  memcpy(&header, format + 8, sizeof header);
+  EXPECT_EQ(header.biBitCount, 8);
+  EXPECT_EQ(header.biCompression, DWORD(BI_RLE8));
+
+  HWND parent = CreateWindowExA(0, "STATIC", "", WS_OVERLAPPED, 0, 0, 300, 100, nullptr, nullptr, instance(), nullptr);
+  ASSERT_NE(parent, nullptr);
+  INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_ANIMATE_CLASS};
+  InitCommonControlsEx(&controls);
+  HWND animation = CreateWindowExA(0, ANIMATE_CLASSA, "", WS_CHILD | ACS_TRANSPARENT, 0, 0, 272, 60, parent, nullptr,
+                                   instance(), nullptr);
+  ASSERT_NE(animation, nullptr);
+  EXPECT_TRUE(SendMessageA(animation, ACM_OPENA, reinterpret_cast<WPARAM>(instance()),
+                           reinterpret_cast<LPARAM>(MAKEINTRESOURCEA(IDR_EXTRACTING_ANIMATION))));
+  EXPECT_TRUE(SendMessageA(animation, ACM_PLAY, static_cast<WPARAM>(-1), MAKELPARAM(0, 0xFFFF)));
+  SendMessageA(animation, ACM_STOP, 0, 0);
+  DestroyWindow(parent);
 }

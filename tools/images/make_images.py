@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the program's images into src/res: the toolbar strip, the sort
-arrows, the icons and the splitter cursor. Standard library only; run it from
+arrows, the icons, the splitter cursor and the Save As animation. Standard library only; run it from
 anywhere, and commit its output with it.
 
     python3 tools/images/make_images.py [output folder]
@@ -12,6 +12,7 @@ import sys
 
 sys.dont_write_bytecode = True  # keep the source folder free of caches
 
+from animation import avi_file
 from sprites import (ARROW_LEFT, BACKGROUND, COLOURS, CROSS, DETAILS_VIEW, DISK, FOLDER_CLOSED, FOLDER_OPEN,
                      GLASSES, GLOBE, LIST_VIEW, MAGNIFIER, NO_ENTRY, PAGE, PALETTE, PICTURE, REFRESH_ARROW, SHEET_WITH_HAND,
                      SILVER, SMALL_ARROW_RIGHT, SMALL_GLOBE, SMALL_MAGNIFIER, SMALL_NO_ENTRY, TEXT_LINES, TWO_PAGES,
@@ -240,6 +241,8 @@ def main():
         'toolbar.bmp': bitmap_file(strip(toolbar_images()), SILVER),
         'sort_arrows.bmp': bitmap_file(strip([SORT_UP, SORT_DOWN]), SILVER),
         'splitter.cur': cursor_file(splitter_cursor(), SPLITTER_HOT_SPOT),
+        'extracting.avi': avi_file(scale2x(overlay(blank(16, 16), GLOBE, 1, 1)), scale2x(FOLDER_OPEN),
+                                   scale2x(overlay(PAGE, TEXT_LINES, 4, 4))),
     }
     names = {1: 'zevo', 2: 'hidden', 3: 'deleted', 4: 'cache_root', 5: 'search_results', 6: 'folder',
              7: 'folder_open', 8: 'hidden_overlay'}
