@@ -238,6 +238,83 @@ TEST(Resources, MenuHelpTableHasPopupsThenCommandsThenTheEnd) {
   }
 }
 
+namespace {
+
+struct HelpRecord {
+  uint32_t key;
+  uint16_t string;
+};
+
+std::vector<HelpRecord> menuHelpRecords() {
+  const RawData data = findResourceData(IDR_MENU_HELP, RT_RCDATA);
+  std::vector<HelpRecord> records;
+  for (DWORD offset = 0; data.bytes && offset + 6 <= data.size; offset += 6) {
+    records.push_back({dword(data.bytes + offset), word(data.bytes + offset + 4)});
+  }
+  return records;
+}
+
+bool isPopupRecord(const HelpRecord& record) { return (record.key >> 16) != 0xFFFF && record.string != 0; }
+
+// The main window's filling of the popup keys: a depth-first walk of the
+// menu bar that hands each popup the next record while popup records last.
+// Here each popup's text is recorded with the string of the record it got.
+bool walkPopups(HMENU menu, const std::vector<HelpRecord>& records, size_t& next, std::vector<std::string>& pairs) {
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    HMENU sub = GetSubMenu(menu, i);
+    if (!sub) continue;
+    if (next >= records.size() || !isPopupRecord(records[next])) return false;
+    char text[64] = {};
+    GetMenuStringA(menu, i, text, sizeof text, MF_BYPOSITION);
+    pairs.push_back(std::string(text) + "=" + std::to_string(records[next++].string));
+    if (!walkPopups(sub, records, next, pairs)) return false;
+  }
+  return true;
+}
+
+void collectCommands(HMENU menu, std::vector<UINT>& commands) {
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    if (HMENU sub = GetSubMenu(menu, i)) {
+      collectCommands(sub, commands);
+    } else if (!(GetMenuState(menu, i, MF_BYPOSITION) & MF_SEPARATOR)) {
+      commands.push_back(GetMenuItemID(menu, i));
+    }
+  }
+}
+
+bool hasCommandHelp(const std::vector<HelpRecord>& records, UINT command) {
+  for (const HelpRecord& record : records) {
+    if (record.key == (0xFFFF0000u | (command & 0xFFFF)) && record.string) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+TEST(Resources, MenuHelpPopupRecordsMatchTheWalkOfTheMenuBar) {
+  const std::vector<HelpRecord> records = menuHelpRecords();
+  ASSERT_FALSE(records.empty());
+  HMENU menu = LoadMenuA(instance(), MAKEINTRESOURCEA(IDR_MAIN_MENU));
+  ASSERT_NE(menu, nullptr);
+  size_t next = 1;  // the first record is the system menu's
+  std::vector<std::string> pairs;
+  const bool walkedAll = walkPopups(menu, records, next, pairs);
+  EXPECT_TRUE(walkedAll) << "every popup of the menu has a popup record";
+  const std::vector<std::string> expected = {
+      "&File=257", "&Edit=258", "&View=259", "Sort Do&mains=263", "Sort D&ocuments=264", "&Tools=260", "&?=261",
+      " =1", "Sort Do&mains=263", " =1", " =1", "Sort D&ocuments=264", "Se&nd To=262"};
+  EXPECT_EQ(pairs, expected);
+  EXPECT_FALSE(isPopupRecord(records[next])) << "no popup record is left over";
+
+  std::vector<UINT> commands;
+  collectCommands(menu, commands);
+  for (UINT command : commands) {
+    if (command >= IDM_SEND_TO_FIRST) continue;  // Send To targets show no help
+    EXPECT_TRUE(hasCommandHelp(records, command)) << "menu command " << command;
+  }
+  DestroyMenu(menu);
+}
+
 TEST(Resources, ToolbarButtonTableListsTheButtonsThenEnds) {
   const RawData data = findResourceData(IDR_TOOLBAR_BUTTONS, RT_RCDATA);
   ASSERT_NE(data.bytes, nullptr);
@@ -266,6 +343,9 @@ TEST(Resources, ToolbarButtonTableListsTheButtonsThenEnds) {
       EXPECT_FALSE(loadText(expected[i].tip).empty()) << "tip " << expected[i].tip;
     }
     EXPECT_LT(word(record), TOOLBAR_IMAGE_COUNT);
+    if (expected[i].command) {
+      EXPECT_TRUE(hasCommandHelp(menuHelpRecords(), expected[i].command)) << "button help " << expected[i].command;
+    }
   }
   EXPECT_EQ(word(data.bytes + 8 * count), 0xFFFF);
 }

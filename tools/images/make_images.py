@@ -13,10 +13,10 @@ import sys
 sys.dont_write_bytecode = True  # keep the source folder free of caches
 
 from animation import avi_file
-from sprites import (ARROW_LEFT, BACKGROUND, COLOURS, CROSS, DETAILS_VIEW, DISK, FOLDER_CLOSED, FOLDER_OPEN,
-                     GLASSES, GLOBE, LIST_VIEW, MAGNIFIER, NO_ENTRY, PAGE, PALETTE, PICTURE, REFRESH_ARROW, SHEET_WITH_HAND,
-                     SILVER, SMALL_ARROW_RIGHT, SMALL_GLOBE, SMALL_MAGNIFIER, SMALL_NO_ENTRY, TEXT_LINES, TWO_PAGES,
-                     URL_TEXT, blank, grid, overlay)
+from sprites import (ARROW_LEFT, BACKGROUND, COLOURS, CROSS, DETAILS_VIEW, DISK, DOUBLE_ARROW_RIGHT, FOLDER_CLOSED,
+                     FOLDER_OPEN, GLASSES, GLOBE, LIST_VIEW, MAGNIFIER, NO_ENTRY, PAGE, PALETTE, PICTURE,
+                     REFRESH_ARROW, SHEET_WITH_HAND, SILVER, SMALL_ARROW_RIGHT, SMALL_GLOBE, SMALL_MAGNIFIER,
+                     SMALL_NO_ENTRY, TEXT_LINES, TWO_PAGES, URL_TEXT, blank, grid, overlay)
 
 
 def mirrored(image):
@@ -67,7 +67,7 @@ def toolbar_images():
         mirrored(ARROW_LEFT),                              # 12 arrow right
         overlay(overlay(blank(16, 16), GLOBE, 0, 3), REFRESH_ARROW, 0, 0),  # 13 globe with red arrow
         overlay(blank(16, 16), MAGNIFIER, 2, 2),           # 14 magnifier
-        overlay(overlay(blank(16, 16), MAGNIFIER, 0, 3), SMALL_ARROW_RIGHT, 9, 0),  # 15 magnifier with arrows
+        overlay(overlay(blank(16, 16), MAGNIFIER, 0, 4), DOUBLE_ARROW_RIGHT, 8, 0),  # 15 magnifier with arrows
         overlay(overlay(blank(16, 16), GLOBE, 0, 0), SMALL_MAGNIFIER, 7, 7),  # 16 globe with magnifier
         GLASSES,                                           # 17 pair of glasses
         overlay(overlay(PAGE, SMALL_ARROW_RIGHT, 4, 2), URL_TEXT, 3, 9),  # 18 page with arrow and URL

@@ -359,6 +359,16 @@ n.n.n.n.n..
 .n..n.n.nnn
 ''')
 
+DOUBLE_ARROW_RIGHT = grid('''
+k...k...
+kk..kk..
+kRk.kRk.
+kRRkkRRk
+kRk.kRk.
+kk..kk..
+k...k...
+''')
+
 SMALL_ARROW_RIGHT = grid('''
 ...k.
 ...kk
