@@ -65,10 +65,10 @@ def toolbar_images():
         overlay(PAGE, PICTURE, 4, 6),                      # 10 page with picture
         ARROW_LEFT,                                        # 11 arrow left
         mirrored(ARROW_LEFT),                              # 12 arrow right
-        overlay(overlay(blank(16, 16), GLOBE, 0, 3), REFRESH_ARROW, 0, 0),  # 13 globe with red arrow
+        overlay(overlay(blank(16, 16), GLOBE, 0, 2), REFRESH_ARROW, 0, 0),  # 13 globe with red arrow
         overlay(blank(16, 16), MAGNIFIER, 2, 2),           # 14 magnifier
-        overlay(overlay(blank(16, 16), MAGNIFIER, 0, 4), DOUBLE_ARROW_RIGHT, 8, 0),  # 15 magnifier with arrows
-        overlay(overlay(blank(16, 16), GLOBE, 0, 0), SMALL_MAGNIFIER, 7, 7),  # 16 globe with magnifier
+        overlay(overlay(blank(16, 16), MAGNIFIER, 0, 3), DOUBLE_ARROW_RIGHT, 8, 0),  # 15 magnifier with arrows
+        overlay(overlay(blank(16, 16), GLOBE, 0, 0), SMALL_MAGNIFIER, 7, 6),  # 16 globe with magnifier
         GLASSES,                                           # 17 pair of glasses
         overlay(overlay(PAGE, SMALL_ARROW_RIGHT, 4, 2), URL_TEXT, 3, 9),  # 18 page with arrow and URL
     ]
@@ -235,6 +235,9 @@ def check_size(name, image, width, height):
 def main():
     for number, image in enumerate(toolbar_images()):
         check_size('toolbar image %d' % number, image, 16, 16)
+        # The toolbar shows images 16 x 15: the bottom row must stay empty.
+        if image[15] != BACKGROUND * 16:
+            raise SystemExit('toolbar image %d draws on its hidden bottom row' % number)
     here = os.path.dirname(os.path.abspath(__file__))
     out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, '..', '..', 'src', 'res')
     files = {
