@@ -3,7 +3,7 @@
 arrows, the icons, the splitter cursor and the Save As animation. Standard library only; run it from
 anywhere, and commit its output with it.
 
-    python3 tools/images/make_images.py [output folder]
+    python3 tools/images/make_images.py [--check] [output folder]
 """
 
 import os
@@ -232,14 +232,13 @@ def check_size(name, image, width, height):
         raise SystemExit('%s is not %d x %d' % (name, width, height))
 
 
-def main():
+def image_files():
+    """File name -> contents of every image the resource script uses."""
     for number, image in enumerate(toolbar_images()):
         check_size('toolbar image %d' % number, image, 16, 16)
         # The toolbar shows images 16 x 15: the bottom row must stay empty.
         if image[15] != BACKGROUND * 16:
             raise SystemExit('toolbar image %d draws on its hidden bottom row' % number)
-    here = os.path.dirname(os.path.abspath(__file__))
-    out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, '..', '..', 'src', 'res')
     files = {
         'toolbar.bmp': bitmap_file(strip(toolbar_images()), SILVER),
         'sort_arrows.bmp': bitmap_file(strip([SORT_UP, SORT_DOWN]), SILVER),
@@ -251,9 +250,32 @@ def main():
              7: 'folder_open', 8: 'hidden_overlay'}
     for number, images in icons().items():
         files[names[number] + '.ico'] = icon_file(images)
-    for name, data in files.items():
-        with open(os.path.join(out_dir, name), 'wb') as f:
-            f.write(data)
+    return files
+
+
+def main():
+    """With --check, writes nothing and fails when a file in the output
+    folder differs from what the generator makes."""
+    arguments = sys.argv[1:]
+    check = '--check' in arguments
+    arguments = [a for a in arguments if a != '--check']
+    here = os.path.dirname(os.path.abspath(__file__))
+    out_dir = arguments[0] if arguments else os.path.join(here, '..', '..', 'src', 'res')
+    stale = []
+    for name, data in image_files().items():
+        path = os.path.join(out_dir, name)
+        if check:
+            try:
+                with open(path, 'rb') as f:
+                    if f.read() != data:
+                        stale.append(name)
+            except OSError:
+                stale.append(name)
+        else:
+            with open(path, 'wb') as f:
+                f.write(data)
+    if stale:
+        raise SystemExit('not as generated (run tools/images/make_images.py): ' + ', '.join(stale))
 
 
 if __name__ == '__main__':
