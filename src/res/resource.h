@@ -1,5 +1,251 @@
 #pragma once
-// Resource numbers of the program, by kind.
+// Resource numbers of the program, by kind. Pure macros: the resource
+// scripts, the Win32 shell and the portable core all include this file.
+
+// Menus and accelerators
+#define IDR_MAIN_MENU 1
+#define IDR_ACCELERATORS 1
+
+// Positions in menu resource 1 before the main window takes the last four
+// popups out of the bar.
+#define MENU_POSITION_FILE 0
+#define MENU_POSITION_EDIT 1
+#define MENU_POSITION_VIEW 2
+#define MENU_POSITION_TOOLS 3
+#define MENU_POSITION_HELP 4
+#define MENU_POSITION_TREE 5
+#define MENU_POSITION_LIST_ITEM 6
+#define MENU_POSITION_LIST_BACKGROUND 7
+#define MENU_POSITION_SEND_TO 8
+#define MENU_POPUP_COUNT 9
+// Where the shared Send To popup goes, in the File popup and in the list
+// item menu: between their two adjacent separators.
+#define MENU_POSITION_SEND_TO_ITEM 4
+
+// Commands: File
+#define IDM_OPEN 1101
+#define IDM_QUICK_VIEW 1102
+#define IDM_SAVE_AS 1103
+#define IDM_HIDE 1104
+#define IDM_UNHIDE 1105
+#define IDM_DELETE 1106
+#define IDM_PROPERTIES 1107
+#define IDM_EXIT 1199
+
+// Commands: Edit
+#define IDM_COPY 1201
+#define IDM_COPY_URL 1202
+#define IDM_FIND 1203
+#define IDM_FIND_NEXT 1204
+#define IDM_SELECT_ALL 1205
+#define IDM_INVERT_SELECTION 1206
+
+// Commands: View
+#define IDM_TOOLBAR 1301
+#define IDM_STATUS_BAR 1302
+#define IDM_DESCRIPTION_BAR 1303
+#define IDM_LISTTIPS 1304
+#define IDM_LIST 1305
+#define IDM_DETAILS 1306
+#define IDM_TEXT_ONLY 1307
+#define IDM_WEB_PAGES_ONLY 1308
+#define IDM_DISPLAY_ALL 1309
+#define IDM_SORT_DOMAINS_ALPHABETICALLY 1310
+#define IDM_SORT_DOMAINS_HIERARCHICALLY 1311
+#define IDM_SORT_DOMAINS_BY_DATE 1312
+#define IDM_NAME_REFLECTS_SORT 1313
+#define IDM_SORT_BY_TITLE 1314
+#define IDM_SORT_BY_TYPE 1315
+#define IDM_SORT_BY_URL 1316
+#define IDM_SORT_BY_FILE_NAME 1317
+#define IDM_SORT_BY_SIZE 1318
+#define IDM_SORT_BY_DATE 1319
+#define IDM_REFRESH 1320
+
+// Commands: Tools
+#define IDM_SEARCH_CONTENTS 1401
+#define IDM_CLEAR_SEARCH_RESULTS 1402
+#define IDM_GO_TO_DOMAIN 1403
+#define IDM_UNHIDE_ALL 1404
+#define IDM_PREFERENCES 1406
+
+// Commands: ?
+#define IDM_HELP_TOPICS 1501
+#define IDM_INFO 1502
+
+// Commands of the keyboard and the toolbar only
+#define IDM_SWITCH_PANE 1991
+#define IDM_CONTEXT_MENU 1992
+#define IDM_PREVIOUS_FOLDER 1993
+#define IDM_NEXT_FOLDER 1994
+#define IDM_HIDE_TOGGLE 1995
+
+// Send To targets: the popup's placeholder item, and the first target.
+#define IDM_SEND_TO_FIRST 2001
 
 // Icons
 #define IDI_ZEVO 1
+#define IDI_HIDDEN 2
+#define IDI_DELETED 3
+#define IDI_CACHE_ROOT 4
+#define IDI_SEARCH_RESULTS 5
+#define IDI_FOLDER 6
+#define IDI_FOLDER_OPEN 7
+#define IDI_HIDDEN_OVERLAY 8
+
+// Bitmaps
+#define IDB_TOOLBAR 1
+#define IDB_SORT_ARROWS 2
+
+// Images in the toolbar strip (bitmap 1), 16 x 16 pixels each
+#define TOOLBAR_IMAGE_COUNT 19
+
+// Cursors
+#define IDC_SPLITTER 1
+
+// Animation (AVI)
+#define IDR_EXTRACTING_ANIMATION 1
+
+// Raw data (RCDATA)
+#define IDR_MENU_HELP 1
+#define IDR_TOOLBAR_BUTTONS 2
+#define IDR_MISSING_PAGE 3
+#define IDR_HELP_MAP_SAVE_OPTIONS 10
+#define IDR_HELP_MAP_PROPERTIES 25
+#define IDR_HELP_MAP_FIND 35
+#define IDR_HELP_MAP_SEARCH 40
+#define IDR_HELP_MAP_PREFERENCES 45
+
+// Strings: names, counts and formats
+#define IDS_PROGRAM_NAME 1
+#define IDS_CACHE_ROOT 3
+#define IDS_SEARCH_RESULTS 4
+#define IDS_ALL_FOLDERS 5
+#define IDS_CONTENTS_OF 6
+#define IDS_OBJECTS 7
+#define IDS_OBJECTS_SELECTED 8
+#define IDS_UNKNOWN 9
+#define IDS_EMPTY 10
+#define IDS_SIZE_KB 11
+#define IDS_SIZE_BYTES 12
+#define IDS_SIZE_KB_LONG 13
+#define IDS_SIZE_MB_LONG 14
+
+// Strings: document list column headers
+#define IDS_COLUMN_TITLE 16
+#define IDS_COLUMN_TYPE 17
+#define IDS_COLUMN_URL 18
+#define IDS_COLUMN_FILE 19
+#define IDS_COLUMN_SIZE 20
+#define IDS_COLUMN_LAST_ACCESS 21
+
+// Strings: file dialogs and profiles ('#' becomes NUL in filter lists)
+#define IDS_MULTIPLE_FILES 32
+#define IDS_FILTER_ALL_FILES 33
+#define IDS_FILTER_HTML 34
+#define IDS_FILTER_TEXT 35
+#define IDS_FILTER_EXTENSION 36
+#define IDS_FILTER_PROGRAMS 37
+#define IDS_FILTER_CACHE_DATABASE 38
+#define IDS_PROFILE_NONE 41
+#define IDS_PROFILE_CURRENT 42
+
+// Strings: menu help, popups and system commands
+#define IDS_HELP_SYSTEM_MENU 256
+#define IDS_HELP_FILE_MENU 257
+#define IDS_HELP_EDIT_MENU 258
+#define IDS_HELP_VIEW_MENU 259
+#define IDS_HELP_TOOLS_MENU 260
+#define IDS_HELP_HELP_MENU 261
+#define IDS_HELP_SEND_TO_MENU 262
+#define IDS_HELP_SORT_DOMAINS_MENU 263
+#define IDS_HELP_SORT_DOCUMENTS_MENU 264
+#define IDS_HELP_RESTORE 265
+#define IDS_HELP_MOVE 266
+#define IDS_HELP_SIZE 267
+#define IDS_HELP_MINIMIZE 268
+#define IDS_HELP_MAXIMIZE 269
+#define IDS_HELP_TASKLIST 270
+
+// Strings: menu help, commands
+#define IDS_HELP_OPEN 271
+#define IDS_HELP_QUICK_VIEW 272
+#define IDS_HELP_SAVE_AS 273
+#define IDS_HELP_HIDE 274
+#define IDS_HELP_UNHIDE 275
+#define IDS_HELP_DELETE 276
+#define IDS_HELP_PROPERTIES 277
+#define IDS_HELP_EXIT 278
+#define IDS_HELP_COPY 279
+#define IDS_HELP_COPY_URL 280
+#define IDS_HELP_FIND 281
+#define IDS_HELP_FIND_NEXT 282
+#define IDS_HELP_SELECT_ALL 283
+#define IDS_HELP_INVERT_SELECTION 284
+#define IDS_HELP_TOOLBAR 285
+#define IDS_HELP_STATUS_BAR 286
+#define IDS_HELP_DESCRIPTION_BAR 287
+#define IDS_HELP_LISTTIPS 288
+#define IDS_HELP_LIST 289
+#define IDS_HELP_DETAILS 290
+#define IDS_HELP_TEXT_ONLY 291
+#define IDS_HELP_WEB_PAGES_ONLY 292
+#define IDS_HELP_DISPLAY_ALL 293
+#define IDS_HELP_SORT_BY_TITLE 294
+#define IDS_HELP_SORT_BY_TYPE 295
+#define IDS_HELP_SORT_BY_URL 296
+#define IDS_HELP_SORT_BY_FILE_NAME 297
+#define IDS_HELP_SORT_DOMAINS_ALPHABETICALLY 298
+#define IDS_HELP_SORT_DOMAINS_HIERARCHICALLY 299
+#define IDS_HELP_SORT_DOMAINS_BY_DATE 300
+#define IDS_HELP_NAME_REFLECTS_SORT 301
+#define IDS_HELP_SORT_BY_SIZE 302
+#define IDS_HELP_SORT_BY_DATE 303
+#define IDS_HELP_REFRESH 304
+#define IDS_HELP_SEARCH_CONTENTS 305
+#define IDS_HELP_CLEAR_SEARCH_RESULTS 306
+#define IDS_HELP_GO_TO_DOMAIN 307
+#define IDS_HELP_UNHIDE_ALL 308
+#define IDS_HELP_PREFERENCES 310
+#define IDS_HELP_HELP_TOPICS 311
+#define IDS_HELP_INFO 312
+#define IDS_HELP_PREVIOUS_FOLDER 313
+#define IDS_HELP_NEXT_FOLDER 314
+#define IDS_HELP_HIDE_TOGGLE 315
+
+// Strings: toolbar tooltips
+#define IDS_TIP_OPEN 512
+#define IDS_TIP_SAVE_AS 514
+#define IDS_TIP_HIDE 515
+#define IDS_TIP_DELETE 516
+#define IDS_TIP_PROPERTIES 517
+#define IDS_TIP_COPY 518
+#define IDS_TIP_COPY_URL 519
+#define IDS_TIP_LIST 520
+#define IDS_TIP_DETAILS 521
+#define IDS_TIP_TEXT_ONLY 522
+#define IDS_TIP_WEB_PAGES_ONLY 523
+#define IDS_TIP_DISPLAY_ALL 524
+#define IDS_TIP_PREVIOUS_FOLDER 525
+#define IDS_TIP_NEXT_FOLDER 526
+#define IDS_TIP_REFRESH 527
+#define IDS_TIP_FIND 528
+#define IDS_TIP_FIND_NEXT 529
+#define IDS_TIP_SEARCH_CONTENTS 530
+
+// Strings: messages (the low word of a MessageCode)
+#define IDS_OUT_OF_MEMORY_CAPTION 768
+#define IDS_OUT_OF_MEMORY_TEXT 769
+#define IDS_NO_VALID_CACHE_DIRECTORY 784
+#define IDS_NOT_VALID_CACHE_DIRECTORY 785
+#define IDS_NOT_VALID_PROGRAM_FILE 786
+#define IDS_BROWSER_LAUNCH_FAILED 787
+#define IDS_BROWSER_DDE_FAILED 788
+#define IDS_OFFLINE_CHANGE_BY_HAND 790
+#define IDS_OFFLINE_CHANGE_NOW 791
+#define IDS_SEARCH_FINISHED 793
+#define IDS_NO_MATCHING_DOCUMENTS 794
+#define IDS_FILES_NOT_COPIED 795
+#define IDS_QUICK_VIEW_FAILED 796
+#define IDS_FILES_NOT_SENT 797
+#define IDS_PROFILE_NOT_VALID 799
