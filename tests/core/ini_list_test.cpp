@@ -7,19 +7,15 @@
 
 #include "extract/file_helpers.h"
 #include "platform/platform.h"
+#include "test_paths.h"
 
 namespace {
 
-// A file of the test's own in the scratch folder, written with the bytes
-// given (CR LF lines, as Windows writes INI files).
-std::string scratchIni(const char* name, const char* contents) {
-  std::string path = std::string(ZEVO_SCRATCH_DIR) + "/ini_" + name + ".ini";
-  platform::File* file = platform::createForWriting(path.c_str());
-  EXPECT_NE(file, nullptr);
-  if (file) {
-    platform::writeFile(file, contents, static_cast<int32_t>(strlen(contents)));
-    platform::closeFile(file);
-  }
+// A file in the test's own scratch folder, written with the bytes given
+// (CR LF lines, as Windows writes INI files).
+std::string scratchIni(const char* contents) {
+  std::string path = joinPath(makeScratchFolder(), "test.ini");
+  EXPECT_TRUE(writeTestFile(path, contents));
   return path;
 }
 
@@ -38,8 +34,7 @@ std::vector<std::string> namesOf(const ItemArray& list) {
 }  // namespace
 
 TEST(IniList, ReadingStopsAtTheFirstGap) {
-  std::string path = scratchIni("gap",
-                                "[Hidden Hosts]\r\nF0=www.one.example\r\nF1=two.example\r\nF3=four.example\r\n"
+  std::string path = scratchIni("[Hidden Hosts]\r\nF0=www.one.example\r\nF1=two.example\r\nF3=four.example\r\n"
                                 "[Hidden Files]\r\nF0=x\r\n");
   ItemArray list(nullptr, 10, 10, {false, true, false});
   list.addText("left over");
@@ -55,18 +50,18 @@ TEST(IniList, ReadingStopsAtTheFirstGap) {
 }
 
 TEST(IniList, EmptyKeyEndsTheListAndMissingFileGivesNone) {
-  std::string path = scratchIni("empty_key", "[S]\r\nF0=a\r\nF1=\r\nF2=c\r\n");
+  std::string path = scratchIni("[S]\r\nF0=a\r\nF1=\r\nF2=c\r\n");
   ItemArray list(nullptr, 10, 10, {false, true, false});
   EXPECT_EQ(readIniList(&list, path.c_str(), "S"), 0);
   EXPECT_EQ(namesOf(list), (std::vector<std::string>{"a"}));
 
-  std::string missing = std::string(ZEVO_SCRATCH_DIR) + "/ini_no_such_file.ini";
+  std::string missing = joinPath(makeScratchFolder(), "no_such_file.ini");
   EXPECT_EQ(readIniList(&list, missing.c_str(), "S"), 0);
   EXPECT_EQ(list.count(), 0);
 }
 
 TEST(IniList, WritingAShorterListLeavesNoStaleKeys) {
-  std::string path = scratchIni("shorter", "");
+  std::string path = scratchIni("");
   ItemArray list(nullptr, 10, 10, {false, true, false});
   for (const char* name : {"a.example", "b.example", "c.example"}) list.addText(name);
   writeIniList(list, path.c_str(), "Hidden Files");
@@ -84,7 +79,7 @@ TEST(IniList, WritingAShorterListLeavesNoStaleKeys) {
 }
 
 TEST(IniList, LongEntriesAreCutTo519Characters) {
-  std::string path = scratchIni("long", "");
+  std::string path = scratchIni("");
   std::string longName(700, 'h');
   ItemArray list(nullptr, 10, 10, {false, true, false});
   list.addText(longName.c_str());
@@ -96,7 +91,7 @@ TEST(IniList, LongEntriesAreCutTo519Characters) {
 }
 
 TEST(ProfileFiles, KeysAndSectionsIgnoreCaseAndValuesAreTrimmed) {
-  std::string path = scratchIni("semantics", "[Main]\r\n  Key One = value with blanks  \r\nQ=\"quoted\"\r\n");
+  std::string path = scratchIni("[Main]\r\n  Key One = value with blanks  \r\nQ=\"quoted\"\r\n");
   EXPECT_EQ(readKey(path, "MAIN", "key one"), "value with blanks");
   EXPECT_EQ(readKey(path, "Main", "Q"), "quoted");
   EXPECT_TRUE(platform::writeProfileString(path.c_str(), "main", "KEY ONE", "new"));
@@ -116,12 +111,10 @@ TEST(ProfileFiles, KeysAndSectionsIgnoreCaseAndValuesAreTrimmed) {
 // Under Wine a bare name lands in C:\windows (checked by the Win32 tests);
 // the POSIX side puts it in the folder of ZEVO_INI_DIR.
 TEST(ProfileFiles, BareNameGoesToTheIniFolder) {
-  std::string folder = std::string(ZEVO_SCRATCH_DIR) + "/ini_folder";
-  std::string command = "mkdir -p '" + folder + "'";
-  ASSERT_EQ(system(command.c_str()), 0);
+  std::string folder = makeScratchFolder();
   setenv("ZEVO_INI_DIR", folder.c_str(), 1);
   EXPECT_TRUE(platform::writeProfileString("ZEVO_BARE.INI", "Hidden Hosts", "F0", "bare.example"));
   unsetenv("ZEVO_INI_DIR");
-  EXPECT_EQ(readKey(folder + "/ZEVO_BARE.INI", "Hidden Hosts", "F0"), "bare.example");
+  EXPECT_EQ(readKey(joinPath(folder, "ZEVO_BARE.INI"), "Hidden Hosts", "F0"), "bare.example");
 }
 #endif

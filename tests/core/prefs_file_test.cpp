@@ -5,37 +5,16 @@
 
 #include <string>
 
-#ifdef _WIN32
-#include <direct.h>
-#else
-#include <sys/stat.h>
-#endif
-
 #include "extract/file_helpers.h"
 #include "platform/platform.h"
 #include "profile/file_replacement.h"
+#include "test_paths.h"
 
 namespace {
 
-void makeFolder(const char* path) {
-#ifdef _WIN32
-  _mkdir(path);
-#else
-  mkdir(path, 0755);
-#endif
-}
+std::string dataPath(const std::string& name) { return joinPath(testDataPath("prefs"), name); }
 
-std::string dataPath(const std::string& name) { return std::string(ZEVO_TEST_DATA_DIR) + "/prefs/" + name; }
-
-// The whole file, NUL bytes included.
-std::string fileBytes(const std::string& path) {
-  int32_t length = 0;
-  char* text = readWholeFile(path.c_str(), -1, &length);
-  if (!text) return "<unreadable>";
-  std::string bytes(text, static_cast<size_t>(length));
-  releaseFileText(text);
-  return bytes;
-}
+std::string fileBytes(const std::string& path) { return readTestFile(path); }
 
 std::string rewritten(const std::string& text, CheckFrequency frequency) {
   int32_t length = -1;
@@ -44,13 +23,6 @@ std::string rewritten(const std::string& text, CheckFrequency frequency) {
   std::string result(bytes, static_cast<size_t>(length));
   delete[] bytes;
   return result;
-}
-
-void writeBytes(const std::string& path, const std::string& bytes) {
-  platform::File* file = platform::createForWriting(path.c_str());
-  ASSERT_NE(file, nullptr);
-  platform::writeFile(file, bytes.data(), static_cast<int32_t>(bytes.size()));
-  platform::closeFile(file);
 }
 
 }  // namespace
@@ -202,16 +174,6 @@ int FailingCalls::writesLeft = 0;
 bool FailingCalls::failClose = false;
 bool FailingCalls::failMove = false;
 
-std::string scratchFolder(const char* name) {
-  std::string folder = std::string(ZEVO_SCRATCH_DIR) + "/prefs_" + name;
-  makeFolder(folder.c_str());
-  std::string old = folder + "/prefs.js";
-  platform::deleteFile(old.c_str());
-  std::string temporary = folder + "/zvs.tmp";
-  platform::deleteFile(temporary.c_str());
-  return folder;
-}
-
 }  // namespace
 
 TEST(PrefsFile, ReplacementLeavesTheOldFileOrTheWholeNewOne) {
@@ -232,12 +194,11 @@ TEST(PrefsFile, ReplacementLeavesTheOldFileOrTheWholeNewOne) {
       {"third_write", 3, false, false, false}, {"close", 0, true, false, false},
       {"move", 0, false, true, false},
   };
+  std::string folder = makeScratchFolder();
+  std::string path = joinPath(folder, "prefs.js");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string folder = scratchFolder(c.name);
-    std::string path = folder + "/prefs.js";
-    writeBytes(path, old);
-    if (HasFatalFailure()) return;
+    ASSERT_TRUE(writeTestFile(path, old));
     FailingCalls::writesLeft = c.failingWrite;
     FailingCalls::failClose = c.failClose;
     FailingCalls::failMove = c.failMove;
@@ -245,6 +206,6 @@ TEST(PrefsFile, ReplacementLeavesTheOldFileOrTheWholeNewOne) {
     EXPECT_EQ(replaceFileContents(path.c_str(), newBytes.data(), static_cast<int32_t>(newBytes.size()), calls),
               c.replaced);
     EXPECT_EQ(fileBytes(path), c.replaced ? newBytes : old);
-    EXPECT_FALSE(isFile((folder + "/zvs.tmp").c_str()));
+    EXPECT_FALSE(isFile(joinPath(folder, "zvs.tmp").c_str()));
   }
 }
