@@ -9,8 +9,7 @@
 struct ModalCalls {
   int(WINAPI* messageBox)(HWND owner, LPCSTR text, LPCSTR caption, UINT style);
   BOOL(WINAPI* winHelp)(HWND window, LPCSTR helpFile, UINT command, ULONG_PTR data);
-  INT_PTR(WINAPI* dialogBoxParam)(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure,
-                                  LPARAM parameter);
+  INT_PTR(WINAPI* dialogBoxParam)(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC procedure, LPARAM parameter);
   void(WINAPI* exitProcess)(UINT exitCode);
 };
 

@@ -59,8 +59,8 @@ uint32_t saveOptionsFromLegacyFlags(uint32_t optionFlags) {
 }
 
 Settings decodeSettings(const uint8_t* bytes, int32_t length, bool isBinary) {
-  bool known = length == kSettingsSize || length == kSettingsSizeWithoutSortMode ||
-               length == kSettingsSizeWithoutSaveOptions;
+  bool known =
+      length == kSettingsSize || length == kSettingsSizeWithoutSortMode || length == kSettingsSizeWithoutSaveOptions;
   if (!isBinary || !bytes || !known) return defaultSettings();
   // Fields beyond a shorter layout start at 0, as the record does before
   // the value is read into it.

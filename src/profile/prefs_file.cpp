@@ -124,7 +124,7 @@ char* rewriteCheckFrequency(const char* text, int32_t length, CheckFrequency fre
     return joined;
   }
   char line[96];
-  int lineLength = snprintf(line, sizeof line, "user_pref(\"%s\", %d);%s", kPrefCheckFrequency, static_cast<int>(number),
-                            lineEndingOf(text, length));
+  int lineLength = snprintf(line, sizeof line, "user_pref(\"%s\", %d);%s", kPrefCheckFrequency,
+                            static_cast<int>(number), lineEndingOf(text, length));
   return joinBytes(line, lineLength, text, length, newLength);
 }

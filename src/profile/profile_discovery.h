@@ -37,8 +37,7 @@ void storeProfileSelection(const char* selection);
 // releaseFileText) and its length in bytes, and when asked its root
 // directory and the file's path. 0, or kProfileNotValid with the outputs
 // emptied.
-MessageCode openProfilePrefs(const char* selection, char** text, int32_t* length, char* rootDirectory,
-                             char* prefsPath);
+MessageCode openProfilePrefs(const char* selection, char** text, int32_t* length, char* rootDirectory, char* prefsPath);
 
 // The profile's cache directory (Netscape's "Cache Dir" for the registry
 // form). Not validated here.

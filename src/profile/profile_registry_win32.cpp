@@ -137,15 +137,15 @@ MessageCode openProfilePrefs(const char* selection, char** text, int32_t* length
   if (rootDirectory) rootDirectory[0] = 0;
   if (prefsPath) prefsPath[0] = 0;
   ProfileText current;
-  const char* profile = profileNameOfSelection(selection, isCurrentUserSelection(selection) && !selection[1]
-                                                                  ? currentNetscapeUser(current)
-                                                                  : nullptr);
+  // Netscape's current user is looked up only for a marker alone.
+  bool bareMarker = isCurrentUserSelection(selection) && !selection[1];
+  const char* profile = profileNameOfSelection(selection, bareMarker ? currentNetscapeUser(current) : nullptr);
   if (!profile) return kProfileNotValid;
   ProfileText keyName, root, path;
   profileKeyName(kUsersKey, profile, keyName, sizeof keyName);
   RegistryKey key;
-  if (!key.open(RegistryRoot::LocalMachine, keyName, KEY_QUERY_VALUE) || !key.readString("DirRoot", root, sizeof root) ||
-      !isFolder(root) || !prefsPathOf(root, path, sizeof path)) {
+  if (!key.open(RegistryRoot::LocalMachine, keyName, KEY_QUERY_VALUE) ||
+      !key.readString("DirRoot", root, sizeof root) || !isFolder(root) || !prefsPathOf(root, path, sizeof path)) {
     return kProfileNotValid;
   }
   int32_t bytes = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
+
 #include <string>
 
 #include "extract/file_helpers.h"
@@ -34,8 +35,9 @@ std::vector<std::string> namesOf(const ItemArray& list) {
 }  // namespace
 
 TEST(IniList, ReadingStopsAtTheFirstGap) {
-  std::string path = scratchIni("[Hidden Hosts]\r\nF0=www.one.example\r\nF1=two.example\r\nF3=four.example\r\n"
-                                "[Hidden Files]\r\nF0=x\r\n");
+  std::string path = scratchIni(
+      "[Hidden Hosts]\r\nF0=www.one.example\r\nF1=two.example\r\nF3=four.example\r\n"
+      "[Hidden Files]\r\nF0=x\r\n");
   ItemArray list(nullptr, 10, 10, {false, true, false});
   list.addText("left over");
   EXPECT_EQ(readIniList(&list, path.c_str(), "hidden hosts"), 0);

@@ -112,10 +112,10 @@ TEST(PrefsFile, RewritingFollowsTheRulesByteForByte) {
     const char* name;
     CheckFrequency before;
   } cases[] = {
-      {"present_crlf", CheckEveryTime}, {"present_lf", CheckEveryTime},   {"present_cr", CheckEveryTime},
+      {"present_crlf", CheckEveryTime},     {"present_lf", CheckEveryTime},     {"present_cr", CheckEveryTime},
       {"absent_crlf", CheckOncePerSession}, {"absent_lf", CheckOncePerSession}, {"absent_cr", CheckOncePerSession},
-      {"quoted", CheckOncePerSession},  {"comment", CheckOncePerSession}, {"comment_only", CheckOncePerSession},
-      {"after_nul", CheckOncePerSession}, {"multi_digit", CheckEveryTime}, {"one_line", CheckOncePerSession},
+      {"quoted", CheckOncePerSession},      {"comment", CheckOncePerSession},   {"comment_only", CheckOncePerSession},
+      {"after_nul", CheckOncePerSession},   {"multi_digit", CheckEveryTime},    {"one_line", CheckOncePerSession},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -166,9 +166,7 @@ struct FailingCalls {
   static bool move(const char* from, const char* to) {
     return failMove ? false : platform::moveFileReplacing(from, to);
   }
-  static FileWriteCalls calls() {
-    return {platform::createForWriting, write, close, move, platform::deleteFile};
-  }
+  static FileWriteCalls calls() { return {platform::createForWriting, write, close, move, platform::deleteFile}; }
 };
 int FailingCalls::writesLeft = 0;
 bool FailingCalls::failClose = false;
@@ -190,7 +188,7 @@ TEST(PrefsFile, ReplacementLeavesTheOldFileOrTheWholeNewOne) {
     bool failMove;
     bool replaced;
   } cases[] = {
-      {"ok", 0, false, false, true},       {"first_write", 1, false, false, false},
+      {"ok", 0, false, false, true},           {"first_write", 1, false, false, false},
       {"third_write", 3, false, false, false}, {"close", 0, true, false, false},
       {"move", 0, false, true, false},
   };

@@ -36,10 +36,10 @@ TEST(ProfileChoice, StoredSelectionAgainstTheProfilesThatExist) {
       {kMarker.c_str(), "Work", &profiles, kMarker + "Work"},
       {markedMissing.c_str(), "Work", &profiles, kMarker + "Work"},  // what follows the marker is ignored
       {kMarker.c_str(), nullptr, &profiles, ""},
-      {"work", "user1", &profiles, "work"},               // found without regard to case
-      {"stale", "user1", &profiles, kMarker + "user1"},   // a profile that no longer exists
+      {"work", "user1", &profiles, "work"},              // found without regard to case
+      {"stale", "user1", &profiles, kMarker + "user1"},  // a profile that no longer exists
       {"stale", nullptr, &profiles, ""},
-      {"stale", "user1", nullptr, "stale"},                // no list: the name as it stands
+      {"stale", "user1", nullptr, "stale"},  // no list: the name as it stands
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored ? c.stored : "(absent)");
@@ -99,8 +99,8 @@ TEST(ProfileChoice, CheckFrequencyNumbers) {
   struct Case {
     uint32_t number;
     CheckFrequency frequency;
-  } cases[] = {{0, CheckOncePerSession}, {1, CheckEveryTime}, {2, CheckNever}, {3, CheckUnknown}, {7, CheckUnknown},
-               {0xFFFFFFFFu, CheckUnknown}};
+  } cases[] = {{0, CheckOncePerSession}, {1, CheckEveryTime}, {2, CheckNever},
+               {3, CheckUnknown},        {7, CheckUnknown},   {0xFFFFFFFFu, CheckUnknown}};
   for (const Case& c : cases) EXPECT_EQ(checkFrequencyFromNumber(c.number), c.frequency) << c.number;
   EXPECT_EQ(checkFrequencyNumber(CheckNever), 2);
   EXPECT_EQ(checkFrequencyNumber(CheckEveryTime), 1);

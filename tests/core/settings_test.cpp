@@ -75,8 +75,9 @@ TEST(Settings, UnacceptableValuesGiveTheDefaults) {
   struct Case {
     int32_t length;
     bool binary;
-  } cases[] = {{-1, true}, {0, true}, {4, true}, {71, true}, {73, true}, {79, true}, {81, true}, {100, true},
-               {kSettingsSize, false}};
+  } cases[] = {{-1, true}, {0, true},   {4, true},
+               {71, true}, {73, true},  {79, true},
+               {81, true}, {100, true}, {kSettingsSize, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.length);
     expectDefaults(decodeSettings(bytes.data(), c.length, c.binary));
@@ -150,8 +151,8 @@ TEST(Settings, StoredPlacementIsUsedOnlyWhenItFitsAndShows) {
     s.windowTop = c.top;
     s.windowWidth = c.width;
     s.windowHeight = c.height;
-    EXPECT_EQ(isStoredPlacementUsable(s, 1024, 768), c.used) << c.left << "," << c.top << " " << c.width << "x"
-                                                             << c.height;
+    EXPECT_EQ(isStoredPlacementUsable(s, 1024, 768), c.used)
+        << c.left << "," << c.top << " " << c.width << "x" << c.height;
   }
 }
 

@@ -36,4 +36,6 @@ INT_PTR WINAPI ModalRecorder::dialogBoxParam(HINSTANCE, LPCSTR, HWND owner, DLGP
   return IDCANCEL;
 }
 
-void WINAPI ModalRecorder::exitProcess(UINT code) { current_->calls_.push_back({"exit", nullptr, "", "", code, 0, {}}); }
+void WINAPI ModalRecorder::exitProcess(UINT code) {
+  current_->calls_.push_back({"exit", nullptr, "", "", code, 0, {}});
+}

@@ -7,8 +7,8 @@ namespace platform {
 int32_t readProfileString(const char* file, const char* section, const char* key, const char* fallback, char* buffer,
                           int32_t capacity) {
   if (!buffer || capacity <= 0) return 0;
-  DWORD length = GetPrivateProfileStringA(section, key, fallback ? fallback : "", buffer, static_cast<DWORD>(capacity),
-                                          file);
+  DWORD length =
+      GetPrivateProfileStringA(section, key, fallback ? fallback : "", buffer, static_cast<DWORD>(capacity), file);
   return static_cast<int32_t>(length);
 }
 
