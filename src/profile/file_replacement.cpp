@@ -42,6 +42,10 @@ const FileWriteCalls& systemFileWriteCalls() {
 bool replaceFileContents(const char* path, const char* bytes, int32_t length, const FileWriteCalls& calls) {
   char temporary[kPathCapacity];
   if (!path || !*path || length < 0 || !temporaryNameBeside(path, temporary)) return false;
+  // Truncating a read-only file fails on Windows; moving over it need not
+  // (Wine allows it). A file the user has made read-only stays as it is.
+  uint32_t attributes = platform::fileAttributes(path);
+  if (attributes != platform::kNoSuchFile && (attributes & platform::kAttributeReadOnly)) return false;
   platform::File* file = calls.createForWriting(temporary);
   if (!file) return false;
   bool written = writeAll(calls, file, bytes, length);

@@ -18,6 +18,7 @@ const FileWriteCalls& systemFileWriteCalls();
 // moment, either the old one or the whole new one: the bytes go to a
 // temporary file in the same folder ("zvs.tmp" in place of the file name),
 // which is moved over the file only once every byte was written and the file
-// closed. On failure the temporary file is removed and the old file stays.
+// closed. On failure the temporary file is removed and the old file stays;
+// a read-only file is never replaced.
 bool replaceFileContents(const char* path, const char* bytes, int32_t length,
                          const FileWriteCalls& calls = systemFileWriteCalls());

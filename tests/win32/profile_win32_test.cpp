@@ -238,3 +238,13 @@ TEST_F(ProfileTest, OverridesEqualToWhatDiscoveryFindsAreRemoved) {
   storeCacheDirectory(folder_.c_str());
   EXPECT_EQ(programValue("Cache"), "<absent>");
 }
+
+TEST_F(ProfileTest, ReadOnlyPrefsAreLeftAsTheyWere) {
+  std::string root = addProfile("user1", "present_lf.js");
+  std::string prefs = joinPath(root, "prefs.js");
+  ASSERT_TRUE(SetFileAttributesA(prefs.c_str(), FILE_ATTRIBUTE_READONLY));
+  writeCheckFrequency("user1", CheckNever);
+  SetFileAttributesA(prefs.c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(readTestFile(prefs), readTestFile(prefsFixturePath("present_lf.js")));
+  EXPECT_FALSE(isFile(joinPath(root, "zvs.tmp").c_str()));
+}

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ini_list.h"
 #include "app/settings_registry_win32.h"
 #include "registry_sandbox_win32.h"
 
@@ -268,4 +269,21 @@ TEST(SettingsWin32, SecondInstanceOpensAtTheDefaultPlace) {
   EXPECT_EQ(programSettings().windowLeft, kUseDefaultPosition);
   EXPECT_EQ(programSettings().windowWidth, kUseDefaultPosition);
   DestroyWindow(first);
+}
+
+TEST(IniListWin32, BareFileNameLandsInTheWindowsDirectory) {
+  std::string name = "ZEVO" + std::to_string(GetCurrentProcessId()) + ".INI";
+  char windows[MAX_PATH];
+  GetWindowsDirectoryA(windows, sizeof windows);
+  std::string path = std::string(windows) + "\\" + name;
+  ItemArray list(nullptr, 10, 10, {false, true, false});
+  list.addText("hidden.example");
+  writeIniList(list, name.c_str(), "Hidden Hosts");
+  char value[64];
+  GetPrivateProfileStringA("Hidden Hosts", "F0", "", value, sizeof value, path.c_str());
+  EXPECT_STREQ(value, "hidden.example");
+  ItemArray back(nullptr, 10, 10, {false, true, false});
+  EXPECT_EQ(readIniList(&back, name.c_str(), "Hidden Hosts"), 0);
+  EXPECT_EQ(back.count(), 1);
+  DeleteFileA(path.c_str());
 }
