@@ -36,6 +36,8 @@ void readOrder(const RegistryKey& list, char (&order)[kMruMaxLetters + 1]) {
 int32_t orderPositionOf(HWND comboBox, LRESULT entry, const char* text, const RegistryKey& list, const char* order) {
   if (entry == CB_ERR) return -1;
   LRESULT data = SendMessageA(comboBox, CB_GETITEMDATA, static_cast<WPARAM>(entry), 0);
+  // A combo box filled by other means has no letters: its positions are
+  // taken as order positions.
   if (data == CB_ERR || data < 'a' || data > 'z') return entry <= static_cast<LRESULT>(kMruMaxLetters) ? entry : -1;
   char letter = static_cast<char>(data);
   int32_t position = findMruLetter(order, letter);
