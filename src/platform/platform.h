@@ -54,6 +54,10 @@ ListResult listFolderEntries(const char* pattern, FolderVisitor visitor, void* u
 
 bool deleteFile(const char* path);
 bool renameFile(const char* from, const char* to);
+// Moves a file over another one, replacing it in one step when it exists,
+// so that a reader sees either the old file or the whole new one. Both
+// paths should lie in the same folder.
+bool moveFileReplacing(const char* from, const char* to);
 
 // ---- Texts ----------------------------------------------------------------
 
@@ -65,5 +69,22 @@ void upperCaseText(char* text);
 // Copies string-table entry `id` into the buffer; the length, 0 when the
 // string does not exist (the buffer then holds the empty text).
 int32_t loadString(uint32_t id, char* buffer, int32_t capacity);
+
+// ---- Profile (INI) files ------------------------------------------------------
+
+// The contracts of the system's private profile functions. Sections and keys
+// match without regard to case; values lose surrounding blanks. A file name
+// without a folder names a file in the system's folder for profile files:
+// the Windows directory, on POSIX the folder named by the environment
+// variable ZEVO_INI_DIR, else the current folder.
+
+// Copies the value (at most capacity - 1 bytes and a NUL), or the fallback
+// when the file, the section or the key is missing; the length copied.
+int32_t readProfileString(const char* file, const char* section, const char* key, const char* fallback, char* buffer,
+                          int32_t capacity);
+// Sets the key, creating the file and the section when needed.
+bool writeProfileString(const char* file, const char* section, const char* key, const char* value);
+// Removes the section with all its keys.
+bool deleteProfileSection(const char* file, const char* section);
 
 }  // namespace platform

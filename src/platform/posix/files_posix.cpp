@@ -198,4 +198,9 @@ bool renameFile(const char* from, const char* to) {
   return rename(existingPath(from).c_str(), nativePath(to).c_str()) == 0;
 }
 
+// rename() replaces an existing target atomically.
+bool moveFileReplacing(const char* from, const char* to) {
+  return rename(existingPath(from).c_str(), existingPath(to).c_str()) == 0;
+}
+
 }  // namespace platform

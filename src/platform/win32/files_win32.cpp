@@ -93,4 +93,8 @@ bool deleteFile(const char* path) { return DeleteFileA(path) != 0; }
 
 bool renameFile(const char* from, const char* to) { return MoveFileA(from, to) != 0; }
 
+bool moveFileReplacing(const char* from, const char* to) {
+  return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
 }  // namespace platform

@@ -1,0 +1,1 @@
+user_pref("browser.cache.check_doc_frequency", 10);

@@ -1,0 +1,1 @@
+user_pref("browser.cache.disk_cache_size", 7680);

@@ -1,0 +1,2 @@
+// Netscape User Preferences
+user_pref("browser.cache.check_doc_frequency", "1");
