@@ -6,6 +6,7 @@
 #include <string.h>
 #include <time.h>
 
+#include "platform/decimal_text.h"
 #include "platform/platform.h"
 #include "platform/posix/text_posix.h"
 
@@ -95,59 +96,19 @@ bool isLetterOrDigit(char c) {
 int32_t formatNumberText(const char* number, int32_t decimals, char* out, int32_t capacity) {
   if (!out || capacity <= 0) return 0;
   out[0] = 0;
-  if (!number || decimals < 0 || decimals > 9) return 0;
-  bool negative = *number == '-';
-  if (negative) ++number;
-  // The digits of the number rounded to `decimals` places, half away from
-  // zero as GetNumberFormatA rounds, without a decimal point.
-  char digits[80];
-  size_t count = 0;
-  size_t integerCount = 0;
-  const char* p = number;
-  for (; *p >= '0' && *p <= '9'; ++p) {
-    if (count + 1 >= sizeof digits - 12) return 0;
-    digits[count++] = *p;
-  }
-  integerCount = count;
-  const char* fraction = *p == '.' ? p + 1 : p;
-  const char* q = fraction;
-  while (*q >= '0' && *q <= '9') ++q;
-  if (*q != 0 || (integerCount == 0 && q == fraction)) return 0;
-  for (int32_t i = 0; i < decimals; ++i) digits[count++] = fraction + i < q ? fraction[i] : '0';
-  bool roundUp = fraction + decimals < q && fraction[decimals] >= '5';
-  for (size_t i = count; roundUp && i > 0; --i) {
-    if (digits[i - 1] == '9') {
-      digits[i - 1] = '0';
-    } else {
-      ++digits[i - 1];
-      roundUp = false;
-    }
-  }
-  if (roundUp) {
-    memmove(digits + 1, digits, count);
-    digits[0] = '1';
-    ++count;
-    ++integerCount;
-  }
-
-  bool allZero = true;
-  for (size_t i = 0; i < count; ++i) allZero = allZero && digits[i] == '0';
-
-  char text[160];
+  char rounded[64];
+  if (!roundDecimalText(number, decimals, rounded, sizeof rounded)) return 0;
+  const char* digits = rounded[0] == '-' ? rounded + 1 : rounded;
+  size_t integerCount = strcspn(digits, ".");
+  char text[96];
   size_t length = 0;
-  if (negative && !allZero) text[length++] = '-';
-  if (integerCount == 0) {
-    text[length++] = '0';
-  }
+  if (digits != rounded) text[length++] = '-';
   for (size_t i = 0; i < integerCount; ++i) {
     if (i > 0 && (integerCount - i) % 3 == 0) text[length++] = ',';
     text[length++] = digits[i];
   }
-  if (decimals > 0) {
-    text[length++] = '.';
-    for (size_t i = integerCount; i < count; ++i) text[length++] = digits[i];
-  }
-  text[length] = 0;
+  strcpy(text + length, digits + integerCount);
+  length += strlen(digits + integerCount);
   return copyWhole(text, length, out, capacity) ? static_cast<int32_t>(length) : 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <stddef.h>
 
+#include "platform/decimal_text.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -29,9 +30,9 @@ UINT localeNumber(LCTYPE type, UINT fallback) {
 
 // NUMBERFMT.Grouping writes the locale's grouping text "3;2;0" as 32 and
 // "3;0" as 3 (a final 0 repeats the last group), while "3" alone (no
-// repetition) is 30. Passing the default format (a null NUMBERFMT) to Wine 8
-// gives "1234,567.00" for 1234567: its own reading of "3;0" groups only
-// once, so the program always builds the format itself.
+// repetition) is 30. The program always builds the format itself: with the
+// default format (a null NUMBERFMT) Wine 8 gives "1234,567.00" for 1234567,
+// grouping as 30 would, while a NUMBERFMT with 3 gives "1,234,567".
 UINT groupingNumber() {
   char text[16];
   if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SGROUPING, text, sizeof text) <= 0) return 3;
@@ -84,7 +85,8 @@ bool isLetterOrDigit(char c) { return IsCharAlphaNumericA(c) != FALSE; }
 int32_t formatNumberText(const char* number, int32_t decimals, char* out, int32_t capacity) {
   if (!out || capacity <= 0) return 0;
   out[0] = 0;
-  if (!number || decimals < 0 || decimals > 9) return 0;
+  char rounded[64];
+  if (!roundDecimalText(number, decimals, rounded, sizeof rounded)) return 0;
   // Each separator is at most 3 characters (4 with the NUL), as the locale
   // data allows.
   char decimalSeparator[4];
@@ -98,7 +100,7 @@ int32_t formatNumberText(const char* number, int32_t decimals, char* out, int32_
   format.lpDecimalSep = decimalSeparator;
   format.lpThousandSep = thousandSeparator;
   format.NegativeOrder = localeNumber(LOCALE_INEGNUMBER, 1);
-  return lengthWithoutNul(GetNumberFormatA(LOCALE_USER_DEFAULT, 0, number, &format, out, capacity), out);
+  return lengthWithoutNul(GetNumberFormatA(LOCALE_USER_DEFAULT, 0, rounded, &format, out, capacity), out);
 }
 
 int32_t formatDateText(const CalendarTime& time, DateForm form, char* out, int32_t capacity) {
