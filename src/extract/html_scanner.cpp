@@ -7,11 +7,11 @@
 
 namespace {
 
-const char* const kTags[html_tag::kCount] = {"a",     "applet", "area",  "base",   "bgsound", "body",   "embed",
+constexpr const char* kTags[html_tag::kCount] = {"a",     "applet", "area",  "base",   "bgsound", "body",   "embed",
                                              "form",  "frame",  "link",  "img",    "input",   "script", "sound",
                                              "table", "td",     "th",    "!--",    "comment"};
 
-const char* const kAttributes[html_attribute::kCount] = {"action", "background", "code",   "codebase", "href",
+constexpr const char* kAttributes[html_attribute::kCount] = {"action", "background", "code",   "codebase", "href",
                                                          "lowsrc", "src",        "usemap", "vrml"};
 
 struct LinkRow {
@@ -46,17 +46,40 @@ const LinkRow kLinks[] = {
 };
 static_assert(sizeof kLinks / sizeof kLinks[0] == 21, "the link table has 21 rows");
 
-char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+constexpr char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
-int32_t findName(const char* text, const char* const* names, int32_t count, int32_t* nameLength) {
+// For every byte, the rows whose name begins with it in either case, as bits:
+// most bytes after a "<" begin no known name, and the lookup ends at once.
+struct FirstByteRows {
+  uint32_t rows[256];
+};
+
+template <int32_t count>
+constexpr FirstByteRows firstByteRows(const char* const (&names)[count]) {
+  FirstByteRows table{};
   for (int32_t index = 0; index < count; ++index) {
-    const char* name = names[index];
-    int32_t length = 0;
+    unsigned char first = static_cast<unsigned char>(names[index][0]);
+    table.rows[first] |= 1u << index;
+    if (first >= 'a' && first <= 'z') table.rows[first - 32] |= 1u << index;
+  }
+  return table;
+}
+
+constexpr FirstByteRows kTagRows = firstByteRows(kTags);
+constexpr FirstByteRows kAttributeRows = firstByteRows(kAttributes);
+static_assert(html_tag::kCount <= 32 && html_attribute::kCount <= 32, "the rows fit a 32-bit set");
+
+int32_t findName(const char* text, const char* const* names, const FirstByteRows& index, int32_t* nameLength) {
+  // Rows in table order: the lowest bit first.
+  for (uint32_t rows = index.rows[static_cast<unsigned char>(*text)]; rows; rows &= rows - 1) {
+    int32_t row = __builtin_ctz(rows);
+    const char* name = names[row];
+    int32_t length = 1;
     // The text's NUL mismatches every name byte, so the loop never reads past it.
     while (name[length] && asciiLower(text[length]) == name[length]) ++length;
     if (name[length] == 0 && !isHtmlLetter(text[length])) {
       *nameLength = length;
-      return index;
+      return row;
     }
   }
   *nameLength = 0;
@@ -94,10 +117,10 @@ uint32_t linkRoles(int32_t tagIndex, int32_t attributeIndex) {
   return 0;
 }
 
-int32_t findTag(const char* text, int32_t* nameLength) { return findName(text, kTags, html_tag::kCount, nameLength); }
+int32_t findTag(const char* text, int32_t* nameLength) { return findName(text, kTags, kTagRows, nameLength); }
 
 int32_t findAttribute(const char* text, int32_t* nameLength) {
-  return findName(text, kAttributes, html_attribute::kCount, nameLength);
+  return findName(text, kAttributes, kAttributeRows, nameLength);
 }
 
 void initScanState(ScanState* state, const char* text) {
