@@ -89,9 +89,9 @@ uint32_t nextRandom(uint32_t* state) {
   return *state >> 8;
 }
 
-const char* const kWords[] = {"cache", "page",    "netscape", "offline", "archive", "the",    "of",     "and",
-                              "window", "browser", "document", "index",   "server",  "images", "weather", "news",
-                              "caf&eacute;", "&amp;", "home",  "search",  "links",   "about",  "contact", "today"};
+const char* const kWords[] = {"cache",       "page",    "netscape", "offline", "archive", "the",    "of",      "and",
+                              "window",      "browser", "document", "index",   "server",  "images", "weather", "news",
+                              "caf&eacute;", "&amp;",   "home",     "search",  "links",   "about",  "contact", "today"};
 
 std::string words(uint32_t* random, int count) {
   std::string text;
@@ -115,8 +115,8 @@ std::string makePage(uint32_t* random, int number) {
     page += "<TR><TD VALIGN=top BACKGROUND=\"cell.gif\"><FONT FACE=\"Arial\" SIZE=2>";
     page += "<A HREF=\"/dir" + std::to_string(nextRandom(random) % 50) + "/page" +
             std::to_string(nextRandom(random) % 400) + ".htm\">" + words(random, 3) + "</A></FONT></TD>\n";
-    page += "<TD><IMG SRC=\"images/pic" + std::to_string(nextRandom(random) % 90) +
-            ".gif\" WIDTH=88 HEIGHT=31 ALT=\"" + words(random, 2) + "\" BORDER=0></TD>\n";
+    page += "<TD><IMG SRC=\"images/pic" + std::to_string(nextRandom(random) % 90) + ".gif\" WIDTH=88 HEIGHT=31 ALT=\"" +
+            words(random, 2) + "\" BORDER=0></TD>\n";
     page += "<TD><P>" + words(random, 20 + static_cast<int>(nextRandom(random) % 60)) + "</P>\n";
     if (row % 5 == 0) page += "<!-- row " + std::to_string(row) + ": <a href=old.htm> -->\n";
     page += "<B>" + words(random, 3) + "</B> <I>" + words(random, 5) + "</I></TD></TR>\n";

@@ -66,10 +66,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // Decoding produces no NUL that would cut the text: a marker behind the
   // page (which no reference can swallow) survives.
-  std::string marked = page + "\x01" "END";
+  std::string marked = page +
+                       "\x01"
+                       "END";
   decodeEntities(&marked[0], marked.c_str());
   size_t length = strlen(marked.c_str());
-  check(length >= 4 && strcmp(marked.c_str() + length - 4, "\x01" "END") == 0);
+  check(length >= 4 && strcmp(marked.c_str() + length - 4,
+                              "\x01"
+                              "END") == 0);
 
   char* title = extractTitle(page.c_str());
   if (title) {

@@ -5,8 +5,8 @@
 int32_t timeZoneBias = 0;
 
 int32_t timeZoneBiasOf(const platform::TimeZoneReading& reading) {
-  int32_t minutes = reading.bias + (reading.inForce == platform::ZoneTime::Daylight ? reading.daylightBias
-                                                                                    : reading.standardBias);
+  int32_t minutes =
+      reading.bias + (reading.inForce == platform::ZoneTime::Daylight ? reading.daylightBias : reading.standardBias);
   return minutes * 60;
 }
 

@@ -7,12 +7,12 @@
 
 namespace {
 
-constexpr const char* kTags[html_tag::kCount] = {"a",     "applet", "area",  "base",   "bgsound", "body",   "embed",
-                                             "form",  "frame",  "link",  "img",    "input",   "script", "sound",
-                                             "table", "td",     "th",    "!--",    "comment"};
+constexpr const char* kTags[html_tag::kCount] = {"a",     "applet", "area", "base", "bgsound", "body",   "embed",
+                                                 "form",  "frame",  "link", "img",  "input",   "script", "sound",
+                                                 "table", "td",     "th",   "!--",  "comment"};
 
 constexpr const char* kAttributes[html_attribute::kCount] = {"action", "background", "code",   "codebase", "href",
-                                                         "lowsrc", "src",        "usemap", "vrml"};
+                                                             "lowsrc", "src",        "usemap", "vrml"};
 
 struct LinkRow {
   int32_t tag;

@@ -25,6 +25,11 @@ const char* skipSpaces(const char* position);
 // with the text lowered by the system's lower-casing; null when there is
 // none. An empty needle matches at the start.
 const char* findNoCase(const char* text, const char* needle);
+// The same positions inside a text the caller may write.
+inline char* skipSpaces(char* position) { return const_cast<char*>(skipSpaces(static_cast<const char*>(position))); }
+inline char* findNoCase(char* text, const char* needle) {
+  return const_cast<char*>(findNoCase(static_cast<const char*>(text), needle));
+}
 // The text between <title> and </title> with its tags stripped, references
 // decoded and white space folded (possibly empty); null when there is none
 // or memory ran out. Released with releaseText.

@@ -10,8 +10,8 @@
 
 namespace {
 
-const char* const kSchemes[url_scheme::kCount] = {"http:",   "https:",  "ftp:",    "file:",  "gopher:", "wais:",
-                                                  "telnet:", "tn3270:", "rlogin:", "news:",  "snews:",  "mailto:"};
+const char* const kSchemes[url_scheme::kCount] = {"http:",   "https:",  "ftp:",    "file:", "gopher:", "wais:",
+                                                  "telnet:", "tn3270:", "rlogin:", "news:", "snews:",  "mailto:"};
 
 bool isSeparator(char c) { return c == '/' || c == '\\'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -214,9 +214,7 @@ const char* schemeName(int number) { return number >= 0 && number < url_scheme::
 
 ParsedUrl::~ParsedUrl() { clearUrl(this); }
 
-bool isHierarchicalUrl(const ParsedUrl& record) {
-  return record.schemeNumber <= url_scheme::kFile;
-}
+bool isHierarchicalUrl(const ParsedUrl& record) { return record.schemeNumber <= url_scheme::kFile; }
 
 void clearUrl(ParsedUrl* record) {
   for (char** field : {&record->scheme, &record->netLocation, &record->host, &record->path, &record->file,

@@ -38,11 +38,11 @@ struct ParsedUrl {
   char* netLocation = nullptr;  // "//" and user, host and port
   char* host = nullptr;         // case kept
   int32_t port = -1;
-  char* path = nullptr;  // directory part, through its last separator
-  char* file = nullptr;  // last path segment
-  char* parameters = nullptr;  // from the first ";", with it
-  char* query = nullptr;       // from the first "?", with it
-  char* fragment = nullptr;    // from the first "#", with it
+  char* path = nullptr;            // directory part, through its last separator
+  char* file = nullptr;            // last path segment
+  char* parameters = nullptr;      // from the first ";", with it
+  char* query = nullptr;           // from the first "?", with it
+  char* fragment = nullptr;        // from the first "#", with it
   bool isDefaultDocument = false;  // the file begins with "index.htm"
 
   ParsedUrl() = default;

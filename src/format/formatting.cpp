@@ -73,7 +73,8 @@ void formatInUnit(int32_t size, int32_t unit, const char* pattern, char* output,
   snprintf(number, sizeof number, "%d.%02d", whole, hundredths);
   int32_t decimals = whole < 10 ? 2 : whole < 100 ? 1 : 0;
   char scaled[64];
-  if (platform::formatNumberText(number, decimals, scaled, sizeof scaled) == 0) copyBounded(scaled, number, sizeof scaled);
+  if (platform::formatNumberText(number, decimals, scaled, sizeof scaled) == 0)
+    copyBounded(scaled, number, sizeof scaled);
   char exact[64];
   formatCount(size, exact, sizeof exact);
   const char* values[] = {scaled, exact};

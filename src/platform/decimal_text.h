@@ -47,7 +47,8 @@ inline bool roundDecimalText(const char* number, int32_t decimals, char* out, si
 
   bool allZero = true;
   for (size_t i = first; i < count; ++i) allZero = allZero && digits[i] == '0';
-  size_t length = (negative && !allZero) + (integerEnd - first) + (decimals > 0 ? 1 + static_cast<size_t>(decimals) : 0);
+  size_t length =
+      (negative && !allZero) + (integerEnd - first) + (decimals > 0 ? 1 + static_cast<size_t>(decimals) : 0);
   if (length + 1 > capacity) return false;
   char* q = out;
   if (negative && !allZero) *q++ = '-';

@@ -87,8 +87,7 @@ TEST(HtmlScanner, LinkAttributes) {
       {"<img src=\"\">", ""},
       {"<img src=\"a>b.gif\">", "src=a/102 "},
       {"<img src='a.gif'>", "src='a.gif'/2 "},
-      {"<img lowsrc=l.gif src=s.gif usemap=#m vrml=w.wrl>",
-       "lowsrc=l.gif/22 src=s.gif/2 usemap=#m/21 vrml=w.wrl/22 "},
+      {"<img lowsrc=l.gif src=s.gif usemap=#m vrml=w.wrl>", "lowsrc=l.gif/22 src=s.gif/2 usemap=#m/21 vrml=w.wrl/22 "},
       {"<applet code=A.class codebase=classes>", "code=A.class/22 codebase=classes/9 "},
       {"<base href=\"http://h/\">", "href=http://h//305 "},
       {"<a name=x href=y>", "href=y/1 "},
@@ -137,8 +136,8 @@ TEST(HtmlScanner, NameLookup) {
     const char* text;
     int32_t tag;
     int32_t length;
-  } cases[] = {{"a>", 0, 1}, {"A HREF", 0, 1}, {"abbr", -1, 0}, {"!-->", 17, 3}, {"!--x", -1, 0},
-               {"Comment>", 18, 7}, {"td1", 15, 2}, {"", -1, 0}, {"t", -1, 0}};
+  } cases[] = {{"a>", 0, 1},        {"A HREF", 0, 1}, {"abbr", -1, 0}, {"!-->", 17, 3}, {"!--x", -1, 0},
+               {"Comment>", 18, 7}, {"td1", 15, 2},   {"", -1, 0},     {"t", -1, 0}};
   for (const auto& c : cases) {
     int32_t length = -5;
     EXPECT_EQ(findTag(c.text, &length), c.tag) << c.text;

@@ -26,13 +26,13 @@ TEST(TimeConversion, CalendarDates) {
     int64_t seconds;
     Expected date;
   } cases[] = {
-      {315532800, {1980, 1, 1, 0, 0, 0}},       {320716799, {1980, 2, 29, 23, 59, 59}},
-      {347112000, {1980, 12, 31, 12, 0, 0}},    {352252800, {1981, 3, 1, 0, 0, 0}},
-      {446905800, {1984, 2, 29, 12, 30, 0}},    {473385599, {1984, 12, 31, 23, 59, 59}},
-      {946684799, {1999, 12, 31, 23, 59, 59}},  {946684800, {2000, 1, 1, 0, 0, 0}},
-      {951782400, {2000, 2, 29, 0, 0, 0}},      {951782400 + 86400, {2000, 3, 1, 0, 0, 0}},
-      {1709647629, {2024, 3, 5, 14, 7, 9}},     {1735603201, {2024, 12, 31, 0, 0, 1}},
-      {2145830400, {2037, 12, 31, 0, 0, 0}},    {2145916800, {2038, 1, 1, 0, 0, 0}},
+      {315532800, {1980, 1, 1, 0, 0, 0}},      {320716799, {1980, 2, 29, 23, 59, 59}},
+      {347112000, {1980, 12, 31, 12, 0, 0}},   {352252800, {1981, 3, 1, 0, 0, 0}},
+      {446905800, {1984, 2, 29, 12, 30, 0}},   {473385599, {1984, 12, 31, 23, 59, 59}},
+      {946684799, {1999, 12, 31, 23, 59, 59}}, {946684800, {2000, 1, 1, 0, 0, 0}},
+      {951782400, {2000, 2, 29, 0, 0, 0}},     {951782400 + 86400, {2000, 3, 1, 0, 0, 0}},
+      {1709647629, {2024, 3, 5, 14, 7, 9}},    {1735603201, {2024, 12, 31, 0, 0, 1}},
+      {2145830400, {2037, 12, 31, 0, 0, 0}},   {2145916800, {2038, 1, 1, 0, 0, 0}},
       {2147483647, {2038, 1, 19, 3, 14, 7}},
   };
   for (const auto& c : cases) {
@@ -57,8 +57,8 @@ Expected civilFromSeconds(int64_t seconds) {
   int day = static_cast<int>(dayOfYear - (153 * mp + 2) / 5 + 1);
   int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
   int year = static_cast<int>(yearOfEra + era * 400 + (month <= 2));
-  return {year, month, day, static_cast<int>(rest / 3600), static_cast<int>(rest / 60 % 60),
-          static_cast<int>(rest % 60)};
+  return {
+      year, month, day, static_cast<int>(rest / 3600), static_cast<int>(rest / 60 % 60), static_cast<int>(rest % 60)};
 }
 
 TEST(TimeConversion, AgreesWithTheCivilCalendarOverTheWholeRange) {
@@ -80,8 +80,8 @@ TEST(TimeConversion, AgreesWithTheCivilCalendarOverTheWholeRange) {
 }
 
 TEST(TimeConversion, CountsOutsideTheRangeGiveZeros) {
-  for (int64_t seconds : {int64_t{0}, int64_t{1}, kFirstCalendarSecond - 1, int64_t{-5}, kLastCalendarSecond + 1,
-                          int64_t{0xFFFFFFFF}}) {
+  for (int64_t seconds :
+       {int64_t{0}, int64_t{1}, kFirstCalendarSecond - 1, int64_t{-5}, kLastCalendarSecond + 1, int64_t{0xFFFFFFFF}}) {
     CalendarTime time;
     memset(&time, 0x55, sizeof time);
     EXPECT_FALSE(secondsToCalendar(seconds, &time)) << seconds;
@@ -96,12 +96,9 @@ TEST(TimeConversion, BiasFromTheZoneReading) {
     platform::TimeZoneReading reading;
     int32_t bias;
   } cases[] = {
-      {{-60, 0, -60, ZoneTime::Daylight}, -7200},
-      {{-60, 0, -60, ZoneTime::Standard}, -3600},
-      {{300, 0, -60, ZoneTime::Daylight}, 14400},
-      {{300, 0, -60, ZoneTime::Standard}, 18000},
-      {{300, 10, -60, ZoneTime::Unknown}, 18600},
-      {{0, 0, 0, ZoneTime::Unknown}, 0},
+      {{-60, 0, -60, ZoneTime::Daylight}, -7200}, {{-60, 0, -60, ZoneTime::Standard}, -3600},
+      {{300, 0, -60, ZoneTime::Daylight}, 14400}, {{300, 0, -60, ZoneTime::Standard}, 18000},
+      {{300, 10, -60, ZoneTime::Unknown}, 18600}, {{0, 0, 0, ZoneTime::Unknown}, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(timeZoneBiasOf(c.reading), c.bias);
 }

@@ -25,8 +25,17 @@ struct LowerTable {
 // accented letters, the ligatures and the letter-like signs.
 bool isHighLetter(unsigned char c) {
   switch (c) {
-    case 0x83: case 0x8A: case 0x8C: case 0x8E: case 0x9A: case 0x9C: case 0x9E: case 0x9F:
-    case 0xAA: case 0xB5: case 0xBA:
+    case 0x83:
+    case 0x8A:
+    case 0x8C:
+    case 0x8E:
+    case 0x9A:
+    case 0x9C:
+    case 0x9E:
+    case 0x9F:
+    case 0xAA:
+    case 0xB5:
+    case 0xBA:
       return true;
     default:
       return c >= 0xC0 && c != 0xD7 && c != 0xF7;
@@ -89,8 +98,8 @@ const unsigned char* lowerCaseTable() {
 
 bool isLetterOrDigit(char c) {
   unsigned char byte = static_cast<unsigned char>(c);
-  return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-         byte == 0xB2 || byte == 0xB3 || byte == 0xB9 || isHighLetter(byte);
+  return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || byte == 0xB2 ||
+         byte == 0xB3 || byte == 0xB9 || isHighLetter(byte);
 }
 
 int32_t formatNumberText(const char* number, int32_t decimals, char* out, int32_t capacity) {

@@ -1,6 +1,5 @@
-#include <windows.h>
-
 #include <stddef.h>
+#include <windows.h>
 
 #include "platform/decimal_text.h"
 #include "platform/platform.h"
