@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/platform.h"
+
 namespace {
 
 // Absent components print as "-" so a table can say "absent".
@@ -252,6 +254,24 @@ TEST(Url, SchemeTable) {
     EXPECT_EQ(url.schemeNumber, i) << text;
     EXPECT_EQ(isHierarchicalUrl(url), i <= 3) << text;
   }
+}
+
+TEST(Url, SchemeRunTakesTheSystemsLettersAndDigits) {
+  // Code page 1252 as the system classes it (measured under Wine's en-US).
+  const unsigned char kHighAlphanumerics[] = {0x83, 0x88, 0x8A, 0x8C, 0x8E, 0x9A, 0x9C, 0x9E,
+                                              0x9F, 0xAA, 0xB2, 0xB3, 0xB5, 0xB9, 0xBA};
+  for (int byte = 1; byte < 256; ++byte) {
+    bool expected = (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                    (byte >= 0xC0 && byte != 0xD7 && byte != 0xF7);
+    for (unsigned char high : kHighAlphanumerics) expected = expected || byte == high;
+    EXPECT_EQ(platform::isLetterOrDigit(static_cast<char>(byte)), expected) << byte;
+  }
+  ParsedUrl url;
+  ASSERT_EQ(parseUrl(&url, "\xE9t\xE9+1.x-y:rest"), kSuccess);
+  EXPECT_STREQ(url.scheme, "\xE9t\xE9+1.x-y:");
+  EXPECT_EQ(url.schemeNumber, -1);
+  ASSERT_EQ(parseUrl(&url, "a\xD7" "b:rest"), kSuccess);
+  EXPECT_EQ(url.scheme, nullptr);
 }
 
 }  // namespace

@@ -22,10 +22,12 @@ struct LowerTable {
 };
 
 // Letters of code page 1252 beyond ASCII, as the system classes them: the
-// accented letters, the ligatures and the letter-like signs.
+// accented letters, the ligatures and the letter-like signs (the modifier
+// circumflex 0x88 among them).
 bool isHighLetter(unsigned char c) {
   switch (c) {
     case 0x83:
+    case 0x88:
     case 0x8A:
     case 0x8C:
     case 0x8E:
