@@ -7,6 +7,7 @@
 
 #include "extract/html_scanner_text.h"
 #include "format/string_helpers.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -250,6 +251,18 @@ TEST(HtmlText, FindNoCase) {
   EXPECT_EQ(findNoCase("", "a"), nullptr);
   EXPECT_EQ(findNoCase("ab", "abc"), nullptr);
   EXPECT_EQ(findNoCase("aab", "ab"), static_cast<const char*>("aab") + 1);
+}
+
+TEST(HtmlText, LowerCaseTableIsTheCodePages) {
+  // Code page 1252 as the system lowers it (measured under Wine's en-US).
+  const unsigned char* lower = platform::lowerCaseTable();
+  for (int byte = 0; byte < 256; ++byte) {
+    int expected = byte;
+    if ((byte >= 'A' && byte <= 'Z') || (byte >= 0xC0 && byte <= 0xDE && byte != 0xD7)) expected = byte + 32;
+    if (byte == 0x8A || byte == 0x8C || byte == 0x8E) expected = byte + 16;
+    if (byte == 0x9F) expected = 0xFF;
+    EXPECT_EQ(lower[byte], expected) << byte;
+  }
 }
 
 TEST(HtmlText, ExtractTitle) {
