@@ -37,16 +37,18 @@ bool beginsWithNoCase(const char* text, const char* prefix) {
   return strlen(text) >= length && sameBytesNoCase(text, prefix, length);
 }
 
-// Sets *field to a copy of the bytes, or to null when there are none. False
-// only when memory ran out.
+// Sets *field to a copy of the bytes, or to null when there are none. The
+// copy is made before the old text goes, so the bytes may be the field's
+// own. False only when memory ran out (the field is then unchanged).
 bool takeText(char** field, const char* start, size_t length) {
+  char* copy = nullptr;
+  if (length > 0) {
+    copy = new (std::nothrow) char[length + 1];
+    if (!copy) return false;
+    memcpy(copy, start, length);
+    copy[length] = 0;
+  }
   delete[] *field;
-  *field = nullptr;
-  if (length == 0) return true;
-  char* copy = new (std::nothrow) char[length + 1];
-  if (!copy) return false;
-  memcpy(copy, start, length);
-  copy[length] = 0;
   *field = copy;
   return true;
 }
@@ -55,11 +57,12 @@ bool takeCopy(char** field, const char* text) { return takeText(field, text, tex
 
 // The path is present even when empty.
 bool takePath(char** field, const char* start, size_t length) {
+  char* copy = new (std::nothrow) char[length + 1];
+  if (!copy) return false;
+  memcpy(copy, start, length);
+  copy[length] = 0;
   delete[] *field;
-  *field = new (std::nothrow) char[length + 1];
-  if (!*field) return false;
-  memcpy(*field, start, length);
-  (*field)[length] = 0;
+  *field = copy;
   return true;
 }
 

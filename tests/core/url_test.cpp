@@ -172,6 +172,20 @@ TEST(Url, ResolveKeepsPortAndHostOfTheBase) {
   EXPECT_EQ(link.schemeNumber, 0);
 }
 
+TEST(Url, ResolveAgainstItself) {
+  ParsedUrl url;
+  ASSERT_EQ(parseUrl(&url, "http://h/a/b.htm?q"), kSuccess);
+  ASSERT_EQ(resolveUrl(&url, url), kSuccess);
+  char buffer[64];
+  formatUrl(url, buffer, sizeof buffer, url_part::kAll);
+  EXPECT_STREQ(buffer, "http://h/a/b.htm?q");
+  ParsedUrl relative;
+  ASSERT_EQ(parseUrl(&relative, "x/y.htm"), kSuccess);
+  ASSERT_EQ(resolveUrl(&relative, relative), kSuccess);
+  formatUrl(relative, buffer, sizeof buffer, url_part::kAll);
+  EXPECT_STREQ(buffer, "x/x/y.htm");
+}
+
 uint32_t compared(const char* link, const char* candidate) {
   ParsedUrl a;
   ParsedUrl b;
