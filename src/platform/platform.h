@@ -87,11 +87,7 @@ bool writeProfileString(const char* file, const char* section, const char* key, 
 // Removes the section with all its keys.
 bool deleteProfileSection(const char* file, const char* section);
 
-}  // namespace platform
-
 // ---- Locale and time ------------------------------------------------------
-
-namespace platform {
 
 // The system's lower-case conversion of every byte in the user's code page,
 // as a table of 256 entries built once (case-blind searches lower one byte
