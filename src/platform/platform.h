@@ -87,4 +87,51 @@ bool writeProfileString(const char* file, const char* section, const char* key, 
 // Removes the section with all its keys.
 bool deleteProfileSection(const char* file, const char* section);
 
+// ---- Locale and time ------------------------------------------------------
+
+// The system's lower-case conversion of every byte in the user's code page,
+// as a table of 256 entries built once (case-blind searches lower one byte
+// at a time and cannot afford a system call for each).
+const unsigned char* lowerCaseTable();
+// Whether the system classes the byte as a letter or a digit of the code page.
+bool isLetterOrDigit(char c);
+
+// A calendar time with the fields of the Win32 SYSTEMTIME, in its order.
+struct CalendarTime {
+  uint16_t year;
+  uint16_t month;      // 1-12
+  uint16_t dayOfWeek;  // 0 Sunday; the formatting functions work it out themselves
+  uint16_t day;        // 1-31
+  uint16_t hour;
+  uint16_t minute;
+  uint16_t second;
+  uint16_t milliseconds;
+};
+
+// A plain decimal number ("-" optional, digits, "." and digits optional) in
+// the user's locale: grouping, separators, leading zero and negative form,
+// rounded to `decimals` places. The length written, 0 when the number or the
+// room does not do (the buffer then holds the empty text).
+int32_t formatNumberText(const char* number, int32_t decimals, char* out, int32_t capacity);
+
+enum class DateForm { Short, Long };
+// The date in the locale's short or long date format; the length written
+// without the NUL, 0 when the date cannot be shown or does not fit.
+int32_t formatDateText(const CalendarTime& time, DateForm form, char* out, int32_t capacity);
+// The time of day in the locale's time format, with or without seconds; as
+// formatDateText.
+int32_t formatTimeText(const CalendarTime& time, bool withSeconds, char* out, int32_t capacity);
+
+enum class ZoneTime { Unknown, Standard, Daylight };
+// The time-zone information as the system keeps it: biases in minutes
+// (UTC = local time + bias), and which kind of time is in force now.
+struct TimeZoneReading {
+  int32_t bias;
+  int32_t standardBias;
+  int32_t daylightBias;
+  ZoneTime inForce;
+};
+// Zero biases and Unknown when the system gives no information.
+TimeZoneReading readTimeZoneInformation();
+
 }  // namespace platform

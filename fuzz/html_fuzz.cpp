@@ -1,0 +1,86 @@
+// Scans the input as a cached page and decodes it. Checks that the segments
+// follow each other without gaps and put together are exactly the input,
+// that every attribute lies inside its tag, and that the in-place text
+// functions never write past their input.
+#include <stdint.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+
+#include "extract/html_scanner.h"
+#include "extract/html_scanner_text.h"
+#include "format/string_helpers.h"
+
+namespace {
+
+void check(bool condition) {
+  if (!condition) abort();
+}
+
+void checkScan(const std::string& page) {
+  ScanState state;
+  initScanState(&state, page.c_str());
+  const char* expectedStart = page.c_str();
+  const char* end = page.c_str() + page.size();
+  while (nextSegment(&state)) {
+    check(state.segmentStart == expectedStart);
+    check(state.segmentEnd > state.segmentStart && state.segmentEnd <= end);
+    if (state.tagIndex >= 0) {
+      check(*state.segmentStart == '<');
+      check(state.tagIndex < html_tag::kCommentStart);
+    }
+    while (nextAttribute(&state)) {
+      check(state.attributeStart > state.segmentStart);
+      check(state.attributeStart + state.attributeLength <= state.segmentEnd);
+      check(state.valueStart >= state.attributeStart && state.valueLength > 0);
+      check(state.valueStart + state.valueLength <= state.attributeStart + state.attributeLength);
+      check(linkRoles(state.tagIndex, state.attributeIndex) == (state.roles & 0xFF));
+    }
+    expectedStart = state.segmentEnd;
+  }
+  check(expectedStart == end);
+}
+
+// The function applied in place and into a separate buffer gives the same
+// text, no longer than the input.
+void checkInPlace(void (*function)(char*, const char*), const std::string& text) {
+  std::string inPlace = text;
+  function(&inPlace[0], inPlace.c_str());
+  std::string separate(text.size() + 1, '\x5A');
+  function(&separate[0], text.c_str());
+  check(strlen(inPlace.c_str()) <= text.size());
+  check(strcmp(inPlace.c_str(), separate.c_str()) == 0);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // The program reads pages as NUL-terminated texts: a NUL ends the page.
+  std::string page(reinterpret_cast<const char*>(data), size);
+  page.resize(strlen(page.c_str()));
+  checkScan(page);
+  checkInPlace(decodeEntities, page);
+  checkInPlace(stripTags, page);
+  checkInPlace(foldWhitespace, page);
+
+  // Decoding produces no NUL that would cut the text: a marker behind the
+  // page (which no reference can swallow) survives.
+  std::string marked = page +
+                       "\x01"
+                       "END";
+  decodeEntities(&marked[0], marked.c_str());
+  size_t length = strlen(marked.c_str());
+  check(length >= 4 && strcmp(marked.c_str() + length - 4,
+                              "\x01"
+                              "END") == 0);
+
+  char* title = extractTitle(page.c_str());
+  if (title) {
+    size_t length = strlen(title);
+    check(length <= page.size());
+    check(length == 0 || (title[0] != ' ' && title[length - 1] != ' '));
+    releaseText(title);
+  }
+  return 0;
+}

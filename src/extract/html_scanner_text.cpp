@@ -1,0 +1,139 @@
+#include "extract/html_scanner_text.h"
+
+#include <stddef.h>
+#include <string.h>
+
+#include <new>
+
+#include "platform/platform.h"
+
+namespace {
+
+struct Entity {
+  const char* name;
+  unsigned char upper;  // when the reference begins with an upper-case letter
+  unsigned char lower;
+};
+
+// Searched in this order; the first name that begins the reference wins,
+// whatever follows it ("&ampx" is "&x").
+const Entity kEntities[] = {
+    {"quot", 34, 34},     {"amp", 38, 38},      {"lt", 60, 60},       {"gt", 62, 62},       {"nbsp", 160, 160},
+    {"copy", 169, 169},   {"reg", 174, 174},    {"agrave", 192, 224}, {"aacute", 193, 225}, {"acirc", 194, 226},
+    {"atilde", 195, 227}, {"auml", 196, 228},   {"aring", 197, 229},  {"aelig", 198, 230},  {"ccedil", 199, 231},
+    {"egrave", 200, 232}, {"eacute", 201, 233}, {"ecirc", 202, 234},  {"euml", 203, 235},   {"igrave", 204, 236},
+    {"iacute", 205, 237}, {"icirc", 206, 238},  {"iuml", 207, 239},   {"eth", 208, 240},    {"ntilde", 209, 241},
+    {"ograve", 210, 242}, {"oacute", 211, 243}, {"ocirc", 212, 244},  {"otilde", 213, 245}, {"ouml", 214, 246},
+    {"times", 215, 215},  {"oslash", 216, 248}, {"ugrave", 217, 249}, {"uacute", 218, 250}, {"ucirc", 219, 251},
+    {"uuml", 220, 252},   {"yacute", 221, 253}, {"thorn", 222, 254},  {"szlig", 223, 223},  {"divide", 247, 247},
+    {"yuml", 255, 255},
+};
+static_assert(sizeof kEntities / sizeof kEntities[0] == 41, "the entity table has 41 rows");
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+// The length of the entity name that begins the text, case-blind, or 0.
+size_t matchEntity(const char* text, const Entity& entity) {
+  size_t length = 0;
+  while (entity.name[length] && asciiLower(text[length]) == entity.name[length]) ++length;
+  return entity.name[length] == 0 ? length : 0;
+}
+
+}  // namespace
+
+void decodeEntities(char* destination, const char* source) {
+  while (*source) {
+    if (*source != '&') {
+      *destination++ = *source++;
+      continue;
+    }
+    const char* next = source + 1;
+    unsigned char value = '&';
+    if (*next == '#') {
+      const char* digits = ++next;
+      // The value is kept in 8 bits, as the code page has no more.
+      unsigned char number = 0;
+      for (; isDigit(*next); ++next) number = static_cast<unsigned char>(number * 10 + (*next - '0'));
+      if (next == digits || number == 0) {
+        // Copied as it stands: a NUL would cut the text there.
+        while (source < next) *destination++ = *source++;
+        continue;
+      }
+      value = number;
+    } else {
+      for (const Entity& entity : kEntities) {
+        size_t length = matchEntity(next, entity);
+        if (length == 0) continue;
+        value = *next >= 'A' && *next <= 'Z' ? entity.upper : entity.lower;
+        next += length;
+        break;
+      }
+    }
+    if (*next == ';') ++next;
+    *destination++ = static_cast<char>(value);
+    source = next;
+  }
+  *destination = 0;
+}
+
+void stripTags(char* destination, const char* source) {
+  while (*source) {
+    if (*source != '<') {
+      *destination++ = *source++;
+      continue;
+    }
+    const char* close = strchr(source, '>');
+    if (!close) break;
+    source = close + 1;
+  }
+  *destination = 0;
+}
+
+void foldWhitespace(char* destination, const char* source) {
+  char* start = destination;
+  for (; *source; ++source) {
+    char c = static_cast<unsigned char>(*source) < 32 ? ' ' : *source;
+    if (c == ' ' && (destination == start || destination[-1] == ' ')) continue;
+    *destination++ = c;
+  }
+  if (destination > start && destination[-1] == ' ') --destination;
+  *destination = 0;
+}
+
+const char* skipSpaces(const char* position) {
+  while (isHtmlSpace(*position)) ++position;
+  return position;
+}
+
+const char* findNoCase(const char* text, const char* needle) {
+  if (!text || !needle) return nullptr;
+  if (*needle == 0) return text;
+  const unsigned char* lower = platform::lowerCaseTable();
+  const unsigned char first = static_cast<unsigned char>(*needle);
+  for (; *text; ++text) {
+    if (lower[static_cast<unsigned char>(*text)] != first) continue;
+    size_t i = 1;
+    while (needle[i] && lower[static_cast<unsigned char>(text[i])] == static_cast<unsigned char>(needle[i])) ++i;
+    if (needle[i] == 0) return text;
+  }
+  return nullptr;
+}
+
+char* extractTitle(const char* text) {
+  static const char kOpen[] = "<title>";
+  const char* open = findNoCase(text, kOpen);
+  if (!open) return nullptr;
+  const char* start = open + sizeof kOpen - 1;
+  const char* close = findNoCase(start, "</title>");
+  if (!close) return nullptr;
+  size_t length = static_cast<size_t>(close - start);
+  char* title = new (std::nothrow) char[length + 1];
+  if (!title) return nullptr;
+  memcpy(title, start, length);
+  title[length] = 0;
+  stripTags(title, title);
+  decodeEntities(title, title);
+  foldWhitespace(title, title);
+  return title;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+// Text functions over NUL-terminated 8-bit texts in the ANSI code page: the
+// character references of ISO 8859-1, tags, white space, case-blind search
+// and page titles. The in-place functions may be given the same buffer as
+// destination and source: their output never runs ahead of their input.
+
+// Character classes of HTML, fixed whatever the locale: ASCII letters only;
+// every byte from 1 to 32 is white space.
+inline bool isHtmlLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+inline bool isHtmlSpace(char c) { return c >= 1 && c <= 32; }
+
+// Decodes "&name;" and "&#number;" references. A numeric reference without
+// digits, or whose value is 0 modulo 256, is copied unchanged: a NUL would
+// end the text there.
+void decodeEntities(char* destination, const char* source);
+// Drops every stretch from "<" through the next ">"; a "<" with no ">"
+// after it drops the rest.
+void stripTags(char* destination, const char* source);
+// Control bytes become spaces; no leading, trailing or repeated spaces.
+void foldWhitespace(char* destination, const char* source);
+// The first byte that is not white space (the NUL stops it).
+const char* skipSpaces(const char* position);
+// The first occurrence of `needle`, which must already be in lower case,
+// with the text lowered by the system's lower-casing; null when there is
+// none. An empty needle matches at the start.
+const char* findNoCase(const char* text, const char* needle);
+// The same positions inside a text the caller may write.
+inline char* skipSpaces(char* position) { return const_cast<char*>(skipSpaces(static_cast<const char*>(position))); }
+inline char* findNoCase(char* text, const char* needle) {
+  return const_cast<char*>(findNoCase(static_cast<const char*>(text), needle));
+}
+// The text between <title> and </title> with its tags stripped, references
+// decoded and white space folded (possibly empty); null when there is none
+// or memory ran out. Released with releaseText.
+char* extractTitle(const char* text);
