@@ -48,9 +48,7 @@ ControlHook* hookOf(HWND control) {
 
 TipRect tipRectOf(const RECT& rect) { return TipRect{rect.left, rect.top, rect.right, rect.bottom}; }
 
-bool isClientMouseMessage(UINT message) {
-  return message >= kTipFirstMouseMessage && message <= kTipLastMouseMessage;
-}
+bool isClientMouseMessage(UINT message) { return message >= kTipFirstMouseMessage && message <= kTipLastMouseMessage; }
 
 bool isMouseMessage(UINT message) {
   return isClientMouseMessage(message) ||
@@ -84,7 +82,8 @@ bool isInActiveWindow(HWND control) {
 // A control may answer with a pointer to a text of its own instead of
 // filling the buffer.
 void keepReturnedText(char* buffer, const char* returned) {
-  if (returned && returned != buffer && returned != LPSTR_TEXTCALLBACKA) copyBounded(buffer, returned, kTipTextCapacity);
+  if (!returned || returned == buffer || returned == LPSTR_TEXTCALLBACKA) return;
+  copyBounded(buffer, returned, kTipTextCapacity);
 }
 
 void releaseHook(ControlHook* hook, bool isList) {
@@ -293,7 +292,8 @@ void hitTestTree(TreeHook* hook, POINT at) {
     TVHITTESTINFO hit = {};
     hit.pt = at;
     found = TreeView_HitTest(tree, &hit);
-    if (found && (!TreeView_GetItemRect(tree, found, &line, FALSE) || !TreeView_GetItemRect(tree, found, &text, TRUE))) {
+    if (found &&
+        (!TreeView_GetItemRect(tree, found, &line, FALSE) || !TreeView_GetItemRect(tree, found, &text, TRUE))) {
       found = nullptr;
     }
   }
@@ -434,8 +434,8 @@ bool attachListTip(HWND control) {
     newTip = createListTipWindow(control);
     if (!newTip) return false;
   }
-  bool attached = kind == ControlKind::List ? attachList(control, existing, newTip)
-                                            : attachTree(control, existing, newTip);
+  bool attached =
+      kind == ControlKind::List ? attachList(control, existing, newTip) : attachTree(control, existing, newTip);
   if (!attached && newTip) DestroyWindow(newTip);
   return attached;
 }

@@ -4,7 +4,9 @@
 
 namespace {
 
-bool isVisibleOrDelaying(const TipState& tip) { return tip.state == TipPhase::Shown || tip.state == TipPhase::Delaying; }
+bool isVisibleOrDelaying(const TipState& tip) {
+  return tip.state == TipPhase::Shown || tip.state == TipPhase::Delaying;
+}
 
 void hide(TipState& tip, uint32_t& actions) {
   if (!isVisibleOrDelaying(tip)) return;

@@ -59,8 +59,8 @@ void showTip(ListTipRecord* record) {
   if (dc) ReleaseDC(record->control, dc);
   POINT origin = {0, 0};
   ClientToScreen(record->control, &origin);
-  TipPlacement at = placeTip(item.textRect, size.cx, size.cy, TipPoint{origin.x, origin.y},
-                             GetSystemMetrics(SM_CXSCREEN));
+  TipPlacement at =
+      placeTip(item.textRect, size.cx, size.cy, TipPoint{origin.x, origin.y}, GetSystemMetrics(SM_CXSCREEN));
   SetWindowPos(record->window, HWND_TOP, at.x, at.y, at.width, at.height, SWP_NOACTIVATE);
   ShowWindow(record->window, SW_SHOWNOACTIVATE);
   InvalidateRect(record->window, nullptr, FALSE);
@@ -106,8 +106,8 @@ void relay(ListTipRecord* record, const TipRelay* relayed) {
   // Client coordinates for the client-area messages, the only ones whose
   // position the machine reads.
   TipPoint at = {static_cast<short>(LOWORD(relayed->lParam)), static_cast<short>(HIWORD(relayed->lParam))};
-  apply(record, relayTipEvent(relayed->message, static_cast<uint32_t>(relayed->wParam), at,
-                              cursorInControl(record->control)));
+  apply(record,
+        relayTipEvent(relayed->message, static_cast<uint32_t>(relayed->wParam), at, cursorInControl(record->control)));
 }
 
 void paintTip(ListTipRecord* record) {

@@ -139,13 +139,13 @@ TEST(ListTipState, ItemTextIsAlwaysTerminated) {
 
 TEST(ListTipState, NonClientMouseCancelsAndCancelModeHidesAndChecks) {
   TipState tip = shownOverA();
-  runSteps(tip, {{{"cancel mode, mouse on the text", cancelModeTipEvent(kOnA), TipPhase::Suppressed, kTipHideWindow},
-                  {"cancel mode again: nothing shown", cancelModeTipEvent(kAway), TipPhase::Suppressed, 0},
-                  {"leave", moveTo(kAway), TipPhase::Waiting, 0},
-                  {"back", moveTo(kOnA), TipPhase::Delaying, kTipStopTimer | kTipStartTimer},
-                  {"cancel mode while delaying, mouse gone", cancelModeTipEvent(kAway), TipPhase::Waiting,
-                   kTipHideWindow},
-                  {"onto the scroll bar", mouse(kNonClientMouseMove, 0, kAway), TipPhase::Waiting, kTipStopTimer}}});
+  runSteps(tip,
+           {{{"cancel mode, mouse on the text", cancelModeTipEvent(kOnA), TipPhase::Suppressed, kTipHideWindow},
+             {"cancel mode again: nothing shown", cancelModeTipEvent(kAway), TipPhase::Suppressed, 0},
+             {"leave", moveTo(kAway), TipPhase::Waiting, 0},
+             {"back", moveTo(kOnA), TipPhase::Delaying, kTipStopTimer | kTipStartTimer},
+             {"cancel mode while delaying, mouse gone", cancelModeTipEvent(kAway), TipPhase::Waiting, kTipHideWindow},
+             {"onto the scroll bar", mouse(kNonClientMouseMove, 0, kAway), TipPhase::Waiting, kTipStopTimer}}});
   EXPECT_EQ(tip.flags, TipEnabled);
 }
 

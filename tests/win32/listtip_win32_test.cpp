@@ -253,6 +253,7 @@ TEST_F(ListTipWindowTest, ListViewHasNoTipsUntilSwitchedToDetails) {
   RECT label = {};
   ListView_GetItemRect(list, 0, &label, LVIR_LABEL);
   EXPECT_FALSE(restMouseOn(list, POINT{label.left + 10, (label.top + label.bottom) / 2}, tipWait()));
+  EXPECT_FALSE(listTipStateOf(listTipWindowOf(list))->flags & TipEnabled);
 
   SetWindowLongA(list, GWL_STYLE, (GetWindowLongA(list, GWL_STYLE) & ~LVS_TYPEMASK) | LVS_REPORT);
   pumpFor(50);
@@ -327,9 +328,11 @@ TEST_F(ListTipWindowTest, TreeItemCutByThePaneGetsATipOverItsLine) {
   insert.hInsertAfter = TVI_LAST;
   insert.item.mask = TVIF_TEXT;
   insert.item.pszText = const_cast<char*>(kLongHost);
-  HTREEITEM longItem = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
+  HTREEITEM longItem =
+      reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
   insert.item.pszText = const_cast<char*>("a.com");
-  HTREEITEM shortItem = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
+  HTREEITEM shortItem =
+      reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
   ASSERT_TRUE(longItem && shortItem);
   ASSERT_TRUE(attachListTip(tree));
   HWND tip = listTipWindowOf(tree);
