@@ -28,12 +28,17 @@ int ItemArray::compareItems(const NamedItem* a, const NamedItem* b) const {
 
 int ItemArray::compareKey(const NamedItem* item, const char* key) const { return compareNoCase(item->name(), key); }
 
-bool ItemArray::find(const NamedItem* item, int32_t* index) const {
-  if (options_.sorted) {
-    int32_t low = 0, high = count_;
+namespace {
+
+// One search for both kinds of key: binary in a sorted list, linear
+// otherwise. `compare` answers how an item compares with the key.
+template <typename Compare>
+bool searchItems(NamedItem* const* items, int32_t count, bool sorted, Compare compare, int32_t* index) {
+  if (sorted) {
+    int32_t low = 0, high = count;
     while (low < high) {
       int32_t middle = low + (high - low) / 2;
-      int c = compareItems(items_[middle], item);
+      int c = compare(items[middle]);
       if (c == 0) {
         *index = middle;
         return true;
@@ -47,43 +52,27 @@ bool ItemArray::find(const NamedItem* item, int32_t* index) const {
     *index = low;
     return false;
   }
-  for (int32_t i = 0; i < count_; ++i) {
-    if (compareItems(items_[i], item) == 0) {
+  for (int32_t i = 0; i < count; ++i) {
+    if (compare(items[i]) == 0) {
       *index = i;
       return true;
     }
   }
-  *index = count_;
+  *index = count;
   return false;
 }
 
+}  // namespace
+
+bool ItemArray::find(const NamedItem* item, int32_t* index) const {
+  return searchItems(
+      items_, count_, options_.sorted, [this, item](const NamedItem* other) { return compareItems(other, item); },
+      index);
+}
+
 bool ItemArray::findKey(const char* key, int32_t* index) const {
-  if (options_.sorted) {
-    int32_t low = 0, high = count_;
-    while (low < high) {
-      int32_t middle = low + (high - low) / 2;
-      int c = compareKey(items_[middle], key);
-      if (c == 0) {
-        *index = middle;
-        return true;
-      }
-      if (c < 0) {
-        low = middle + 1;
-      } else {
-        high = middle;
-      }
-    }
-    *index = low;
-    return false;
-  }
-  for (int32_t i = 0; i < count_; ++i) {
-    if (compareKey(items_[i], key) == 0) {
-      *index = i;
-      return true;
-    }
-  }
-  *index = count_;
-  return false;
+  return searchItems(
+      items_, count_, options_.sorted, [this, key](const NamedItem* other) { return compareKey(other, key); }, index);
 }
 
 int32_t ItemArray::upperBound(const NamedItem* item) const {
