@@ -46,6 +46,8 @@ int printError(MessageCode code) {
 
 int main(int argc, char** argv) {
   if (argc == 3 && strcmp(argv[1], "entries") == 0) {
+    // An invalid directory prints nothing on stdout, not even the heading.
+    if (!isValidCacheDirectory(argv[2])) return printError(kNoValidCacheDirectory);
     fputs("url\tfile\ttype\tsize\tmodified\taccessed\texpires\n", stdout);
     MessageCode code = readCacheIndex(argv[2], printEntry, nullptr);
     if (code != kSuccess) return printError(code);
