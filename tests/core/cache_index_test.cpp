@@ -143,7 +143,6 @@ std::string makeCache(const std::string& name, const Bytes& index, const std::ve
   return folder;
 }
 
-std::string testName() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
 
 std::string lowerCase(std::string text) {
   for (char& c : text) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
@@ -172,7 +171,7 @@ constexpr uint32_t kPage = 4096;
 // ---- Validity of a cache directory -----------------------------------------
 
 TEST(CacheIndexValidity, AcceptsOnlyFoldersWithTheMagic) {
-  std::string folder = scratchFolder(testName());
+  std::string folder = scratchFolder("cache");
   std::filesystem::create_directories(folder + "/plain");
   std::filesystem::create_directories(folder + "/little");
   std::filesystem::create_directories(folder + "/short");
@@ -199,7 +198,7 @@ TEST(CacheIndexValidity, AcceptsOnlyFoldersWithTheMagic) {
 }
 
 TEST(CacheIndexValidity, ReadingAnInvalidDirectoryGivesMessage784) {
-  std::string folder = scratchFolder(testName());
+  std::string folder = scratchFolder("cache");
   writeBytes(folder + "/FAT.DB", concatenate({Bytes{0x61, 0x15, 0x06, 0x00}, Bytes(kPage * 2 - 4, 0)}));
   for (const std::string& path : {std::string(), folder + "/missing", folder, std::string(ZEVO_SCRATCH_DIR)}) {
     Reading reading = readIndex(path);
@@ -363,7 +362,7 @@ TEST(CacheIndexPages, PageSizeComesFromByte14Only) {
   header[13] = 0xCD;
   header[15] = 0xEF;
   Bytes index = concatenate({header, makePage(kPage, {makePair("http://one.test/", "ONE.HTM")})});
-  Reading reading = readIndex(makeCache(testName(), index, {"ONE.HTM"}));
+  Reading reading = readIndex(makeCache("cache", index, {"ONE.HTM"}));
   EXPECT_EQ(reading.code, 0);
   EXPECT_EQ(urlsOf(reading), std::vector<std::string>{"http://one.test/"});
 }
@@ -376,14 +375,14 @@ TEST(CacheIndexPages, SmallPagesAndAShortLastPage) {
                              makePage(kSmall, {makePair("http://two.test/", "TWO.HTM"),
                                                makePair("http://three.test/", "THREE.HTM")}),
                              last});
-  Reading reading = readIndex(makeCache(testName(), index, {"ONE.HTM", "TWO.HTM", "THREE.HTM", "FOUR.HTM"}));
+  Reading reading = readIndex(makeCache("cache", index, {"ONE.HTM", "TWO.HTM", "THREE.HTM", "FOUR.HTM"}));
   EXPECT_EQ(reading.code, 0);
   EXPECT_EQ(urlsOf(reading), (std::vector<std::string>{"http://one.test/", "http://two.test/", "http://three.test/"}));
 }
 
 TEST(CacheIndexPages, PageSizeByteZeroIsNoValidIndex) {
   Bytes index = concatenate({makeHeaderPage(kPage, 0), makePage(kPage, {makePair("http://one.test/", "ONE.HTM")})});
-  std::string folder = makeCache(testName(), index, {"ONE.HTM"});
+  std::string folder = makeCache("cache", index, {"ONE.HTM"});
   Reading reading = readIndex(folder);
   EXPECT_EQ(reading.code, 0x100310);
   EXPECT_TRUE(reading.entries.empty());
@@ -394,7 +393,7 @@ TEST(CacheIndexPages, CountsThatAreNotPositiveAndEvenSkipThePage) {
     Bytes bad = makePage(kPage, {makePair("http://bad.test/a", "A.HTM"), makePair("http://bad.test/b", "B.HTM")});
     put16(bad, 0, static_cast<uint16_t>(count));
     Bytes index = concatenate({makeHeaderPage(kPage, 0x10), bad, makePage(kPage, {makePair("http://next.test/", "C.HTM")})});
-    Reading reading = readIndex(makeCache(testName(), index, {"A.HTM", "B.HTM", "C.HTM"}));
+    Reading reading = readIndex(makeCache("cache", index, {"A.HTM", "B.HTM", "C.HTM"}));
     EXPECT_EQ(reading.code, 0);
     EXPECT_EQ(urlsOf(reading), std::vector<std::string>{"http://next.test/"}) << count;
   }
@@ -417,7 +416,7 @@ TEST(CacheIndexPages, AnOffsetTestThatFailsEndsThePage) {
     if (c.data == -2) put16(page, 8, static_cast<uint16_t>(page[6] | page[7] << 8));
     if (c.data >= 0) put16(page, 8, static_cast<uint16_t>(c.data));
     Bytes index = concatenate({makeHeaderPage(kPage, 0x10), page, makePage(kPage, {makePair("http://d.test/", "D.HTM")})});
-    Reading reading = readIndex(makeCache(testName(), index, {"A.HTM", "B.HTM", "C.HTM", "D.HTM"}));
+    Reading reading = readIndex(makeCache("cache", index, {"A.HTM", "B.HTM", "C.HTM", "D.HTM"}));
     EXPECT_EQ(reading.code, 0);
     EXPECT_EQ(urlsOf(reading), (std::vector<std::string>{"http://a.test/", "http://d.test/"})) << c.what;
   }
@@ -463,7 +462,7 @@ TEST(CacheIndexPages, AContentTestThatFailsSkipsThePairAlone) {
     Bytes page = makePage(kPage, {makePair("http://a.test/", "A.HTM"), Pair{c.key, c.data},
                                   makePair("http://c.test/", "C.HTM")});
     Bytes index = concatenate({makeHeaderPage(kPage, 0x10), page});
-    Reading reading = readIndex(makeCache(testName(), index, {"A.HTM", "B.HTM", "C.HTM"}));
+    Reading reading = readIndex(makeCache("cache", index, {"A.HTM", "B.HTM", "C.HTM"}));
     EXPECT_EQ(reading.code, 0);
     EXPECT_EQ(urlsOf(reading), (std::vector<std::string>{"http://a.test/", "http://c.test/"})) << c.what;
   }
@@ -473,7 +472,7 @@ TEST(CacheIndexPages, FileNamesMatchWithoutRegardToCase) {
   Bytes index = concatenate({makeHeaderPage(kPage, 0x10),
                              makePage(kPage, {makePair("http://a.test/", "M0ABCD12.HTM"),
                                               makePair("http://b.test/", "m0abcd13.htm")})});
-  Reading reading = readIndex(makeCache(testName(), index, {"m0abcd12.htm", "M0ABCD13.HTM"}));
+  Reading reading = readIndex(makeCache("cache", index, {"m0abcd12.htm", "M0ABCD13.HTM"}));
   EXPECT_EQ(urlsOf(reading), (std::vector<std::string>{"http://a.test/", "http://b.test/"}));
 }
 
@@ -485,14 +484,14 @@ TEST(CacheIndexPages, AnOffsetTableLongerThanThePageEndsIt) {
   put16(page, 0, 0x7FFE);
   for (uint32_t slot = 0; 2 + 2 * slot + 1 < kSmall; ++slot) put16(page, 2 + 2 * slot, static_cast<uint16_t>(254 - 2 * slot));
   Bytes index = concatenate({makeHeaderPage(kSmall, 1), page, makePage(kSmall, {makePair("http://a.test/", "A.HTM")})});
-  Reading reading = readIndex(makeCache(testName(), index, {"A.HTM"}));
+  Reading reading = readIndex(makeCache("cache", index, {"A.HTM"}));
   EXPECT_EQ(reading.code, 0);
   EXPECT_EQ(urlsOf(reading), std::vector<std::string>{"http://a.test/"});
 }
 
 TEST(CacheIndexPages, FolderWithIndexButNoFilesHandsOnNothing) {
   Bytes index = concatenate({makeHeaderPage(kPage, 0x10), makePage(kPage, {makePair("http://a.test/", "A.HTM")})});
-  Reading reading = readIndex(makeCache(testName(), index, {}));
+  Reading reading = readIndex(makeCache("cache", index, {}));
   EXPECT_EQ(reading.code, 0);
   EXPECT_TRUE(reading.entries.empty());
 }
@@ -571,7 +570,7 @@ class CacheIndexDamage : public ::testing::Test {
  protected:
   // A copy of the generated fixture: its cache files and a FAT.DB to damage.
   void SetUp() override {
-    folder_ = scratchFolder(testName());
+    folder_ = scratchFolder("cache");
     for (const auto& entry : std::filesystem::directory_iterator(fixture("generated"))) {
       std::filesystem::copy_file(entry.path(), std::filesystem::path(folder_) / entry.path().filename());
     }

@@ -4,12 +4,15 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "cache/cache_index.h"
+#include "test_paths.h"
 
 namespace index_testing {
 
@@ -57,11 +60,14 @@ inline std::vector<std::string> urlsOf(const Reading& reading) {
   return urls;
 }
 
-inline std::string fixture(const char* name) { return std::string(ZEVO_FIXTURES_DIR) + "/" + name; }
+inline std::string fixture(const char* name) { return fixturePath(name); }
 
-// A fresh, empty folder of its own for one test.
+// A fresh, empty folder `name` inside the running test's own scratch folder
+// (ctest runs the tests in parallel).
 inline std::string scratchFolder(const std::string& name) {
-  std::filesystem::path path = std::filesystem::path(ZEVO_SCRATCH_DIR) / "cache_index" / name;
+  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string root = joinPath(ZEVO_SCRATCH_DIR, std::string(info->test_suite_name()) + "." + info->name());
+  std::filesystem::path path = std::filesystem::path(joinPath(root, name));
   std::error_code ignored;
   std::filesystem::remove_all(path, ignored);
   std::filesystem::create_directories(path);

@@ -14,8 +14,8 @@ using namespace index_testing;
 
 namespace {
 
-std::string copyOfFixture(const char* name, const char* test) {
-  std::string folder = scratchFolder(test);
+std::string copyOfFixture(const char* name) {
+  std::string folder = scratchFolder("cache");
   for (const auto& entry : std::filesystem::directory_iterator(fixture(name))) {
     std::filesystem::path copy = std::filesystem::path(folder) / entry.path().filename();
     if (entry.is_directory()) {
@@ -41,7 +41,7 @@ FILETIME lastWrite(const std::string& path) {
 class CacheIndexSharing : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = copyOfFixture("basic", ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder_ = copyOfFixture("basic");
     index_ = folder_ + "\\FAT.DB";
     expected_ = readIndex(folder_);
     ASSERT_EQ(expected_.code, 0);
