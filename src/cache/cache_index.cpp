@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "extract/file_helpers.h"
+#include "extract/folder_names.h"
 #include "format/string_helpers.h"
 #include "platform/platform.h"
 
@@ -59,17 +60,12 @@ const char* textAt(const uint8_t* bytes, uint32_t length, uint32_t offset) {
   return reinterpret_cast<const char*>(bytes + offset);
 }
 
-bool inListing(const ItemArray& listing, const char* name) {
-  int32_t index;
-  return listing.findKey(name, &index);
-}
-
 // Hands on the pairs of one page in the order of its offset table. Keys and
 // data are packed from the end of the page downwards, so each pair's extent
 // ends where the previous pair's data begins (the boundary). An offset test
 // that fails ends the page; a content test that fails skips the pair.
 // -1 when the consumer asked to stop.
-MessageCode readPagePairs(uint8_t* page, uint32_t pageSize, const ItemArray& listing, IndexConsumer consumer,
+MessageCode readPagePairs(uint8_t* page, uint32_t pageSize, const FolderNames& listing, IndexConsumer consumer,
                           void* user) {
   using namespace index_layout;
   int32_t n = static_cast<int16_t>(readLittle16(page));
@@ -94,7 +90,7 @@ MessageCode readPagePairs(uint8_t* page, uint32_t pageSize, const ItemArray& lis
     if (keyLength <= kKeyUrl || !memchr(key + kKeyUrl, 0, keyLength - kKeyUrl)) continue;
     IndexRecord record;
     if (!parseIndexRecord(page + d, recordLength, &record)) continue;
-    if (!inListing(listing, record.localFileName)) continue;
+    if (!listing.contains(record.localFileName)) continue;
     if (!consumer(record, reinterpret_cast<char*>(page + k + kKeyUrl), user)) return kOutOfMemory;
   }
   return kSuccess;
@@ -156,13 +152,10 @@ MessageCode readCacheIndex(const char* directory, IndexConsumer consumer, void* 
   appendBackslash(pattern, kPathCapacity);
   size_t patternLength = strlen(pattern);
   copyBounded(pattern + patternLength, "*.*", kPathCapacity - static_cast<int32_t>(patternLength));
-  ItemArray* listing = listFolder(pattern, platform::kAttributeDirectory);
-  if (!listing) {
-    platform::closeFile(file);
-    return kOutOfMemory;
-  }
-
-  uint8_t* page = new (std::nothrow) uint8_t[pageSize];
+  // The listing is searched for every entry: a sorted block of names
+  // rather than a name set, which costs an object per name.
+  FolderNames* listing = FolderNames::list(pattern, platform::kAttributeDirectory);
+  uint8_t* page = listing ? new (std::nothrow) uint8_t[pageSize] : nullptr;
   if (!page) {
     delete listing;
     platform::closeFile(file);
