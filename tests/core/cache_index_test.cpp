@@ -351,6 +351,30 @@ TEST(CacheIndexFixtures, ConsumerMayChangeTheUrlInPlace) {
   EXPECT_EQ(static_cast<size_t>(calls), readIndex(fixture("generated")).entries.size());
 }
 
+TEST(CacheIndexFixtures, TheSampleCacheHasWhatItPromises) {
+  Reading reading = readIndex(fixture("sample"));
+  ASSERT_EQ(reading.code, 0);
+  EXPECT_EQ(reading.entries.size(), 27u);
+  std::set<std::string> types;
+  bool ftp = false, lateTitle = false, recipes = false;
+  for (const HandedEntry& entry : reading.entries) {
+    types.insert(entry.type);
+    ftp = ftp || entry.url.rfind("ftp://", 0) == 0;
+    recipes = recipes || entry.url.find("recipes") != std::string::npos;
+    if (entry.url == "http://home.zevo.org/~maria/") {
+      Bytes page = readBytes(fixture("sample") + "/" + entry.file);
+      const char title[] = "<TITLE>";
+      lateTitle = std::search(page.begin(), page.end(), title, title + 7) - page.begin() > 1023;
+    }
+  }
+  EXPECT_TRUE(ftp);
+  EXPECT_TRUE(lateTitle);
+  EXPECT_FALSE(recipes) << "its cache file is missing";
+  for (const char* type : {"text/html", "text/plain", "image/gif", "image/jpeg", "image/png"}) {
+    EXPECT_EQ(types.count(type), 1u) << type;
+  }
+}
+
 // ---- Index files made by hand --------------------------------------------------
 
 TEST(CacheIndexPages, PageSizeComesFromByte14Only) {
