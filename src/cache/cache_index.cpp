@@ -1,7 +1,8 @@
 #include "cache/cache_index.h"
 
-#include <new>
 #include <string.h>
+
+#include <new>
 
 #include "extract/file_helpers.h"
 #include "extract/folder_names.h"
@@ -64,9 +65,8 @@ const char* textAt(const uint8_t* bytes, uint32_t length, uint32_t offset) {
 // data are packed from the end of the page downwards, so each pair's extent
 // ends where the previous pair's data begins (the boundary). An offset test
 // that fails ends the page; a content test that fails skips the pair.
-// -1 when the consumer asked to stop.
-MessageCode readPagePairs(uint8_t* page, uint32_t pageSize, const FolderNames& listing, IndexConsumer consumer,
-                          void* user) {
+// -1 when the consumer asked to stop or memory ran out.
+MessageCode readPagePairs(uint8_t* page, uint32_t pageSize, FolderNames& listing, IndexConsumer consumer, void* user) {
   using namespace index_layout;
   int32_t n = static_cast<int16_t>(readLittle16(page));
   if (n <= 0 || (n & 1)) return kSuccess;
@@ -90,7 +90,9 @@ MessageCode readPagePairs(uint8_t* page, uint32_t pageSize, const FolderNames& l
     if (keyLength <= kKeyUrl || !memchr(key + kKeyUrl, 0, keyLength - kKeyUrl)) continue;
     IndexRecord record;
     if (!parseIndexRecord(page + d, recordLength, &record)) continue;
-    if (!listing.contains(record.localFileName)) continue;
+    FolderNames::Lookup lookup = listing.find(record.localFileName);
+    if (lookup == FolderNames::Lookup::OutOfMemory) return kOutOfMemory;
+    if (lookup == FolderNames::Lookup::Absent) continue;
     if (!consumer(record, reinterpret_cast<char*>(page + k + kKeyUrl), user)) return kOutOfMemory;
   }
   return kSuccess;
@@ -152,8 +154,8 @@ MessageCode readCacheIndex(const char* directory, IndexConsumer consumer, void* 
   appendBackslash(pattern, kPathCapacity);
   size_t patternLength = strlen(pattern);
   copyBounded(pattern + patternLength, "*.*", kPathCapacity - static_cast<int32_t>(patternLength));
-  // The listing is searched for every entry: a sorted block of names
-  // rather than a name set, which costs an object per name.
+  // The listing is looked up for every entry: a block of names rather than
+  // a name set, which costs an object per name and a sort up front.
   FolderNames* listing = FolderNames::list(pattern, platform::kAttributeDirectory);
   uint8_t* page = listing ? new (std::nothrow) uint8_t[pageSize] : nullptr;
   if (!page) {

@@ -9,11 +9,12 @@
 namespace {
 
 void printUsage(FILE* to) {
-  fputs("usage: zevo-cache entries DIR\n"
-        "  entries  prints the entries of the cache index whose cache file exists, one per line:\n"
-        "           url, file, type, size, modified, accessed, expires (tab-separated; dates as\n"
-        "           seconds since 1970-01-01 UTC)\n",
-        to);
+  fputs(
+      "usage: zevo-cache entries DIR\n"
+      "  entries  prints the entries of the cache index whose cache file exists, one per line:\n"
+      "           url, file, type, size, modified, accessed, expires (tab-separated; dates as\n"
+      "           seconds since 1970-01-01 UTC)\n",
+      to);
 }
 
 // Tabs and line breaks inside a field would break the line format.

@@ -97,7 +97,7 @@ ItemArray* listFolder(const char* pattern, uint32_t excludedAttributes) {
   FolderNames* names = FolderNames::list(pattern, excludedAttributes);
   if (!names) return nullptr;
   ItemArray* set = new (std::nothrow) ItemArray(nullptr, 10, 10, {true, true, false});
-  bool filled = set && set->status() == 0 && set->reserve(names->count());
+  bool filled = set && set->status() == 0 && names->sort() && set->reserve(names->count());
   // The names come sorted: each goes to the end of the set.
   for (int32_t i = 0; filled && i < names->count(); ++i) {
     NamedItem* item = new (std::nothrow) NamedItem(names->at(i));

@@ -1,7 +1,8 @@
 #include "extract/folder_names.h"
 
-#include <new>
 #include <string.h>
+
+#include <new>
 
 #include "platform/platform.h"
 
@@ -20,32 +21,33 @@ bool growArray(T** array, int32_t used, int32_t* capacity, int32_t needed) {
   T* bigger = new (std::nothrow) T[grown];
   if (!bigger) return false;
   if (used) memcpy(bigger, *array, sizeof(T) * used);
-  delete[] *array;
+  delete[] * array;
   *array = bigger;
   *capacity = grown;
   return true;
 }
 
-// What the sort moves around: short names (cache file names are 12 bytes)
-// travel inside the slot, so that the merge passes read memory in order
-// instead of chasing every name across the block.
+uint32_t hashBytes(const char* text) {
+  uint32_t hash = 2166136261u;
+  for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c; ++c) hash = (hash ^ *c) * 16777619u;
+  return hash;
+}
+
+// What the sort moves around: short names (cache file names have 12
+// bytes) travel inside the slot, so that the merge passes read memory in
+// order instead of chasing every name across the block.
 struct SortSlot {
-  char inline_[16];
-  const char* name;  // the whole name: inline_ or the block
+  char copy[16];
+  const char* name;
 };
 
 void fillSlot(SortSlot* slot, const char* name) {
   size_t length = strlen(name);
-  if (length < sizeof slot->inline_) {
-    memcpy(slot->inline_, name, length + 1);
-    slot->name = nullptr;
-  } else {
-    slot->inline_[0] = 0;
-    slot->name = name;
-  }
+  if (length < sizeof slot->copy) memcpy(slot->copy, name, length + 1);
+  slot->name = name;
 }
 
-const char* slotName(const SortSlot& slot) { return slot.name ? slot.name : slot.inline_; }
+const char* slotText(const SortSlot& slot) { return strlen(slot.name) < sizeof slot.copy ? slot.copy : slot.name; }
 
 // A stable merge sort, so that equal names keep the order in which the
 // system listed them, as insertion behind equal ones keeps it in a name
@@ -57,7 +59,7 @@ SortSlot* mergeSort(SortSlot* slots, SortSlot* spare, int32_t count) {
       int32_t high = count - middle > width ? middle + width : count;
       int32_t left = low, right = middle, out = low;
       while (left < middle && right < high) {
-        bool rightFirst = platform::compareTextNoCase(slotName(slots[right]), slotName(slots[left])) < 0;
+        bool rightFirst = platform::compareTextNoCase(slotText(slots[right]), slotText(slots[left])) < 0;
         spare[out++] = rightFirst ? slots[right++] : slots[left++];
       }
       while (left < middle) spare[out++] = slots[left++];
@@ -91,12 +93,6 @@ int32_t searchNames(const char* const* names, int32_t count, const char* name, b
   return low;
 }
 
-uint32_t hashBytes(const char* text) {
-  uint32_t hash = 2166136261u;
-  for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c; ++c) hash = (hash ^ *c) * 16777619u;
-  return hash;
-}
-
 struct ListingState {
   FolderNames* names;
   uint32_t excluded;
@@ -107,9 +103,27 @@ struct ListingState {
 FolderNames::~FolderNames() {
   delete[] text_;
   delete[] starts_;
+  delete[] exact_;
   delete[] names_;
   delete[] samples_;
-  delete[] exact_;
+}
+
+FolderNames* FolderNames::list(const char* pattern, uint32_t excludedAttributes) {
+  FolderNames* names = new (std::nothrow) FolderNames;
+  if (!names) return nullptr;
+  ListingState state{names, excludedAttributes};
+  platform::ListResult result = platform::listFolderEntries(
+      pattern ? pattern : "*.*",
+      [](const platform::FolderEntry& entry, void* user) {
+        ListingState* listing = static_cast<ListingState*>(user);
+        return (entry.attributes & listing->excluded) != 0 || listing->names->gather(entry.name);
+      },
+      &state);
+  if (result == platform::ListResult::Failed || !names->buildExactTable()) {
+    delete names;
+    return nullptr;
+  }
+  return names;
 }
 
 bool FolderNames::gather(const char* name) {
@@ -125,75 +139,56 @@ bool FolderNames::gather(const char* name) {
   return true;
 }
 
-// Sorts, then lays the names out again in sorted order, so that the last
-// steps of a binary search stay within a few cache lines, and keeps every
-// kSampleStride-th name in a small table of its own for the first steps.
-bool FolderNames::sort() {
-  if (!count_) return true;
-  SortSlot* slots = new (std::nothrow) SortSlot[count_];
-  SortSlot* spare = new (std::nothrow) SortSlot[count_];
-  char* sortedText = new (std::nothrow) char[textSize_];
-  names_ = new (std::nothrow) const char*[count_];
-  sampleCount_ = (count_ + kSampleStride - 1) / kSampleStride;
-  samples_ = new (std::nothrow) const char*[sampleCount_];
-  bool sorted = slots && spare && sortedText && names_ && samples_;
-  if (sorted) {
-    for (int32_t i = 0; i < count_; ++i) fillSlot(&slots[i], text_ + starts_[i]);
-    const SortSlot* order = mergeSort(slots, spare, count_);
-    char* next = sortedText;
-    for (int32_t i = 0; i < count_; ++i) {
-      const char* name = slotName(order[i]);
-      size_t length = strlen(name) + 1;
-      memcpy(next, name, length);
-      names_[i] = next;
-      next += length;
-    }
-    for (int32_t i = 0; i < sampleCount_; ++i) samples_[i] = names_[i * kSampleStride];
-    buildExactTable();
-    delete[] text_;
-    text_ = sortedText;
-    sortedText = nullptr;
-  }
-  delete[] sortedText;
-  delete[] slots;
-  delete[] spare;
-  delete[] starts_;
-  starts_ = nullptr;
-  return sorted;
-}
-
-// An open-addressing table of the names byte for byte. A name spelt exactly
-// as on disk (the usual case: the browser wrote both) compares equal to
-// itself, so finding it there answers as the binary search would; the
-// others go on to the search. Without memory for the table every name does.
-void FolderNames::buildExactTable() {
-  exactMask_ = 0;
+// Open addressing, at most half full.
+bool FolderNames::buildExactTable() {
   uint32_t size = 1024;
   while (size < static_cast<uint32_t>(count_) * 2 && size < (1u << 30)) size *= 2;
   exact_ = new (std::nothrow) int32_t[size];
-  if (!exact_) return;
+  if (!exact_) return false;
   memset(exact_, 0, sizeof(int32_t) * size);
   exactMask_ = size - 1;
   for (int32_t i = 0; i < count_; ++i) {
-    uint32_t slot = hashBytes(names_[i]) & exactMask_;
+    uint32_t slot = hashBytes(text_ + starts_[i]) & exactMask_;
     while (exact_[slot]) slot = (slot + 1) & exactMask_;
-    exact_[slot] = i + 1;
+    exact_[slot] = starts_[i] + 1;
   }
+  return true;
 }
 
 bool FolderNames::containsExactly(const char* name) const {
-  if (!exact_) return false;
   for (uint32_t slot = hashBytes(name) & exactMask_; exact_[slot]; slot = (slot + 1) & exactMask_) {
-    if (strcmp(names_[exact_[slot] - 1], name) == 0) return true;
+    if (strcmp(text_ + exact_[slot] - 1, name) == 0) return true;
   }
   return false;
 }
 
-// The samples narrow the search to one stretch of kSampleStride names; the
-// same comparisons a plain binary search makes, in memory that stays cached.
-bool FolderNames::contains(const char* name) const {
-  if (!count_) return false;
-  if (containsExactly(name)) return true;
+bool FolderNames::sort() {
+  if (names_ || !count_) return true;
+  const char** names = new (std::nothrow) const char*[count_];
+  sampleCount_ = (count_ + kSampleStride - 1) / kSampleStride;
+  samples_ = new (std::nothrow) const char*[sampleCount_];
+  SortSlot* slots = new (std::nothrow) SortSlot[count_];
+  SortSlot* spare = new (std::nothrow) SortSlot[count_];
+  bool sorted = names && samples_ && slots && spare;
+  if (sorted) {
+    for (int32_t i = 0; i < count_; ++i) fillSlot(&slots[i], text_ + starts_[i]);
+    const SortSlot* order = mergeSort(slots, spare, count_);
+    for (int32_t i = 0; i < count_; ++i) names[i] = order[i].name;
+    for (int32_t i = 0; i < sampleCount_; ++i) samples_[i] = names[i * kSampleStride];
+    names_ = names;
+  } else {
+    delete[] names;
+    delete[] samples_;
+    samples_ = nullptr;
+  }
+  delete[] slots;
+  delete[] spare;
+  return sorted;
+}
+
+// The samples narrow the search to one stretch of kSampleStride names: the
+// comparisons of a plain binary search, in memory that stays cached.
+bool FolderNames::searchSorted(const char* name) const {
   bool found = false;
   int32_t after = searchNames(samples_, sampleCount_, name, &found);
   if (found) return true;
@@ -204,20 +199,11 @@ bool FolderNames::contains(const char* name) const {
   return found;
 }
 
-FolderNames* FolderNames::list(const char* pattern, uint32_t excludedAttributes) {
-  FolderNames* names = new (std::nothrow) FolderNames;
-  if (!names) return nullptr;
-  ListingState state{names, excludedAttributes};
-  platform::ListResult result = platform::listFolderEntries(
-      pattern ? pattern : "*.*",
-      [](const platform::FolderEntry& entry, void* user) {
-        ListingState* listing = static_cast<ListingState*>(user);
-        return (entry.attributes & listing->excluded) != 0 || listing->names->gather(entry.name);
-      },
-      &state);
-  if (result == platform::ListResult::Failed || !names->sort()) {
-    delete names;
-    return nullptr;
-  }
-  return names;
+// A name spelt exactly as listed compares equal to itself, so the hash
+// table answers for it as the search would.
+FolderNames::Lookup FolderNames::find(const char* name) {
+  if (!count_) return Lookup::Absent;
+  if (containsExactly(name)) return Lookup::Found;
+  if (!sort()) return Lookup::OutOfMemory;
+  return searchSorted(name) ? Lookup::Found : Lookup::Absent;
 }

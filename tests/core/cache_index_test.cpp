@@ -49,11 +49,11 @@ struct RecordShape {
   std::string type = "text/html";
   uint32_t modified = 11, accessed = 22, expires = 33;
   int32_t size = 44;
-  std::string a, b, c;            // the texts of the fields A, B and C
-  int64_t fLength = -1;           // -1: the real lengths
+  std::string a, b, c;   // the texts of the fields A, B and C
+  int64_t fLength = -1;  // -1: the real lengths
   int64_t aLength = -1, bLength = -1, cLength = -1, dLength = -1;
   bool terminateFile = true, terminateType = true;
-  bool tail = true;               // encoding, charset, flag and full length after the type
+  bool tail = true;  // encoding, charset, flag and full length after the type
 };
 
 Bytes makeRecord(const RecordShape& shape) {
@@ -142,7 +142,6 @@ std::string makeCache(const std::string& name, const Bytes& index, const std::ve
   for (const std::string& file : files) writeBytes(folder + "/" + file, Bytes{'x'});
   return folder;
 }
-
 
 std::string lowerCase(std::string text) {
   for (char& c : text) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
@@ -395,10 +394,9 @@ TEST(CacheIndexPages, SmallPagesAndAShortLastPage) {
   constexpr uint32_t kSmall = 512;
   Bytes last = makePage(kSmall, {makePair("http://four.test/", "FOUR.HTM")});
   last.resize(kSmall - 1);
-  Bytes index = concatenate({makeHeaderPage(kSmall, 2), makePage(kSmall, {makePair("http://one.test/", "ONE.HTM")}),
-                             makePage(kSmall, {makePair("http://two.test/", "TWO.HTM"),
-                                               makePair("http://three.test/", "THREE.HTM")}),
-                             last});
+  Bytes index = concatenate(
+      {makeHeaderPage(kSmall, 2), makePage(kSmall, {makePair("http://one.test/", "ONE.HTM")}),
+       makePage(kSmall, {makePair("http://two.test/", "TWO.HTM"), makePair("http://three.test/", "THREE.HTM")}), last});
   Reading reading = readIndex(makeCache("cache", index, {"ONE.HTM", "TWO.HTM", "THREE.HTM", "FOUR.HTM"}));
   EXPECT_EQ(reading.code, 0);
   EXPECT_EQ(urlsOf(reading), (std::vector<std::string>{"http://one.test/", "http://two.test/", "http://three.test/"}));
@@ -416,7 +414,8 @@ TEST(CacheIndexPages, CountsThatAreNotPositiveAndEvenSkipThePage) {
   for (int16_t count : {3, 1, 0, -2, -32768}) {
     Bytes bad = makePage(kPage, {makePair("http://bad.test/a", "A.HTM"), makePair("http://bad.test/b", "B.HTM")});
     put16(bad, 0, static_cast<uint16_t>(count));
-    Bytes index = concatenate({makeHeaderPage(kPage, 0x10), bad, makePage(kPage, {makePair("http://next.test/", "C.HTM")})});
+    Bytes index =
+        concatenate({makeHeaderPage(kPage, 0x10), bad, makePage(kPage, {makePair("http://next.test/", "C.HTM")})});
     Reading reading = readIndex(makeCache("cache", index, {"A.HTM", "B.HTM", "C.HTM"}));
     EXPECT_EQ(reading.code, 0);
     EXPECT_EQ(urlsOf(reading), std::vector<std::string>{"http://next.test/"}) << count;
@@ -430,7 +429,7 @@ TEST(CacheIndexPages, AnOffsetTestThatFailsEndsThePage) {
     int32_t key;   // -1: keep
     int32_t data;  // -1: keep; -2: the key offset
   } cases[] = {
-      {"data at the key", -1, -2}, {"overflow marker", 0, 0}, {"big item marker", 2, 3},
+      {"data at the key", -1, -2}, {"overflow marker", 0, 0},           {"big item marker", 2, 3},
       {"data below 4", -1, 3},     {"key past the boundary", 4000, -1},
   };
   for (const Case& c : cases) {
@@ -439,7 +438,8 @@ TEST(CacheIndexPages, AnOffsetTestThatFailsEndsThePage) {
     if (c.key >= 0) put16(page, 6, static_cast<uint16_t>(c.key));
     if (c.data == -2) put16(page, 8, static_cast<uint16_t>(page[6] | page[7] << 8));
     if (c.data >= 0) put16(page, 8, static_cast<uint16_t>(c.data));
-    Bytes index = concatenate({makeHeaderPage(kPage, 0x10), page, makePage(kPage, {makePair("http://d.test/", "D.HTM")})});
+    Bytes index =
+        concatenate({makeHeaderPage(kPage, 0x10), page, makePage(kPage, {makePair("http://d.test/", "D.HTM")})});
     Reading reading = readIndex(makeCache("cache", index, {"A.HTM", "B.HTM", "C.HTM", "D.HTM"}));
     EXPECT_EQ(reading.code, 0);
     EXPECT_EQ(urlsOf(reading), (std::vector<std::string>{"http://a.test/", "http://d.test/"})) << c.what;
@@ -474,7 +474,8 @@ TEST(CacheIndexPages, AContentTestThatFailsSkipsThePairAlone) {
       {"key of three bytes", tinyKey(), makePair("x", "B.HTM").data},
       {"key length field off", longKeyField(), makePair("x", "B.HTM").data},
       {"URL without its NUL", unterminatedKey(), makePair("x", "B.HTM").data},
-      {"record length field off", makeKey("http://bad.test/"), [] {
+      {"record length field off", makeKey("http://bad.test/"),
+       [] {
          Bytes r = makePair("x", "B.HTM").data;
          r[0] -= 1;
          return r;
@@ -483,8 +484,8 @@ TEST(CacheIndexPages, AContentTestThatFailsSkipsThePairAlone) {
       {"record of three bytes", makeKey("http://bad.test/"), Bytes{3, 0, 0}},
   };
   for (const Case& c : cases) {
-    Bytes page = makePage(kPage, {makePair("http://a.test/", "A.HTM"), Pair{c.key, c.data},
-                                  makePair("http://c.test/", "C.HTM")});
+    Bytes page = makePage(
+        kPage, {makePair("http://a.test/", "A.HTM"), Pair{c.key, c.data}, makePair("http://c.test/", "C.HTM")});
     Bytes index = concatenate({makeHeaderPage(kPage, 0x10), page});
     Reading reading = readIndex(makeCache("cache", index, {"A.HTM", "B.HTM", "C.HTM"}));
     EXPECT_EQ(reading.code, 0);
@@ -493,9 +494,9 @@ TEST(CacheIndexPages, AContentTestThatFailsSkipsThePairAlone) {
 }
 
 TEST(CacheIndexPages, FileNamesMatchWithoutRegardToCase) {
-  Bytes index = concatenate({makeHeaderPage(kPage, 0x10),
-                             makePage(kPage, {makePair("http://a.test/", "M0ABCD12.HTM"),
-                                              makePair("http://b.test/", "m0abcd13.htm")})});
+  Bytes index = concatenate(
+      {makeHeaderPage(kPage, 0x10),
+       makePage(kPage, {makePair("http://a.test/", "M0ABCD12.HTM"), makePair("http://b.test/", "m0abcd13.htm")})});
   Reading reading = readIndex(makeCache("cache", index, {"m0abcd12.htm", "M0ABCD13.HTM"}));
   EXPECT_EQ(urlsOf(reading), (std::vector<std::string>{"http://a.test/", "http://b.test/"}));
 }
@@ -506,7 +507,8 @@ TEST(CacheIndexPages, AnOffsetTableLongerThanThePageEndsIt) {
   constexpr uint32_t kSmall = 256;
   Bytes page(kSmall, 0);
   put16(page, 0, 0x7FFE);
-  for (uint32_t slot = 0; 2 + 2 * slot + 1 < kSmall; ++slot) put16(page, 2 + 2 * slot, static_cast<uint16_t>(254 - 2 * slot));
+  for (uint32_t slot = 0; 2 + 2 * slot + 1 < kSmall; ++slot)
+    put16(page, 2 + 2 * slot, static_cast<uint16_t>(254 - 2 * slot));
   Bytes index = concatenate({makeHeaderPage(kSmall, 1), page, makePage(kSmall, {makePair("http://a.test/", "A.HTM")})});
   Reading reading = readIndex(makeCache("cache", index, {"A.HTM"}));
   EXPECT_EQ(reading.code, 0);
@@ -548,7 +550,8 @@ TEST(ParseIndexRecord, ReadsTheFieldsAndKeepsTextsInsideTheExtent) {
       {"type without its NUL", shape([](RecordShape& s) {
          s.tail = false;
          s.terminateType = false;
-       }), 0, false},
+       }),
+       0, false},
       {"no room for the type", shape([](RecordShape& s) { s.tail = false; }), 10, false},
       {"no room for the type's length", shape([](RecordShape& s) { s.tail = false; }), 12, false},
       {"shorter than the file name's offset", shape([](RecordShape&) {}), -32, false},

@@ -32,14 +32,15 @@ TEST(FolderNames, SortsAndFindsNamesWithoutRegardToCase) {
   FolderNames* listed = FolderNames::list(joinPath(folder, "*.*").c_str(), 0x10);
   ASSERT_NE(listed, nullptr);
   ASSERT_EQ(listed->count(), 300);
-  for (int32_t i = 1; i < listed->count(); ++i) EXPECT_LT(compareNoCase(listed->at(i - 1), listed->at(i)), 0);
+  // Exact spellings are found before anything is sorted.
+  for (const std::string& name : names) EXPECT_EQ(listed->find(name.c_str()), FolderNames::Lookup::Found) << name;
   for (const std::string& name : names) {
-    EXPECT_TRUE(listed->contains(name.c_str())) << name;
-    EXPECT_TRUE(listed->contains(upper(name).c_str())) << name;
+    EXPECT_EQ(listed->find(upper(name).c_str()), FolderNames::Lookup::Found) << name;
   }
+  for (int32_t i = 1; i < listed->count(); ++i) EXPECT_LT(compareNoCase(listed->at(i - 1), listed->at(i)), 0);
   // Absent names before the first, between any two and after the last.
   for (const char* absent : {"A.HTM", "M100001.HTM", "M100451.gif", "M100898.HTMX", "M1008", "Z", ""}) {
-    EXPECT_FALSE(listed->contains(absent)) << absent;
+    EXPECT_EQ(listed->find(absent), FolderNames::Lookup::Absent) << absent;
   }
   delete listed;
 }
@@ -49,7 +50,8 @@ TEST(FolderNames, EmptyAndMissingFolders) {
   FolderNames* none = FolderNames::list(joinPath(folder, "*.*").c_str(), 0x10);
   ASSERT_NE(none, nullptr);
   EXPECT_EQ(none->count(), 0);
-  EXPECT_FALSE(none->contains("M0000001.HTM"));
+  EXPECT_EQ(none->find("M0000001.HTM"), FolderNames::Lookup::Absent);
+  EXPECT_TRUE(none->sort());
   delete none;
   EXPECT_EQ(FolderNames::list(joinPath(folder, "no-such-folder\\*.*").c_str(), 0x10), nullptr);
 }

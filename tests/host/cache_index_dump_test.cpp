@@ -22,7 +22,8 @@ using Bytes = std::vector<uint8_t>;
 
 Bytes fromHex(const std::string& line) {
   Bytes bytes;
-  for (size_t i = 0; i + 1 < line.size(); i += 2) bytes.push_back(static_cast<uint8_t>(std::stoi(line.substr(i, 2), nullptr, 16)));
+  for (size_t i = 0; i + 1 < line.size(); i += 2)
+    bytes.push_back(static_cast<uint8_t>(std::stoi(line.substr(i, 2), nullptr, 16)));
   return bytes;
 }
 
@@ -48,7 +49,8 @@ std::vector<std::pair<Bytes, Bytes>> dumpPairs(const std::string& index) {
   auto body = std::find(lines.begin(), lines.end(), "HEADER=END");
   EXPECT_NE(body, lines.end());
   if (body == lines.end()) return pairs;
-  for (auto at = body + 1; at != lines.end() && at + 1 != lines.end(); at += 2) pairs.emplace_back(fromHex(*at), fromHex(*(at + 1)));
+  for (auto at = body + 1; at != lines.end() && at + 1 != lines.end(); at += 2)
+    pairs.emplace_back(fromHex(*at), fromHex(*(at + 1)));
   return pairs;
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 // What the index tests share: the entries readCacheIndex hands on, copied
 // out of the consumer call, and paths of the fixtures and scratch folders.
+#include <gtest/gtest.h>
 #include <stdint.h>
 #include <string.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
@@ -29,9 +28,7 @@ struct HandedEntry {
     return std::tie(url, file, type, size, modified, accessed, expires) <
            std::tie(other.url, other.file, other.type, other.size, other.modified, other.accessed, other.expires);
   }
-  bool operator==(const HandedEntry& other) const {
-    return !(*this < other) && !(other < *this);
-  }
+  bool operator==(const HandedEntry& other) const { return !(*this < other) && !(other < *this); }
 };
 
 struct Reading {

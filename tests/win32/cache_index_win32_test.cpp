@@ -1,9 +1,8 @@
 // The index is shared with the browser, which keeps FAT.DB open for writing
 // while it runs: the reader must open it with sharing that lets the writer
 // go on, and must never ask for write access itself.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <filesystem>
 #include <string>
@@ -86,8 +85,8 @@ TEST_F(CacheIndexSharing, NeverAsksForWriteAccess) {
   HANDLE guard = CreateFileA(index_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(guard, INVALID_HANDLE_VALUE);
-  HANDLE writer = CreateFileA(index_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE writer = CreateFileA(index_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
   EXPECT_EQ(writer, INVALID_HANDLE_VALUE);
   if (writer != INVALID_HANDLE_VALUE) CloseHandle(writer);
   EXPECT_TRUE(isValidCacheDirectory(folder_.c_str()));

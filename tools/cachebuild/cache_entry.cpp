@@ -9,7 +9,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-
 #include "db185.h"
 #include "md5.h"
 
@@ -69,8 +68,13 @@ std::string typeSuffix(const std::string& type) {
   static const struct {
     const char* type;
     const char* suffix;
-  } kSuffixes[] = {{"text/html", ".HTM"}, {"image/gif", ".GIF"}, {"image/jpeg", ".JPG"}, {"image/png", ".PNG"},
-                   {"text/plain", ".TXT"}, {"text/css", ".CSS"}, {"application/x-javascript", ".JS"}};
+  } kSuffixes[] = {{"text/html", ".HTM"},
+                   {"image/gif", ".GIF"},
+                   {"image/jpeg", ".JPG"},
+                   {"image/png", ".PNG"},
+                   {"text/plain", ".TXT"},
+                   {"text/css", ".CSS"},
+                   {"application/x-javascript", ".JS"}};
   for (const auto& s : kSuffixes) {
     if (strcasecmp(type.c_str(), s.type) == 0) return s.suffix;
   }
@@ -178,31 +182,32 @@ std::vector<uint8_t> encodeIndexRecord(const CacheEntry& entry) {
   put32(record, entry.accessed);
   put32(record, entry.expires);
   put32(record, contentLength);
-  record.push_back(0);                  // not a netsite server
-  put32(record, entry.accessed);        // lock date
+  record.push_back(0);            // not a netsite server
+  put32(record, entry.accessed);  // lock date
   size_t fileField = putText(record, entry.file);
-  put32(record, 0);                     // always 0
-  record.push_back(1);                  // the name is relative to the cache directory
-  put32(record, secure ? 1 : 0);        // security on
-  put32(record, secure ? 128 : 0);      // key size
-  put32(record, secure ? 128 : 0);      // key secret size
+  put32(record, 0);                 // always 0
+  record.push_back(1);              // the name is relative to the cache directory
+  put32(record, secure ? 1 : 0);    // security on
+  put32(record, secure ? 128 : 0);  // key size
+  put32(record, secure ? 128 : 0);  // key secret size
   size_t cipherField = putText(record, secure ? "RC4-128" : "");
   size_t certificateField = record.size();
   std::vector<uint8_t> certificate = secure ? serverCertificate(entry.url) : std::vector<uint8_t>();
   put32(record, static_cast<uint32_t>(certificate.size()));
   record.insert(record.end(), certificate.begin(), certificate.end());
-  put32(record, entry.post ? 1 : 0);    // method
+  put32(record, entry.post ? 1 : 0);  // method
   std::string postHeaders;
   if (entry.post) {
-    postHeaders = "Content-type: application/x-www-form-urlencoded\r\nContent-length: " +
-                  std::to_string(entry.postData.size()) + "\r\n";
+    postHeaders =
+        "Content-type: application/x-www-form-urlencoded\r\nContent-length: " + std::to_string(entry.postData.size()) +
+        "\r\n";
   }
   size_t postHeadersField = putText(record, postHeaders);
   putText(record, entry.type);
   putText(record, entry.encoding);
   putText(record, entry.charset);
-  record.push_back(0);                  // complete
-  put32(record, contentLength);         // full length
+  record.push_back(0);           // complete
+  put32(record, contentLength);  // full length
   record.insert(record.end(), entry.padding, 0);
 
   size_t overrunField = entry.overrun == "F"   ? fileField
@@ -261,7 +266,8 @@ bool writeCache(const std::vector<CacheEntry>& entries, const CacheOptions& opti
     std::string name = "Navigator Disk Cache";
     std::vector<uint8_t> nameBytes = bytesOf(name);
     nameBytes.push_back(0);
-    ok = putPair(db, bytesOf("INT_DiskCacheSize"), counterBytes(static_cast<uint32_t>(totalSize)), "INT_DiskCacheSize") &&
+    ok = putPair(db, bytesOf("INT_DiskCacheSize"), counterBytes(static_cast<uint32_t>(totalSize)),
+                 "INT_DiskCacheSize") &&
          putPair(db, bytesOf("INT_DiskCacheNumber"), counterBytes(static_cast<uint32_t>(entries.size())),
                  "INT_DiskCacheNumber") &&
          putPair(db, bytesOf("INT_ExternalCacheNameString"), nameBytes, "INT_ExternalCacheNameString");

@@ -40,8 +40,8 @@ struct CacheEntry {
 
 // Bookkeeping and damage that concern the whole cache.
 struct CacheOptions {
-  bool bookkeeping = true;  // write the INT_ keys
-  unsigned cacheSize = 0;   // the library's buffer cache; 0 for its default
+  bool bookkeeping = true;           // write the INT_ keys
+  unsigned cacheSize = 0;            // the library's buffer cache; 0 for its default
   std::vector<std::string> folders;  // sub-folders to make in the cache directory
 };
 

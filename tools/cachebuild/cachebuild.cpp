@@ -15,9 +15,10 @@
 namespace {
 
 int usage() {
-  fputs("usage: cachebuild MANIFEST OUTDIR\n"
-        "       cachebuild --generate COUNT --hosts HOSTS [--seed N] OUTDIR\n",
-        stderr);
+  fputs(
+      "usage: cachebuild MANIFEST OUTDIR\n"
+      "       cachebuild --generate COUNT --hosts HOSTS [--seed N] OUTDIR\n",
+      stderr);
   return 2;
 }
 

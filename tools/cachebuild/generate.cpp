@@ -25,22 +25,21 @@ class Random {
   uint64_t state_;
 };
 
-const char* const kWords[] = {"acme",   "orbit",  "maple",   "harbor", "pixel",  "quartz", "summit", "meadow",
-                              "cobalt", "lantern", "granite", "willow", "beacon", "falcon", "juniper", "tundra",
-                              "atlas",  "cedar",  "ember",   "glacier", "haven", "ivory",  "jasper", "kestrel"};
+const char* const kWords[] = {"acme",   "orbit",   "maple",   "harbor",  "pixel",  "quartz", "summit",  "meadow",
+                              "cobalt", "lantern", "granite", "willow",  "beacon", "falcon", "juniper", "tundra",
+                              "atlas",  "cedar",   "ember",   "glacier", "haven",  "ivory",  "jasper",  "kestrel"};
 const char* const kTlds[] = {"com", "com", "com", "net", "org", "edu", "de", "co.uk"};
 const char* const kFolders[] = {"", "news/", "products/", "docs/", "people/", "archive/1997/", "support/"};
-const char* const kTitleWords[] = {"Welcome", "to",      "the",     "Home",     "Page",   "Products", "News",
-                                   "Support", "Download", "Release", "Notes",    "Guide",  "Archive",  "Index",
-                                   "Contact", "Weekly",  "Report",  "Frequently", "Asked", "Questions"};
-const char* const kSentences[] = {
-    "This page is best viewed with a frames-capable browser at 800 by 600.",
-    "New versions of our software are posted here every Friday.",
-    "Please send comments about this site to the webmaster.",
-    "Our offices are closed between the holidays.",
-    "The mailing list archive is updated nightly.",
-    "Click on the picture to see a larger version.",
-    "Under construction: check back soon for more."};
+const char* const kTitleWords[] = {"Welcome", "to",       "the",     "Home",       "Page",  "Products", "News",
+                                   "Support", "Download", "Release", "Notes",      "Guide", "Archive",  "Index",
+                                   "Contact", "Weekly",   "Report",  "Frequently", "Asked", "Questions"};
+const char* const kSentences[] = {"This page is best viewed with a frames-capable browser at 800 by 600.",
+                                  "New versions of our software are posted here every Friday.",
+                                  "Please send comments about this site to the webmaster.",
+                                  "Our offices are closed between the holidays.",
+                                  "The mailing list archive is updated nightly.",
+                                  "Click on the picture to see a larger version.",
+                                  "Under construction: check back soon for more."};
 
 enum class Kind { Page, Gif, Jpeg, Text, Script, Other };
 
@@ -80,8 +79,8 @@ const char* typeOf(Kind kind) {
 
 std::string hostName(uint32_t host) {
   Random random(host * 7919ull + 17);
-  std::string name = std::string(host % 5 == 0 ? "" : "www.") + random.pick(kWords) + std::to_string(host) + "." +
-                     random.pick(kTlds);
+  std::string name =
+      std::string(host % 5 == 0 ? "" : "www.") + random.pick(kWords) + std::to_string(host) + "." + random.pick(kTlds);
   return name;
 }
 
@@ -105,14 +104,16 @@ std::string pathOf(Kind kind, uint32_t serial, Random& random) {
   return n;
 }
 
-void appendText(std::vector<uint8_t>& body, const std::string& text) { body.insert(body.end(), text.begin(), text.end()); }
+void appendText(std::vector<uint8_t>& body, const std::string& text) {
+  body.insert(body.end(), text.begin(), text.end());
+}
 
 std::vector<uint8_t> pageBody(const Planned& self, const std::vector<Planned>& plan, Random& random) {
   std::string title;
   uint32_t titleWords = 2 + random.below(5);
   for (uint32_t i = 0; i < titleWords; ++i) title += std::string(i ? " " : "") + random.pick(kTitleWords);
-  std::string html = "<HTML>\n<HEAD>\n<TITLE>" + title + "</TITLE>\n</HEAD>\n<BODY BGCOLOR=\"#FFFFFF\">\n<H1>" + title +
-                     "</H1>\n";
+  std::string html =
+      "<HTML>\n<HEAD>\n<TITLE>" + title + "</TITLE>\n</HEAD>\n<BODY BGCOLOR=\"#FFFFFF\">\n<H1>" + title + "</H1>\n";
   uint32_t paragraphs = 1 + random.below(4);
   for (uint32_t i = 0; i < paragraphs; ++i) html += std::string("<P>") + random.pick(kSentences) + "</P>\n";
   uint32_t links = 2 + random.below(8);
