@@ -423,20 +423,23 @@ TEST(CacheIndexPages, CountsThatAreNotPositiveAndEvenSkipThePage) {
 }
 
 TEST(CacheIndexPages, AnOffsetTestThatFailsEndsThePage) {
-  // Pair 1 of three gets bad offsets; pair 0 and the next page stay.
+  // Pair 1 of three gets bad offsets; pair 0 and the next page stay. An
+  // empty record puts pair 1's data offset on its key offset while pair 2
+  // lies right below, sound.
   struct Case {
     const char* what;
     int32_t key;   // -1: keep
-    int32_t data;  // -1: keep; -2: the key offset
+    int32_t data;  // -1: keep
+    bool emptyRecord;
   } cases[] = {
-      {"data at the key", -1, -2}, {"overflow marker", 0, 0},           {"big item marker", 2, 3},
-      {"data below 4", -1, 3},     {"key past the boundary", 4000, -1},
+      {"data at the key", -1, -1, true}, {"overflow marker", 0, 0, false},           {"big item marker", 2, 3, false},
+      {"data below 4", -1, 3, false},    {"key past the boundary", 4000, -1, false},
   };
   for (const Case& c : cases) {
-    Bytes page = makePage(kPage, {makePair("http://a.test/", "A.HTM"), makePair("http://b.test/", "B.HTM"),
-                                  makePair("http://c.test/", "C.HTM")});
+    Pair middle = makePair("http://b.test/", "B.HTM");
+    if (c.emptyRecord) middle.data.clear();
+    Bytes page = makePage(kPage, {makePair("http://a.test/", "A.HTM"), middle, makePair("http://c.test/", "C.HTM")});
     if (c.key >= 0) put16(page, 6, static_cast<uint16_t>(c.key));
-    if (c.data == -2) put16(page, 8, static_cast<uint16_t>(page[6] | page[7] << 8));
     if (c.data >= 0) put16(page, 8, static_cast<uint16_t>(c.data));
     Bytes index =
         concatenate({makeHeaderPage(kPage, 0x10), page, makePage(kPage, {makePair("http://d.test/", "D.HTM")})});
