@@ -1,6 +1,7 @@
 // cachebuild: writes a cache directory of the browser (FAT.DB through the
 // Berkeley DB 1.85 library, and the cache files) from a manifest, or a
 // large generated one for benchmarks. See README.md.
+#include <malloc.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -62,6 +63,10 @@ int generate(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The library writes its page buffers to the file without clearing the
+  // free space in them; filling fresh memory with a fixed byte keeps the
+  // same manifest giving the same bytes.
+  mallopt(M_PERTURB, 0xA5);
   if (argc >= 2 && strcmp(argv[1], "--generate") == 0) return generate(argc, argv);
   if (argc != 3 || argv[1][0] == '-') return usage();
   std::vector<CacheEntry> entries;
