@@ -20,12 +20,13 @@ uint32_t readLittle32(const uint8_t* p) {
 
 uint16_t readLittle16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
-// The directory's "FAT.DB", cut to the path capacity as every path is.
-void indexPath(const char* directory, char* path) {
+// A name in the directory (a missing backslash added), cut to the path
+// capacity as every path is.
+void pathInDirectory(const char* directory, const char* name, char* path) {
   copyBounded(path, directory, kPathCapacity);
   appendBackslash(path, kPathCapacity);
   size_t length = strlen(path);
-  copyBounded(path + length, "FAT.DB", kPathCapacity - static_cast<int32_t>(length));
+  copyBounded(path + length, name, kPathCapacity - static_cast<int32_t>(length));
 }
 
 bool hasMagic(const uint8_t* header) { return memcmp(header, index_layout::kMagic, 4) == 0; }
@@ -33,7 +34,7 @@ bool hasMagic(const uint8_t* header) { return memcmp(header, index_layout::kMagi
 // Opens the index and reads its header; null when it is not a valid index.
 platform::File* openIndex(const char* directory, uint8_t* header) {
   char path[kPathCapacity];
-  indexPath(directory, path);
+  pathInDirectory(directory, "FAT.DB", path);
   platform::File* file = platform::openForReading(path);
   if (!file) return nullptr;
   if (platform::readFile(file, header, index_layout::kHeaderSize) != static_cast<int32_t>(index_layout::kHeaderSize) ||
@@ -150,10 +151,7 @@ MessageCode readCacheIndex(const char* directory, IndexConsumer consumer, void* 
   }
 
   char pattern[kPathCapacity];
-  copyBounded(pattern, directory, kPathCapacity);
-  appendBackslash(pattern, kPathCapacity);
-  size_t patternLength = strlen(pattern);
-  copyBounded(pattern + patternLength, "*.*", kPathCapacity - static_cast<int32_t>(patternLength));
+  pathInDirectory(directory, "*.*", pattern);
   // The listing is looked up for every entry: a block of names rather than
   // a name set, which costs an object per name and a sort up front.
   FolderNames* listing = FolderNames::list(pattern, platform::kAttributeDirectory);
