@@ -128,6 +128,20 @@ std::string diskPath(const std::string& directory, const std::string& name) {
   return directory + "/" + relative;
 }
 
+// Names from a manifest stay inside the cache directory: no absolute path,
+// no drive, no ".." component.
+bool staysInside(const std::string& name) {
+  if (name.empty() || name[0] == '/' || name[0] == '\\' || name.find(':') != std::string::npos) return false;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find_first_of("/\\", start);
+    if (end == std::string::npos) end = name.size();
+    if (name.compare(start, end - start, "..") == 0) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
 bool putPair(DB* db, std::vector<uint8_t> key, std::vector<uint8_t> data, const std::string& what) {
   DBT keyThing{key.data(), key.size()};
   DBT dataThing{data.data(), data.size()};
@@ -231,6 +245,10 @@ void assignCacheFileNames(std::vector<CacheEntry>& entries) {
 bool writeCache(const std::vector<CacheEntry>& entries, const CacheOptions& options, const std::string& directory) {
   if (!makeFolders(directory)) return false;
   for (const std::string& folder : options.folders) {
+    if (!staysInside(folder)) {
+      fprintf(stderr, "cachebuild: folder %s would lie outside the cache directory\n", folder.c_str());
+      return false;
+    }
     if (!makeFolders(diskPath(directory, folder))) return false;
   }
   std::string indexPath = directory + "/FAT.DB";
@@ -255,7 +273,14 @@ bool writeCache(const std::vector<CacheEntry>& entries, const CacheOptions& opti
     }
     totalSize += entry.body.size();
     if (entry.missing) continue;
-    std::string path = diskPath(directory, entry.diskName.empty() ? entry.file : entry.diskName);
+    const std::string& name = entry.diskName.empty() ? entry.file : entry.diskName;
+    if (!staysInside(name)) {
+      fprintf(stderr, "cachebuild: file %s of %s would lie outside the cache directory\n", name.c_str(),
+              entry.url.c_str());
+      ok = false;
+      break;
+    }
+    std::string path = diskPath(directory, name);
     size_t slash = path.rfind('/');
     if (!makeFolders(path.substr(0, slash)) || !writeFile(path, entry.body)) {
       ok = false;
