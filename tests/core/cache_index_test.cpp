@@ -608,7 +608,7 @@ class CacheIndexDamage : public ::testing::Test {
     files_ = listedFiles(folder_);
     whole_ = readIndex(folder_);
     ASSERT_EQ(whole_.code, 0);
-    ASSERT_GT(whole_.entries.size(), 1000u);
+    ASSERT_GT(whole_.entries.size(), 1000u) << "the generated fixture should be large";
   }
 
   Reading readDamaged(const Bytes& index) {
