@@ -1,9 +1,11 @@
 #include "cache/cache_index.h"
 
-#include <new>
 #include <string.h>
 
+#include <new>
+
 #include "extract/file_helpers.h"
+#include "extract/folder_names.h"
 #include "format/string_helpers.h"
 #include "platform/platform.h"
 
@@ -18,12 +20,13 @@ uint32_t readLittle32(const uint8_t* p) {
 
 uint16_t readLittle16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
-// The directory's "FAT.DB", cut to the path capacity as every path is.
-void indexPath(const char* directory, char* path) {
+// A name in the directory (a missing backslash added), cut to the path
+// capacity as every path is.
+void pathInDirectory(const char* directory, const char* name, char* path) {
   copyBounded(path, directory, kPathCapacity);
   appendBackslash(path, kPathCapacity);
   size_t length = strlen(path);
-  copyBounded(path + length, "FAT.DB", kPathCapacity - static_cast<int32_t>(length));
+  copyBounded(path + length, name, kPathCapacity - static_cast<int32_t>(length));
 }
 
 bool hasMagic(const uint8_t* header) { return memcmp(header, index_layout::kMagic, 4) == 0; }
@@ -31,7 +34,7 @@ bool hasMagic(const uint8_t* header) { return memcmp(header, index_layout::kMagi
 // Opens the index and reads its header; null when it is not a valid index.
 platform::File* openIndex(const char* directory, uint8_t* header) {
   char path[kPathCapacity];
-  indexPath(directory, path);
+  pathInDirectory(directory, "FAT.DB", path);
   platform::File* file = platform::openForReading(path);
   if (!file) return nullptr;
   if (platform::readFile(file, header, index_layout::kHeaderSize) != static_cast<int32_t>(index_layout::kHeaderSize) ||
@@ -42,9 +45,9 @@ platform::File* openIndex(const char* directory, uint8_t* header) {
   return file;
 }
 
-// A length-prefixed text field at `offset`; false when the field, as its
-// length says, does not fit in [offset, length). `next` is the offset after
-// the field.
+// Steps over a length-prefixed field at `offset`; false when the field, as
+// its length says, does not fit in the extent [0, length). `next` is the
+// offset after the field.
 bool skipField(const uint8_t* bytes, uint32_t length, uint32_t offset, uint32_t* next) {
   if (offset > length || length - offset < 4) return false;
   uint32_t size = readLittle32(bytes + offset);
@@ -53,21 +56,47 @@ bool skipField(const uint8_t* bytes, uint32_t length, uint32_t offset, uint32_t*
   return true;
 }
 
-// A NUL-terminated text field; its terminator must lie inside the field and
-// the field inside the extent. A length of 0 is the browser's absent text,
-// which reads as empty.
-const char* textField(const uint8_t* bytes, uint32_t length, uint32_t offset, uint32_t* next) {
-  if (!skipField(bytes, length, offset, next)) return nullptr;
-  uint32_t size = *next - offset - 4;
-  const uint8_t* text = bytes + offset + 4;
-  if (size == 0) return "";
-  if (!memchr(text, 0, size)) return nullptr;
-  return reinterpret_cast<const char*>(text);
+// A NUL-terminated text at `offset`; null unless it ends inside the extent.
+const char* textAt(const uint8_t* bytes, uint32_t length, uint32_t offset) {
+  if (offset >= length || !memchr(bytes + offset, 0, length - offset)) return nullptr;
+  return reinterpret_cast<const char*>(bytes + offset);
 }
 
-bool inListing(const ItemArray& listing, const char* name) {
-  int32_t index;
-  return listing.findKey(name, &index);
+// Hands on the pairs of one page in the order of its offset table. Keys and
+// data are packed from the end of the page downwards, so each pair's extent
+// ends where the previous pair's data begins (the boundary). An offset test
+// that fails ends the page; a content test that fails skips the pair.
+// -1 when the consumer asked to stop or memory ran out.
+MessageCode readPagePairs(uint8_t* page, uint32_t pageSize, FolderNames& listing, IndexConsumer consumer, void* user) {
+  using namespace index_layout;
+  int32_t n = static_cast<int16_t>(readLittle16(page));
+  if (n <= 0 || (n & 1)) return kSuccess;
+  uint32_t boundary = pageSize;
+  for (int32_t i = 0; 2 * i < n; ++i) {
+    // A damaged count may claim more pairs than the page can hold.
+    uint32_t entry = 2 + 4 * static_cast<uint32_t>(i);
+    if (entry + 4 > pageSize) break;
+    uint32_t k = readLittle16(page + entry);
+    uint32_t d = readLittle16(page + entry + 2);
+    // Offsets below 4 are the library's markers for overflow pages and big
+    // items.
+    if (k < 4 || k >= boundary || d < 4 || d >= k) break;
+    uint32_t keyLength = boundary - k;
+    uint32_t recordLength = k - d;
+    boundary = d;
+    const uint8_t* key = page + k;
+    if (keyLength < 4 || memcmp(key, "INT_", 4) == 0) continue;
+    if (readLittle32(key) != keyLength) continue;
+    if (recordLength < 4 || readLittle32(page + d) != recordLength) continue;
+    if (keyLength <= kKeyUrl || !memchr(key + kKeyUrl, 0, keyLength - kKeyUrl)) continue;
+    IndexRecord record;
+    if (!parseIndexRecord(page + d, recordLength, &record)) continue;
+    FolderNames::Lookup lookup = listing.find(record.localFileName);
+    if (lookup == FolderNames::Lookup::OutOfMemory) return kOutOfMemory;
+    if (lookup == FolderNames::Lookup::Absent) continue;
+    if (!consumer(record, reinterpret_cast<char*>(page + k + kKeyUrl), user)) return kOutOfMemory;
+  }
+  return kSuccess;
 }
 
 }  // namespace
@@ -81,16 +110,20 @@ bool parseIndexRecord(const uint8_t* bytes, uint32_t length, IndexRecord* record
   record->lastAccessed = readLittle32(bytes + kRecordLastAccessed);
   record->expires = readLittle32(bytes + kRecordExpires);
   record->contentLength = static_cast<int32_t>(readLittle32(bytes + kRecordContentLength));
-  uint32_t offset;
-  record->localFileName = textField(bytes, length, kRecordFileNameLength, &offset);
+  record->localFileName = textAt(bytes, length, kRecordFileName);
   if (!record->localFileName) return false;
-  // 17 bytes nobody reads, then the fields A and B, four more bytes, field C.
-  offset += 17;
+  // After the file name: 17 bytes nobody reads, the fields A and B, four
+  // more bytes, the field C; then the content type's length D, which is not
+  // read: the type is the NUL-terminated text behind it.
+  uint32_t offset;
+  if (!skipField(bytes, length, kRecordFileNameLength, &offset)) return false;
+  offset += kRecordUnreadAfterFileName;
   if (!skipField(bytes, length, offset, &offset)) return false;
   if (!skipField(bytes, length, offset, &offset)) return false;
   offset += 4;
   if (!skipField(bytes, length, offset, &offset)) return false;
-  record->contentType = textField(bytes, length, offset, &offset);
+  if (offset > length || length - offset < 4) return false;
+  record->contentType = textAt(bytes, length, offset + 4);
   return record->contentType != nullptr;
 }
 
@@ -109,8 +142,8 @@ MessageCode readCacheIndex(const char* directory, IndexConsumer consumer, void* 
   platform::File* file = openIndex(directory, header);
   if (!file) return kNoValidCacheDirectory;
 
-  // Pages must be large enough for an offset table and small enough for its
-  // 16-bit offsets.
+  // Only byte 14 of the page size counts; a 0 there gives pages of no size,
+  // which no index has.
   uint32_t pageSize = static_cast<uint32_t>(header[index_layout::kPageSizeByte]) * 256;
   if (pageSize == 0) {
     platform::closeFile(file);
@@ -118,52 +151,23 @@ MessageCode readCacheIndex(const char* directory, IndexConsumer consumer, void* 
   }
 
   char pattern[kPathCapacity];
-  copyBounded(pattern, directory, kPathCapacity);
-  appendBackslash(pattern, kPathCapacity);
-  size_t patternLength = strlen(pattern);
-  copyBounded(pattern + patternLength, "*.*", kPathCapacity - static_cast<int32_t>(patternLength));
-  ItemArray* listing = listFolder(pattern, platform::kAttributeDirectory);
-  if (!listing) {
-    platform::closeFile(file);
-    return kOutOfMemory;
-  }
-
-  uint8_t* page = new (std::nothrow) uint8_t[pageSize];
-  if (!page || !platform::seekFile(file, pageSize, platform::SeekFrom::Start)) {
-    delete[] page;
+  pathInDirectory(directory, "*.*", pattern);
+  // The listing is looked up for every entry: a block of names rather than
+  // a name set, which costs an object per name and a sort up front.
+  FolderNames* listing = FolderNames::list(pattern, platform::kAttributeDirectory);
+  uint8_t* page = listing ? new (std::nothrow) uint8_t[pageSize] : nullptr;
+  if (!page) {
     delete listing;
     platform::closeFile(file);
     return kOutOfMemory;
   }
 
+  // Page 0 holds the header. A failed seek reads as the end of the file.
   MessageCode result = kSuccess;
-  while (result == kSuccess) {
+  bool positioned = platform::seekFile(file, pageSize, platform::SeekFrom::Start);
+  while (positioned && result == kSuccess) {
     if (platform::readFile(file, page, static_cast<int32_t>(pageSize)) != static_cast<int32_t>(pageSize)) break;
-    int32_t n = static_cast<int16_t>(readLittle16(page));
-    if (n <= 0 || (n & 1)) continue;
-    uint32_t boundary = pageSize;
-    for (int32_t i = 0; 2 * i < n && result == kSuccess; ++i) {
-      // The offset table may claim more pairs than the page can hold.
-      uint32_t entry = 2 + 4 * static_cast<uint32_t>(i);
-      if (entry + 4 > pageSize) break;
-      uint32_t k = readLittle16(page + entry);
-      uint32_t d = readLittle16(page + entry + 2);
-      if (k < 4 || k >= boundary || d < 4 || d >= k) break;
-      uint32_t keyLength = boundary - k;
-      uint32_t recordLength = k - d;
-      boundary = d;
-      const uint8_t* key = page + k;
-      if (keyLength < 4 || memcmp(key, "INT_", 4) == 0) continue;
-      if (readLittle32(key) != keyLength) continue;
-      if (recordLength < 4 || readLittle32(page + d) != recordLength) continue;
-      if (keyLength <= index_layout::kKeyUrl || !memchr(key + index_layout::kKeyUrl, 0, keyLength - index_layout::kKeyUrl))
-        continue;
-      IndexRecord record;
-      if (!parseIndexRecord(page + d, recordLength, &record)) continue;
-      if (!inListing(*listing, record.localFileName)) continue;
-      char* url = reinterpret_cast<char*>(page + k + index_layout::kKeyUrl);
-      if (!consumer(record, url, user)) result = kOutOfMemory;
-    }
+    result = readPagePairs(page, pageSize, *listing, consumer, user);
   }
 
   delete[] page;

@@ -41,6 +41,7 @@ constexpr uint32_t kRecordExpires = 16;
 constexpr uint32_t kRecordContentLength = 20;
 constexpr uint32_t kRecordFileNameLength = 29;
 constexpr uint32_t kRecordFileName = 33;
+constexpr uint32_t kRecordUnreadAfterFileName = 17;
 }  // namespace index_layout
 
 bool isValidCacheDirectory(const char* path);

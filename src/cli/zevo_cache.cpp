@@ -9,11 +9,12 @@
 namespace {
 
 void printUsage(FILE* to) {
-  fputs("usage: zevo-cache entries DIR\n"
-        "  entries  prints the entries of the cache index whose cache file exists, one per line:\n"
-        "           url, file, type, size, modified, accessed, expires (tab-separated; dates as\n"
-        "           seconds since 1970-01-01 UTC)\n",
-        to);
+  fputs(
+      "usage: zevo-cache entries DIR\n"
+      "  entries  prints the entries of the cache index whose cache file exists, one per line:\n"
+      "           url, file, type, size, modified, accessed, expires (tab-separated; dates as\n"
+      "           seconds since 1970-01-01 UTC)\n",
+      to);
 }
 
 // Tabs and line breaks inside a field would break the line format.
@@ -46,6 +47,8 @@ int printError(MessageCode code) {
 
 int main(int argc, char** argv) {
   if (argc == 3 && strcmp(argv[1], "entries") == 0) {
+    // An invalid directory prints nothing on stdout, not even the heading.
+    if (!isValidCacheDirectory(argv[2])) return printError(kNoValidCacheDirectory);
     fputs("url\tfile\ttype\tsize\tmodified\taccessed\texpires\n", stdout);
     MessageCode code = readCacheIndex(argv[2], printEntry, nullptr);
     if (code != kSuccess) return printError(code);

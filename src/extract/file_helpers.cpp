@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "extract/folder_names.h"
 #include "format/string_helpers.h"
 #include "platform/platform.h"
 
@@ -92,31 +93,19 @@ bool isFile(const char* path) {
   return attributes != platform::kNoSuchFile && !(attributes & platform::kAttributeDirectory);
 }
 
-namespace {
-
-struct ListingState {
-  ItemArray* set;
-  uint32_t excluded;
-};
-
-bool addListedName(const platform::FolderEntry& entry, void* user) {
-  ListingState* state = static_cast<ListingState*>(user);
-  if (entry.attributes & state->excluded) return true;
-  return state->set->addText(entry.name) >= 0;
-}
-
-}  // namespace
-
 ItemArray* listFolder(const char* pattern, uint32_t excludedAttributes) {
+  FolderNames* names = FolderNames::list(pattern, excludedAttributes);
+  if (!names) return nullptr;
   ItemArray* set = new (std::nothrow) ItemArray(nullptr, 10, 10, {true, true, false});
-  if (!set) return nullptr;
-  if (set->status() != 0) {
-    delete set;
-    return nullptr;
+  bool filled = set && set->status() == 0 && names->sort() && set->reserve(names->count());
+  // The names come sorted: each goes to the end of the set.
+  for (int32_t i = 0; filled && i < names->count(); ++i) {
+    NamedItem* item = new (std::nothrow) NamedItem(names->at(i));
+    filled = item && item->status() == 0 && set->insertAt(i, item) == i;
+    if (!filled) delete item;
   }
-  ListingState state{set, excludedAttributes};
-  platform::ListResult result = platform::listFolderEntries(pattern ? pattern : "*.*", addListedName, &state);
-  if (result == platform::ListResult::Failed) {
+  delete names;
+  if (!filled) {
     delete set;
     return nullptr;
   }

@@ -1,8 +1,77 @@
+// cachebuild: writes a cache directory of the browser (FAT.DB through the
+// Berkeley DB 1.85 library, and the cache files) from a manifest, or a
+// large generated one for benchmarks. See README.md.
+#include <malloc.h>
 #include <stdio.h>
-int main(int argc, char**) {
-  if (argc != 3) {
-    fputs("usage: cachebuild MANIFEST OUT\n", stderr);
-    return 2;
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "cache_entry.h"
+#include "generate.h"
+#include "manifest.h"
+
+namespace {
+
+int usage() {
+  fputs(
+      "usage: cachebuild MANIFEST OUTDIR\n"
+      "       cachebuild --generate COUNT --hosts HOSTS [--seed N] OUTDIR\n",
+      stderr);
+  return 2;
+}
+
+bool parseCount(const char* text, unsigned long long limit, unsigned long long* value) {
+  char* end = nullptr;
+  unsigned long long parsed = strtoull(text, &end, 10);
+  if (!*text || *end || parsed > limit) return false;
+  *value = parsed;
+  return true;
+}
+
+int generate(int argc, char** argv) {
+  unsigned long long count = 0, hosts = 0, seed = 1;
+  bool haveCount = false, haveHosts = false;
+  const char* out = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    bool hasNext = i + 1 < argc;
+    if (strcmp(argv[i], "--generate") == 0 && hasNext) {
+      haveCount = parseCount(argv[++i], 10000000, &count);
+      if (!haveCount) return usage();
+    } else if (strcmp(argv[i], "--hosts") == 0 && hasNext) {
+      haveHosts = parseCount(argv[++i], 10000000, &hosts);
+      if (!haveHosts) return usage();
+    } else if (strcmp(argv[i], "--seed") == 0 && hasNext) {
+      if (!parseCount(argv[++i], UINT64_MAX, &seed)) return usage();
+    } else if (!out && argv[i][0] != '-') {
+      out = argv[i];
+    } else {
+      return usage();
+    }
   }
-  return 0;
+  if (!haveCount || !haveHosts || !out || hosts == 0) return usage();
+  std::vector<CacheEntry> entries =
+      generateEntries(static_cast<uint32_t>(count), static_cast<uint32_t>(hosts), static_cast<uint64_t>(seed));
+  assignCacheFileNames(entries);
+  CacheOptions options;
+  options.cacheSize = 64u << 20;
+  return writeCache(entries, options, out) ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The library writes its page buffers to the file without clearing the
+  // free space in them; filling fresh memory with a fixed byte keeps the
+  // same manifest giving the same bytes.
+  mallopt(M_PERTURB, 0xA5);
+  if (argc >= 2 && strcmp(argv[1], "--generate") == 0) return generate(argc, argv);
+  if (argc != 3 || argv[1][0] == '-') return usage();
+  std::vector<CacheEntry> entries;
+  CacheOptions options;
+  if (!readManifest(argv[1], &entries, &options)) return 1;
+  assignCacheFileNames(entries);
+  return writeCache(entries, options, argv[2]) ? 0 : 1;
 }

@@ -13,27 +13,31 @@ namespace {
 struct FoldTables {
   unsigned char lower[256];
   unsigned char upper[256];
-  FoldTables() {
-    for (int i = 0; i < 256; ++i) lower[i] = upper[i] = static_cast<unsigned char>(i);
-    auto pair = [this](int big, int small) {
-      lower[big] = static_cast<unsigned char>(small);
-      upper[small] = static_cast<unsigned char>(big);
-    };
-    for (int c = 'A'; c <= 'Z'; ++c) pair(c, c + 32);
-    for (int c = 0xC0; c <= 0xDE; ++c) {
-      if (c != 0xD7) pair(c, c + 32);
-    }
-    pair(0x8A, 0x9A);
-    pair(0x8C, 0x9C);
-    pair(0x8E, 0x9E);
-    pair(0x9F, 0xFF);
-  }
 };
 
-const FoldTables& tables() {
-  static const FoldTables instance;
-  return instance;
+constexpr FoldTables makeFoldTables() {
+  FoldTables t{};
+  for (int i = 0; i < 256; ++i) t.lower[i] = t.upper[i] = static_cast<unsigned char>(i);
+  auto pair = [&t](int big, int small) {
+    t.lower[big] = static_cast<unsigned char>(small);
+    t.upper[small] = static_cast<unsigned char>(big);
+  };
+  for (int c = 'A'; c <= 'Z'; ++c) pair(c, c + 32);
+  for (int c = 0xC0; c <= 0xDE; ++c) {
+    if (c != 0xD7) pair(c, c + 32);
+  }
+  pair(0x8A, 0x9A);
+  pair(0x8C, 0x9C);
+  pair(0x8E, 0x9E);
+  pair(0x9F, 0xFF);
+  return t;
 }
+
+// Built at compile time: the comparison runs in every binary search of a
+// folder listing, so it carries no initialisation check.
+constexpr FoldTables kTables = makeFoldTables();
+
+const FoldTables& tables() { return kTables; }
 
 }  // namespace
 
@@ -43,7 +47,7 @@ int foldedCompare(const char* a, const char* b) {
   const unsigned char* lower = tables().lower;
   const unsigned char* x = reinterpret_cast<const unsigned char*>(a);
   const unsigned char* y = reinterpret_cast<const unsigned char*>(b);
-  while (*x && lower[*x] == lower[*y]) {
+  while (*x && (*x == *y || lower[*x] == lower[*y])) {
     ++x;
     ++y;
   }

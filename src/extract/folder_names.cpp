@@ -1,0 +1,209 @@
+#include "extract/folder_names.h"
+
+#include <string.h>
+
+#include <new>
+
+#include "platform/platform.h"
+
+namespace {
+
+// Grows an array of `capacity` elements, doubling, to hold at least
+// `needed`; false when no memory could be had (the array stays as it was).
+template <typename T>
+bool growArray(T** array, int32_t used, int32_t* capacity, int32_t needed) {
+  if (needed <= *capacity) return true;
+  int32_t grown = *capacity ? *capacity : 256;
+  while (grown < needed) {
+    if (grown > INT32_MAX / 2) return false;
+    grown *= 2;
+  }
+  T* bigger = new (std::nothrow) T[grown];
+  if (!bigger) return false;
+  if (used) memcpy(bigger, *array, sizeof(T) * used);
+  delete[] * array;
+  *array = bigger;
+  *capacity = grown;
+  return true;
+}
+
+uint32_t hashBytes(const char* text) {
+  uint32_t hash = 2166136261u;
+  for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c; ++c) hash = (hash ^ *c) * 16777619u;
+  return hash;
+}
+
+// What the sort moves around: short names (cache file names have 12
+// bytes) travel inside the slot, so that the merge passes read memory in
+// order instead of chasing every name across the block.
+struct SortSlot {
+  char copy[16];
+  const char* name;
+};
+
+void fillSlot(SortSlot* slot, const char* name) {
+  size_t length = strlen(name);
+  if (length < sizeof slot->copy) memcpy(slot->copy, name, length + 1);
+  slot->name = name;
+}
+
+const char* slotText(const SortSlot& slot) { return strlen(slot.name) < sizeof slot.copy ? slot.copy : slot.name; }
+
+// A stable merge sort, so that equal names keep the order in which the
+// system listed them, as insertion behind equal ones keeps it in a name
+// set. Runs between the two arrays; returns the one that ends up sorted.
+SortSlot* mergeSort(SortSlot* slots, SortSlot* spare, int32_t count) {
+  for (int32_t width = 1; width < count; width *= 2) {
+    for (int32_t low = 0; low < count; low += 2 * width) {
+      int32_t middle = count - low > width ? low + width : count;
+      int32_t high = count - middle > width ? middle + width : count;
+      int32_t left = low, right = middle, out = low;
+      while (left < middle && right < high) {
+        bool rightFirst = platform::compareTextNoCase(slotText(slots[right]), slotText(slots[left])) < 0;
+        spare[out++] = rightFirst ? slots[right++] : slots[left++];
+      }
+      while (left < middle) spare[out++] = slots[left++];
+      while (right < high) spare[out++] = slots[right++];
+    }
+    SortSlot* sorted = spare;
+    spare = slots;
+    slots = sorted;
+  }
+  return slots;
+}
+
+// Binary search in names[0, count): the index of the first name after
+// `name`, and whether an equal one was met on the way.
+int32_t searchNames(const char* const* names, int32_t count, const char* name, bool* found) {
+  int32_t low = 0, high = count;
+  while (low < high) {
+    int32_t middle = low + (high - low) / 2;
+    int c = platform::compareTextNoCase(names[middle], name);
+    if (c == 0) {
+      *found = true;
+      return middle;
+    }
+    if (c < 0) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  *found = false;
+  return low;
+}
+
+struct ListingState {
+  FolderNames* names;
+  uint32_t excluded;
+};
+
+}  // namespace
+
+FolderNames::~FolderNames() {
+  delete[] text_;
+  delete[] starts_;
+  delete[] exact_;
+  delete[] names_;
+  delete[] samples_;
+}
+
+FolderNames* FolderNames::list(const char* pattern, uint32_t excludedAttributes) {
+  FolderNames* names = new (std::nothrow) FolderNames;
+  if (!names) return nullptr;
+  ListingState state{names, excludedAttributes};
+  platform::ListResult result = platform::listFolderEntries(
+      pattern ? pattern : "*.*",
+      [](const platform::FolderEntry& entry, void* user) {
+        ListingState* listing = static_cast<ListingState*>(user);
+        return (entry.attributes & listing->excluded) != 0 || listing->names->gather(entry.name);
+      },
+      &state);
+  if (result == platform::ListResult::Failed || !names->buildExactTable()) {
+    delete names;
+    return nullptr;
+  }
+  return names;
+}
+
+bool FolderNames::gather(const char* name) {
+  size_t length = strlen(name) + 1;
+  if (length > static_cast<size_t>(INT32_MAX - textSize_)) return false;
+  if (!growArray(&text_, textSize_, &textCapacity_, textSize_ + static_cast<int32_t>(length)) ||
+      !growArray(&starts_, count_, &capacity_, count_ + 1)) {
+    return false;
+  }
+  memcpy(text_ + textSize_, name, length);
+  starts_[count_++] = textSize_;
+  textSize_ += static_cast<int32_t>(length);
+  return true;
+}
+
+// Open addressing, at most half full.
+bool FolderNames::buildExactTable() {
+  uint32_t size = 1024;
+  while (size < static_cast<uint32_t>(count_) * 2 && size < (1u << 30)) size *= 2;
+  exact_ = new (std::nothrow) int32_t[size];
+  if (!exact_) return false;
+  memset(exact_, 0, sizeof(int32_t) * size);
+  exactMask_ = size - 1;
+  for (int32_t i = 0; i < count_; ++i) {
+    uint32_t slot = hashBytes(text_ + starts_[i]) & exactMask_;
+    while (exact_[slot]) slot = (slot + 1) & exactMask_;
+    exact_[slot] = starts_[i] + 1;
+  }
+  return true;
+}
+
+bool FolderNames::containsExactly(const char* name) const {
+  for (uint32_t slot = hashBytes(name) & exactMask_; exact_[slot]; slot = (slot + 1) & exactMask_) {
+    if (strcmp(text_ + exact_[slot] - 1, name) == 0) return true;
+  }
+  return false;
+}
+
+bool FolderNames::sort() {
+  if (names_ || !count_) return true;
+  const char** names = new (std::nothrow) const char*[count_];
+  sampleCount_ = (count_ + kSampleStride - 1) / kSampleStride;
+  samples_ = new (std::nothrow) const char*[sampleCount_];
+  SortSlot* slots = new (std::nothrow) SortSlot[count_];
+  SortSlot* spare = new (std::nothrow) SortSlot[count_];
+  bool sorted = names && samples_ && slots && spare;
+  if (sorted) {
+    for (int32_t i = 0; i < count_; ++i) fillSlot(&slots[i], text_ + starts_[i]);
+    const SortSlot* order = mergeSort(slots, spare, count_);
+    for (int32_t i = 0; i < count_; ++i) names[i] = order[i].name;
+    for (int32_t i = 0; i < sampleCount_; ++i) samples_[i] = names[i * kSampleStride];
+    names_ = names;
+  } else {
+    delete[] names;
+    delete[] samples_;
+    samples_ = nullptr;
+  }
+  delete[] slots;
+  delete[] spare;
+  return sorted;
+}
+
+// The samples narrow the search to one stretch of kSampleStride names: the
+// comparisons of a plain binary search, in memory that stays cached.
+bool FolderNames::searchSorted(const char* name) const {
+  bool found = false;
+  int32_t after = searchNames(samples_, sampleCount_, name, &found);
+  if (found) return true;
+  if (after == 0) return false;
+  int32_t start = (after - 1) * kSampleStride;
+  int32_t length = count_ - start < kSampleStride ? count_ - start : kSampleStride;
+  searchNames(names_ + start, length, name, &found);
+  return found;
+}
+
+// A name spelt exactly as listed compares equal to itself, so the hash
+// table answers for it as the search would.
+FolderNames::Lookup FolderNames::find(const char* name) {
+  if (!count_) return Lookup::Absent;
+  if (containsExactly(name)) return Lookup::Found;
+  if (!sort()) return Lookup::OutOfMemory;
+  return searchSorted(name) ? Lookup::Found : Lookup::Absent;
+}

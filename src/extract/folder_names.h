@@ -1,0 +1,62 @@
+#pragma once
+#include <stdint.h>
+
+// A folder's names in one block, for listings that are large or only
+// looked up in. listFolder sorts it and builds its name set from it; the
+// cache index reader looks every entry's file name up in it directly.
+//
+// Why not a name set straight away: inserting each name into a sorted set
+// moves half the set per name, and comparing names scattered over the heap
+// waits on memory; with the 100,000 files of a large cache either was most
+// of the time of reading its index. Here the names are gathered into one
+// block, found by a hash table when spelt exactly as listed (the browser
+// wrote both the index and the files, so that is the usual case), and
+// sorted, once, only when a name must be searched without regard to case.
+class FolderNames {
+ public:
+  enum class Lookup { Found, Absent, OutOfMemory };
+
+  FolderNames() = default;
+  ~FolderNames();
+  FolderNames(const FolderNames&) = delete;
+  FolderNames& operator=(const FolderNames&) = delete;
+
+  // The names of the entries matching the pattern whose attributes share
+  // no bit with the mask, in the order the system listed them. Null when
+  // the folder could not be listed or memory ran out; a pattern that
+  // matches nothing gives no names.
+  static FolderNames* list(const char* pattern, uint32_t excludedAttributes);
+
+  // Sorts the names as a name set sorts them: without regard to case in the
+  // system's collation, equal names in the order the system listed them.
+  // Later calls do nothing. False when memory ran out.
+  bool sort();
+
+  int32_t count() const { return count_; }
+  // The name at a position of the sorted order; only after sort().
+  const char* at(int32_t index) const { return names_[index]; }
+
+  // Whether a name is in the folder, compared without regard to case as a
+  // binary search in the sorted names compares it (which sorts them first
+  // if need be, and can run out of memory doing so).
+  Lookup find(const char* name);
+
+ private:
+  bool gather(const char* name);
+  bool buildExactTable();
+  bool containsExactly(const char* name) const;
+  bool searchSorted(const char* name) const;
+
+  char* text_ = nullptr;  // the names one after another, each with its NUL
+  int32_t textSize_ = 0;
+  int32_t textCapacity_ = 0;
+  int32_t* starts_ = nullptr;  // where each name begins in text_, as listed
+  int32_t capacity_ = 0;
+  int32_t count_ = 0;
+  int32_t* exact_ = nullptr;  // 1 + a name's start, 0 for an empty slot
+  uint32_t exactMask_ = 0;
+  const char** names_ = nullptr;  // sorted, once sort() ran
+  static constexpr int32_t kSampleStride = 32;
+  const char** samples_ = nullptr;  // every kSampleStride-th sorted name
+  int32_t sampleCount_ = 0;
+};

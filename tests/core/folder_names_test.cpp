@@ -1,0 +1,57 @@
+#include "extract/folder_names.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "format/string_helpers.h"
+#include "test_paths.h"
+
+namespace {
+
+std::string upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+}  // namespace
+
+// Enough names to span many of the search's sample stretches, written in a
+// scrambled order, some in lower case on disk.
+TEST(FolderNames, SortsAndFindsNamesWithoutRegardToCase) {
+  std::string folder = makeScratchFolder();
+  std::vector<std::string> names;
+  for (int i = 0; i < 300; ++i) {
+    int n = (i * 7919) % 300;
+    std::string name = "M" + std::to_string(100000 + n * 3) + (n % 4 ? ".HTM" : ".gif");
+    if (n % 5 == 0) name = "m" + name.substr(1);
+    names.push_back(name);
+    ASSERT_TRUE(writeTestFile(joinPath(folder, name), "x"));
+  }
+  FolderNames* listed = FolderNames::list(joinPath(folder, "*.*").c_str(), 0x10);
+  ASSERT_NE(listed, nullptr);
+  ASSERT_EQ(listed->count(), 300);
+  // Exact spellings are found before anything is sorted.
+  for (const std::string& name : names) EXPECT_EQ(listed->find(name.c_str()), FolderNames::Lookup::Found) << name;
+  for (const std::string& name : names) {
+    EXPECT_EQ(listed->find(upper(name).c_str()), FolderNames::Lookup::Found) << name;
+  }
+  for (int32_t i = 1; i < listed->count(); ++i) EXPECT_LT(compareNoCase(listed->at(i - 1), listed->at(i)), 0);
+  // Absent names before the first, between any two and after the last.
+  for (const char* absent : {"A.HTM", "M100001.HTM", "M100451.gif", "M100898.HTMX", "M1008", "Z", ""}) {
+    EXPECT_EQ(listed->find(absent), FolderNames::Lookup::Absent) << absent;
+  }
+  delete listed;
+}
+
+TEST(FolderNames, EmptyAndMissingFolders) {
+  std::string folder = makeScratchFolder();
+  FolderNames* none = FolderNames::list(joinPath(folder, "*.*").c_str(), 0x10);
+  ASSERT_NE(none, nullptr);
+  EXPECT_EQ(none->count(), 0);
+  EXPECT_EQ(none->find("M0000001.HTM"), FolderNames::Lookup::Absent);
+  EXPECT_TRUE(none->sort());
+  delete none;
+  EXPECT_EQ(FolderNames::list(joinPath(folder, "no-such-folder\\*.*").c_str(), 0x10), nullptr);
+}

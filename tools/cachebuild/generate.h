@@ -1,0 +1,12 @@
+#pragma once
+#include <stdint.h>
+
+#include <vector>
+
+#include "cache_entry.h"
+
+// A large, realistic and deterministic cache for benchmarks: `count`
+// entries over `hosts` hosts (a few busy hosts and many quiet ones), HTML
+// pages with titles that link to each other, to their images and to pages
+// that are not in the cache, images and a few other types.
+std::vector<CacheEntry> generateEntries(uint32_t count, uint32_t hosts, uint64_t seed);
