@@ -8,7 +8,7 @@
 #include "cache/store_lock.h"
 #include "cache/type_table.h"
 #include "extract/file_helpers.h"
-#include "extract/html_scanner.h"
+#include "extract/html_scanner_text.h"
 #include "extract/url.h"
 #include "format/formatting.h"
 #include "format/string_helpers.h"
@@ -193,12 +193,9 @@ void documentColumnText(const Document& document, int32_t column, char* buffer, 
     case kColumnFile:
       copyBounded(buffer, document.localFileName(), capacity);
       break;
-    case kColumnSize: {
-      char size[64];
-      formatSize(document.size(), true, size);
-      copyBounded(buffer, size, capacity);
+    case kColumnSize:
+      formatSize(document.size(), true, buffer, capacity);
       break;
-    }
     case kColumnLastAccess:
       formatDate(document.lastAccessed(), true, buffer, capacity);
       break;
