@@ -30,7 +30,9 @@ bool rebuildListsFromFlags(DocumentStore* store) {
   const RootFolder& root = store->cacheRoot;
   for (int32_t i = 0; i < root.count(); ++i) {
     const Domain* domain = root.domain(i);
-    if (isHidden(*domain) && store->hiddenHosts.addText(domain->name()) < 0) return false;
+    // A domain left empty by a reload lives until the preparing work ends,
+    // but its host has left the cache.
+    if (isHidden(*domain) && domain->count() > 0 && store->hiddenHosts.addText(domain->name()) < 0) return false;
     for (int32_t j = 0; j < domain->count(); ++j) {
       const Document* document = domain->document(j);
       if (isHidden(*document) && store->hiddenFiles.addText(document->name()) < 0) return false;
