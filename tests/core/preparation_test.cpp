@@ -22,6 +22,9 @@
 
 namespace {
 
+// The hosts of the fixture, three documents each.
+constexpr int32_t kHosts = 200;
+
 struct Message {
   uint32_t message;
   uint32_t wParam;
@@ -137,7 +140,7 @@ TEST_F(PreparingWorker, ALoadAnnouncesItsWorkAndTheWorkerPreparesEveryDomain) {
   finishWork();
   std::vector<Message> messages = listener_.messages();
   int32_t domains = store().cacheRoot.count();
-  ASSERT_EQ(domains, 60);
+  ASSERT_EQ(domains, kHosts);
   ASSERT_EQ(messages.size(), static_cast<size_t>(domains + 3));
   EXPECT_EQ(messages[0].message, work_message::kBegin);
   EXPECT_EQ(messages[0].wParam, 1u);
@@ -153,7 +156,7 @@ TEST_F(PreparingWorker, ALoadAnnouncesItsWorkAndTheWorkerPreparesEveryDomain) {
     EXPECT_TRUE(isPrepared(store(), store().cacheRoot.domain(i)));
     expectPrepared(*store().cacheRoot.domain(i));
   }
-  EXPECT_EQ(iconRequests.size(), 60u);
+  EXPECT_EQ(iconRequests.size(), static_cast<size_t>(kHosts));
 }
 
 TEST_F(PreparingWorker, TheUiThreadPreparesADomainAtOnceAndTheWorkerSkipsIt) {
@@ -169,7 +172,7 @@ TEST_F(PreparingWorker, TheUiThreadPreparesADomainAtOnceAndTheWorkerSkipsIt) {
   EXPECT_EQ(workerBusy(&store()), work_kind::kPrepare);
   finishWork();
   for (const auto& request : iconRequests) EXPECT_EQ(request.second, 1) << request.first;
-  EXPECT_EQ(iconRequests.size(), 60u);
+  EXPECT_EQ(iconRequests.size(), static_cast<size_t>(kHosts));
   // Root folders and null have no preparation.
   prepareDomain(&store(), &store().cacheRoot);
   prepareDomain(&store(), nullptr);
@@ -225,13 +228,17 @@ TEST_F(PreparingWorker, TheUiThreadAndTheWorkerRaceWithoutHarm) {
     prepareDomain(&store(), domain);
     ASSERT_TRUE(isPrepared(store(), domain));
     expectPrepared(*domain);
-    // Readers of a domain that may still be in preparation.
-    Domain* other = root.domain(static_cast<int32_t>((seed >> 16) % static_cast<uint32_t>(root.count())));
-    char text[64];
-    documentColumnText(*other->document(0), kColumnTitle, text, sizeof text);
-    compareDocuments(*other->document(0), *other->document(1), 1);
-    changeFlagsLocked(other->document(0), item_flags::kHidden, 0);
-    hidden.insert(other->document(0));
+    // Readers of domains that may still be in preparation.
+    for (int32_t reader = 0; reader < 10; ++reader) {
+      int32_t index = static_cast<int32_t>((seed >> 4) + static_cast<uint32_t>(reader) * 7) % root.count();
+      Domain* other = root.domain(index);
+      char text[64];
+      for (int32_t i = 0; i < other->count(); ++i) documentColumnText(*other->document(i), kColumnTitle, text, sizeof text);
+      compareDocuments(*other->document(0), *other->document(1), 1);
+      EXPECT_GE(other->document(2)->icon(), 0);
+      changeFlagsLocked(other->document(0), item_flags::kHidden, 0);
+      hidden.insert(other->document(0));
+    }
     ++rounds;
   }
   platform::waitForThread(store().workerThread);

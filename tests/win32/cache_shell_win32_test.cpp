@@ -56,7 +56,7 @@ TEST(CacheShell, TheWorkerPostsItsMessagesToTheWindow) {
   // WM_WORK_BEGIN arrived before loadCache returned, synchronously.
   ASSERT_GE(received.size(), 1u);
   EXPECT_EQ(received[0].message, static_cast<UINT>(WM_USER + 111));
-  EXPECT_EQ(received[0].lParam, 60);
+  EXPECT_EQ(received[0].lParam, 200);
   DWORD deadline = GetTickCount() + 20000;
   MSG message;
   while ((received.empty() || received.back().message != WM_USER + 114) && GetTickCount() < deadline) {
@@ -66,11 +66,11 @@ TEST(CacheShell, TheWorkerPostsItsMessagesToTheWindow) {
       Sleep(1);
     }
   }
-  ASSERT_EQ(received.size(), 63u);
+  ASSERT_EQ(received.size(), 203u);
   EXPECT_EQ(received[1].message, static_cast<UINT>(WM_USER + 112));
   EXPECT_EQ(received[1].wParam, 1u);
-  for (size_t i = 2; i < 62; ++i) EXPECT_EQ(received[i].message, static_cast<UINT>(WM_USER + 113));
-  EXPECT_EQ(received[62].message, static_cast<UINT>(WM_USER + 114));
+  for (size_t i = 2; i < 202; ++i) EXPECT_EQ(received[i].message, static_cast<UINT>(WM_USER + 113));
+  EXPECT_EQ(received[202].message, static_cast<UINT>(WM_USER + 114));
   platform::waitForThread(store.workerThread);
   EXPECT_EQ(workerBusy(&store), 0);
   DestroyWindow(window);
