@@ -84,6 +84,8 @@ void writeJsonLine(FILE* out, const Document& document, const char* title) {
 }
 
 void writeListing(FILE* out, const DocumentStore& store, Format format) {
+  static char buffer[1 << 16];
+  setvbuf(out, buffer, _IOFBF, sizeof buffer);
   if (format == Format::Tsv) {
     for (size_t i = 0; i < sizeof kFieldNames / sizeof kFieldNames[0]; ++i) {
       if (i) fputc('\t', out);

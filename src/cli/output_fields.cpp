@@ -1,5 +1,7 @@
 #include "cli/output_fields.h"
 
+#include <string.h>
+
 #include "platform/platform.h"
 
 namespace {
@@ -29,7 +31,14 @@ void civilFromDays(int64_t days, int64_t* year, unsigned* month, unsigned* day) 
 }  // namespace
 
 void writeTsvField(FILE* out, const char* text) {
-  for (const char* c = text; *c; ++c) fputc(*c == '\t' || *c == '\r' || *c == '\n' ? ' ' : *c, out);
+  // Runs without a tab or line break go out in one piece.
+  for (;;) {
+    size_t run = strcspn(text, "\t\r\n");
+    fwrite(text, 1, run, out);
+    if (!text[run]) return;
+    fputc(' ', out);
+    text += run + 1;
+  }
 }
 
 void writeJsonString(FILE* out, const char* text) {
@@ -72,8 +81,20 @@ void formatUtcDate(uint32_t seconds, char* buffer) {
   unsigned month, day;
   civilFromDays(seconds / 86400, &year, &month, &day);
   unsigned rest = seconds % 86400;
-  snprintf(buffer, 21, "%04d-%02u-%02uT%02u:%02u:%02uZ", static_cast<int>(year), month, day, rest / 3600,
-           rest / 60 % 60, rest % 60);
+  // Written digit by digit: a listing formats 300,000 dates.
+  const unsigned fields[] = {static_cast<unsigned>(year), month, day, rest / 3600, rest / 60 % 60, rest % 60};
+  const int widths[] = {4, 2, 2, 2, 2, 2};
+  const char separators[] = {'-', '-', 'T', ':', ':', 'Z'};
+  char* out = buffer;
+  for (int i = 0; i < 6; ++i) {
+    for (int digit = widths[i] - 1; digit >= 0; --digit) {
+      unsigned value = fields[i];
+      for (int k = 0; k < digit; ++k) value /= 10;
+      *out++ = static_cast<char>('0' + value % 10);
+    }
+    *out++ = separators[i];
+  }
+  *out = 0;
 }
 
 int printError(MessageCode code) {
