@@ -9,9 +9,11 @@
 #include "cache/cache_loader.h"
 #include "cache/document_store.h"
 #include "cache/preparation.h"
+#include "cache/profile_cache_directory_win32.h"
 #include "cache/shell_icons_win32.h"
 #include "cache/type_table.h"
 #include "cache/work_listener_win32.h"
+#include "registry_sandbox_win32.h"
 #include "test_paths.h"
 
 namespace {
@@ -94,4 +96,22 @@ TEST(CacheShell, TypeIconsComeFromATemporaryFileThatIsGoneAfterwards) {
   ASSERT_TRUE(writeTestFile(file, "png"));
   EXPECT_GE(smallIconOfFile(file.c_str()), 0);
   setShellIcons(nullptr);
+}
+
+// Without a browser profile the program's own "Cache" value names the
+// directory; one that is not a cache keeps the store's former directory.
+TEST(CacheShell, TheProfileLayerNamesTheCacheDirectory) {
+  RegistrySandbox sandbox;
+  std::string cache = fixturePath("store_listing");
+  sandbox.setString(RegistryRoot::CurrentUser, kProgramKey, "Cache", cache.c_str());
+  DocumentStore store(joinPath(makeScratchFolder(), "ZEVO.INI").c_str());
+  ProfileCacheDirectory source;
+  store.directorySource = &source;
+  ASSERT_EQ(loadDocuments(&store), 0);
+  EXPECT_STREQ(store.cacheDirectory(), cache.c_str());
+  EXPECT_EQ(store.cacheRoot.count(), 5);
+
+  sandbox.setString(RegistryRoot::CurrentUser, kProgramKey, "Cache", fixturePath("no-such-cache").c_str());
+  EXPECT_EQ(loadDocuments(&store), kNoValidCacheDirectory);
+  EXPECT_STREQ(store.cacheDirectory(), cache.c_str());
 }
