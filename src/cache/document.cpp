@@ -127,23 +127,27 @@ void Document::installIcon(int32_t newIcon) {
 }
 
 void prepareDocument(const DocumentStore& store, Document* document) {
-  if (document->typeNumber() == 0) {
-    char* text = readDocumentText(store, *document, kTitleProbe);
-    if (!text) return;
-    char* title = extractTitle(text);
-    releaseFileText(text);
-    if (!title) {
-      text = readDocumentText(store, *document, -1);
-      if (!text) return;
-      title = extractTitle(text);
-      releaseFileText(text);
-    }
-    if (title) document->installTitle(title);
-  } else if (document->typeNumber() >= kBuiltInTypeCount) {
-    char path[kDocumentPathCapacity];
-    if (!documentPath(store, *document, path)) return;
+  int32_t type = document->typeNumber();
+  if (type != 0 && type < kBuiltInTypeCount) return;  // their icon came from the table
+  char path[kDocumentPathCapacity];
+  if (!documentPath(store, *document, path)) return;
+  if (type >= kBuiltInTypeCount) {
     document->installIcon(smallIconOfFile(path));
+    return;
   }
+  int32_t length = 0;
+  char* text = readWholeFile(path, kTitleProbe, &length);
+  if (!text) return;
+  char* title = extractTitle(text);
+  releaseFileText(text);
+  // A file shorter than the probe has been read whole already.
+  if (!title && length == kTitleProbe) {
+    text = readWholeFile(path, -1);
+    if (!text) return;
+    title = extractTitle(text);
+    releaseFileText(text);
+  }
+  if (title) document->installTitle(title);
 }
 
 bool documentPath(const DocumentStore& store, const Document& document, char* buffer) {
