@@ -56,10 +56,10 @@ TEST(SuggestFileName, FollowsTheFilePartTitleOrPath) {
       {"http://h.com/.htaccess", "text/plain", nullptr, ".htaccess", "UNKNOWN.TXT"},
       {"http://h.com/verylongbasename.html", "text/html", nullptr, "verylongbasename.html", "VERYLONG.HTM"},
       {"http://h.com/%7Euser.htm", "text/html", nullptr, "7Euser.htm", "7EUSER.HTM"},
-      {"http://h.com/a/b/", "text/html", "A title far longer than thirty-two bytes, cut at a space", "A title far longer than.htm",
-       "A-TITLE-.HTM"},
-      {"http://h.com/a/b/", "text/html", "Averyveryverylongtitlewithoutanybreaks", "Averyveryverylongtitlewithoutany.htm",
-       "AVERYVER.HTM"},
+      {"http://h.com/a/b/", "text/html", "A title far longer than thirty-two bytes, cut at a space",
+       "A title far longer than.htm", "A-TITLE-.HTM"},
+      {"http://h.com/a/b/", "text/html", "Averyveryverylongtitlewithoutanybreaks",
+       "Averyveryverylongtitlewithoutany.htm", "AVERYVER.HTM"},
   };
   checkNames(cases, sizeof cases / sizeof cases[0]);
 }

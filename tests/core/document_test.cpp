@@ -83,8 +83,8 @@ TEST(Document, TypesAreNumberedInOrderOfFirstAppearance) {
     bool notText;
   };
   const Case cases[] = {
-      {"TEXT/HTML", 0, false}, {"text/plain", 1, false},  {"image/gif", 2, true}, {"image/png", 6, true},
-      {"application/zip", 7, true}, {"IMAGE/PNG", 6, true}, {"", 8, true},        {"image/xbm", 5, true},
+      {"TEXT/HTML", 0, false},      {"text/plain", 1, false}, {"image/gif", 2, true}, {"image/png", 6, true},
+      {"application/zip", 7, true}, {"IMAGE/PNG", 6, true},   {"", 8, true},          {"image/xbm", 5, true},
   };
   for (const Case& c : cases) {
     std::unique_ptr<Document> document = s.make("http://h.com/x", "M1", c.type, 5, 77);
@@ -150,8 +150,8 @@ TEST(Document, CompareDocumentsByEveryKeyBothWays) {
     int32_t key;
     int sign;  // of compare(a, b)
   };
-  const Case cases[] = {{1, -1}, {2, 1}, {3, -1}, {4, 1}, {5, -1}, {6, 1}, {-1, 1}, {-2, -1},
-                        {-3, 1}, {-4, -1}, {-5, 1}, {-6, -1}, {0, 0}, {7, 0}, {-7, 0}, {100, 0}};
+  const Case cases[] = {{1, -1}, {2, 1},   {3, -1}, {4, 1},   {5, -1}, {6, 1}, {-1, 1}, {-2, -1},
+                        {-3, 1}, {-4, -1}, {-5, 1}, {-6, -1}, {0, 0},  {7, 0}, {-7, 0}, {100, 0}};
   for (const Case& c : cases) {
     int result = compareDocuments(*a, *b, c.key);
     EXPECT_EQ((result > 0) - (result < 0), c.sign) << c.key;
@@ -170,9 +170,14 @@ TEST(Document, ColumnTextsAreCutToTheCapacity) {
     int32_t column;
     const char* text;
   };
-  const Case cases[] = {{kColumnTitle, "page.htm"}, {kColumnType, "text/html"}, {kColumnUrl, "http://h.com/page.htm"},
-                        {kColumnFile, "M1.HTM"},    {kColumnSize, "2 KB"},      {kColumnLastAccess, "(Unknown)"},
-                        {6, ""},                    {-1, ""}};
+  const Case cases[] = {{kColumnTitle, "page.htm"},
+                        {kColumnType, "text/html"},
+                        {kColumnUrl, "http://h.com/page.htm"},
+                        {kColumnFile, "M1.HTM"},
+                        {kColumnSize, "2 KB"},
+                        {kColumnLastAccess, "(Unknown)"},
+                        {6, ""},
+                        {-1, ""}};
   for (const Case& c : cases) {
     char buffer[64] = "garbage";
     documentColumnText(*document, c.column, buffer, sizeof buffer);

@@ -82,7 +82,8 @@ TEST_F(HiddenLists, HiddenItemsSurviveARefreshAndARestart) {
 }
 
 TEST_F(HiddenLists, AHostFirstSeenInCapitalsIsHiddenWhateverItsCaseLater) {
-  ASSERT_TRUE(writeTestFile(ini_, "[Hidden Hosts]\r\nF0=MIXED.quorv.COM\r\n[Hidden Files]\r\nF0=HTTP://DUP.QUORV.COM/TIE.HTML\r\n"));
+  ASSERT_TRUE(writeTestFile(
+      ini_, "[Hidden Hosts]\r\nF0=MIXED.quorv.COM\r\n[Hidden Files]\r\nF0=HTTP://DUP.QUORV.COM/TIE.HTML\r\n"));
   ASSERT_EQ(start(fixturePath(kDuplicates)), 0);
   EXPECT_TRUE(hidden(domain("mixed.quorv.com")));
   EXPECT_TRUE(hidden(document("http://dup.quorv.com/tie.html")));

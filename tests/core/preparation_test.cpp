@@ -233,7 +233,8 @@ TEST_F(PreparingWorker, TheUiThreadAndTheWorkerRaceWithoutHarm) {
       int32_t index = static_cast<int32_t>((seed >> 4) + static_cast<uint32_t>(reader) * 7) % root.count();
       Domain* other = root.domain(index);
       char text[64];
-      for (int32_t i = 0; i < other->count(); ++i) documentColumnText(*other->document(i), kColumnTitle, text, sizeof text);
+      for (int32_t i = 0; i < other->count(); ++i)
+        documentColumnText(*other->document(i), kColumnTitle, text, sizeof text);
       compareDocuments(*other->document(0), *other->document(1), 1);
       EXPECT_GE(other->document(2)->icon(), 0);
       changeFlagsLocked(other->document(0), item_flags::kHidden, 0);
