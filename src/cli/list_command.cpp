@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int32_t kTitleCapacity = 1024;
-
 enum class Format { Tsv, Json };
 
 struct ListOptions {
@@ -93,13 +91,14 @@ void writeListing(FILE* out, const DocumentStore& store, Format format) {
     }
     fputc('\n', out);
   }
-  char title[kTitleCapacity];
   const RootFolder& root = store.cacheRoot;
   for (int32_t i = 0; i < root.count(); ++i) {
     const Domain* domain = root.domain(i);
     for (int32_t j = 0; j < domain->count(); ++j) {
       const Document& document = *domain->document(j);
-      document.copyTitle(title, kTitleCapacity);
+      // No worker runs any more (loadStore waited for it): the title is read
+      // whole, without the lock.
+      const char* title = document.title();
       if (format == Format::Tsv) {
         writeTsvLine(out, document, title);
       } else {
