@@ -102,7 +102,12 @@ bool addIndexEntry(const IndexRecord& record, char* url, void* user) {
     releaseText(host);
     return goOn;
   }
-  Domain* domain = domainForHost(&store->cacheRoot, host);
+  Domain* domain = store->loadingHosts.find(host);
+  if (!domain) {
+    domain = domainForHost(&store->cacheRoot, host);
+    // The index only saves searches: a domain it cannot take is still found.
+    if (domain && !store->loadingHosts.find(domain->name())) store->loadingHosts.add(domain);
+  }
   releaseText(host);
   // Filed at the end; settleIndexEntries sorts the domain once.
   if (!domain || domain->insertAt(domain->count(), document) < 0) {
@@ -114,6 +119,8 @@ bool addIndexEntry(const IndexRecord& record, char* url, void* user) {
 }
 
 void settleIndexEntries(DocumentStore* store) {
+  // Domains may be dropped from here on.
+  store->loadingHosts.clear();
   RootFolder& root = store->cacheRoot;
   for (int32_t i = 0; i < root.count(); ++i) {
     Domain* domain = root.domain(i);

@@ -4,6 +4,7 @@
 #include "base/item_array.h"
 #include "base/message_code.h"
 #include "cache/domain.h"
+#include "cache/host_index.h"
 
 struct IndexRecord;
 class WorkListener;
@@ -65,6 +66,9 @@ class DocumentStore : public NamedItem {
   // then do the flags cover every hidden entry, and only then may saving
   // rebuild the hidden lists from them.
   bool hiddenFlagsCurrent = false;
+  // The cache root's domains by spelling while addIndexEntry files a
+  // reading; emptied by settleIndexEntries.
+  HostIndex loadingHosts;
 
  private:
   char* cacheDirectory_ = nullptr;
