@@ -47,7 +47,7 @@ TEST(DocumentStore, ConstructionFillsTheBuiltInTypesAndNamesTheRoots) {
 TEST(DocumentStore, DuplicateUrlsKeepTheLastAccessedAndTheLaterOnATie) {
   std::string cache = fixturePath("store_duplicates");
   std::vector<IndexEntry> entries = readEntriesInFileOrder(cache);
-  ASSERT_EQ(entries.size(), 19u);
+  ASSERT_EQ(entries.size(), 29u);
   std::map<std::string, IndexEntry> survivors;
   int earlierDropped = 0, tiesReplaced = 0;
   for (const IndexEntry& entry : entries) {
