@@ -62,5 +62,5 @@ MessageCode loadCache(DocumentStore* store, WorkListener* listener) {
   MessageCode result = loadDocuments(store);
   if (result != kSuccess) return result;
   store->notifyTarget = listener;
-  return startWork(store, work_kind::kPrepare, store->cacheRoot.count(), prepareWorker);
+  return startWork(store, WORK_PREPARE, store->cacheRoot.count(), prepareWorker);
 }

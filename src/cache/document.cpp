@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include <new>
+
 #include "base/item_array.h"
 #include "cache/cache_index.h"
 #include "cache/document_store.h"
@@ -82,7 +84,7 @@ Document::Document(const IndexRecord& record, const char* url, ItemArray* typeLi
   typeNumber_ = typeNumberOf(typeList, record.contentType ? record.contentType : "");
   if (typeNumber_ < 0) return;
   typeName_ = typeList->at(typeNumber_)->name();
-  if (typeNumber_ < kBuiltInTypeCount) icon_ = mimeTypeRow(typeNumber_).icon;
+  if (typeNumber_ < kBuiltInTypeCount) icon_ = mimeTypeTable().rows[typeNumber_].icon;
 
   uint32_t flags = item_flags::kHideable | item_flags::kTitlePending;
   if (typeNumber_ > 1) flags |= item_flags::kNotText;
@@ -93,6 +95,10 @@ Document::Document(const IndexRecord& record, const char* url, ItemArray* typeLi
     if (!*host) return;
   }
   setStatus(0);
+}
+
+Document* createDocument(const IndexRecord& record, const char* url, ItemArray* typeList, char** host) {
+  return new (std::nothrow) Document(record, url, typeList, host);
 }
 
 Document::~Document() {

@@ -59,6 +59,11 @@ class Document : public NamedItem {
   uint32_t expires_ = 0;
 };
 
+// A new document from the index entry (see the constructor), or null when
+// there was no memory for it; the caller checks its status and destroys it
+// when that is not 0.
+Document* createDocument(const IndexRecord& record, const char* url, ItemArray* typeList, char** host = nullptr);
+
 // Reads the page title of an HTML document, or the icon of a document whose
 // type has no built-in icon. An unreadable cache file changes nothing.
 void prepareDocument(const DocumentStore& store, Document* document);

@@ -94,7 +94,7 @@ bool addIndexEntry(const IndexRecord& record, char* url, void* user) {
   DocumentStore* store = static_cast<DocumentStore*>(user);
   replaceByte(url, '\\', '/');
   char* host = nullptr;
-  Document* document = new (std::nothrow) Document(record, url, &store->typeList, &host);
+  Document* document = createDocument(record, url, &store->typeList, &host);
   if (!document) return false;
   if (document->status() != 0) {
     bool goOn = document->status() != -1;

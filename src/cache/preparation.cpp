@@ -80,12 +80,12 @@ MessageCode startWork(DocumentStore* store, int32_t kind, int32_t steps, platfor
 
 uint32_t prepareWorker(void* user) {
   DocumentStore* store = static_cast<DocumentStore*>(user);
-  notify(store, false, work_message::kRunning, work_kind::kPrepare, 0);
+  notify(store, false, work_message::kRunning, WORK_PREPARE, 0);
   for (int32_t i = 0; i < store->cacheRoot.count(); ++i) {
     prepareDomain(store, store->cacheRoot.domain(i));
     notify(store, false, work_message::kStep, 0, 0);
   }
-  notify(store, false, work_message::kEnd, work_kind::kPrepare, 0);
+  notify(store, false, work_message::kEnd, WORK_PREPARE, 0);
   return 0;
 }
 

@@ -12,13 +12,13 @@ class Domain;
 // of domains that the UI thread and the preparing worker claim from each
 // other.
 
-namespace work_kind {
-constexpr int32_t kPrepare = 1;  // titles and icons of every domain after a load
-constexpr int32_t kSearch = 2;   // content search
-}  // namespace work_kind
+// The kinds of work.
+constexpr int32_t WORK_PREPARE = 1;  // titles and icons of every domain after a load
+constexpr int32_t WORK_SEARCH = 2;   // content search
 
-// The work messages, with the values the main window knows them by
-// (WM_USER + 111 to 114).
+// The work messages WM_WORK_BEGIN, WM_WORK_RUNNING, WM_WORK_STEP and
+// WM_WORK_END, with the values the main window knows them by (WM_USER + 111
+// to 114).
 namespace work_message {
 constexpr uint32_t kBegin = 0x0400 + 111;    // sent before the worker starts: kind, steps
 constexpr uint32_t kRunning = 0x0400 + 112;  // posted by the worker first: kind
@@ -61,7 +61,7 @@ void prepareDomain(DocumentStore* store, ItemArray* domain);
 // doing anything while a worker runs.
 MessageCode startWork(DocumentStore* store, int32_t kind, int32_t steps, platform::ThreadBody body);
 
-// The body of kPrepare: every domain of the cache root in order.
+// The body of WORK_PREPARE: every domain of the cache root in order.
 uint32_t prepareWorker(void* store);
 
 // How threads are started; tests replace it to see a failed start. Null

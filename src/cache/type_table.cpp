@@ -4,10 +4,14 @@
 
 namespace {
 
-MimeTypeRow table[kBuiltInTypeCount] = {
-    {"text/html", ".htm", 0},  {"text/plain", ".txt", 0}, {"image/gif", ".gif", 0},
-    {"image/jpeg", ".jpg", 0}, {"image/tiff", ".tif", 0}, {"image/xbm", ".xbm", 0},
-};
+MimeTypeTable table = {{
+    {"text/html", ".htm", 0},
+    {"text/plain", ".txt", 0},
+    {"image/gif", ".gif", 0},
+    {"image/jpeg", ".jpg", 0},
+    {"image/tiff", ".tif", 0},
+    {"image/xbm", ".xbm", 0},
+}};
 
 bool noIconsOfExtensions(const char* const*, int32_t count, int32_t* icons) {
   for (int32_t i = 0; i < count; ++i) icons[i] = 0;
@@ -21,10 +25,10 @@ const ShellIcons* shellIcons = &noShellIcons;
 
 }  // namespace
 
-const MimeTypeRow& mimeTypeRow(int32_t number) { return table[number]; }
+const MimeTypeTable& mimeTypeTable() { return table; }
 
 const char* typeExtension(int32_t number) {
-  return number >= 0 && number < kBuiltInTypeCount ? table[number].extension : "";
+  return number >= 0 && number < kBuiltInTypeCount ? table.rows[number].extension : "";
 }
 
 void setShellIcons(const ShellIcons* icons) { shellIcons = icons ? icons : &noShellIcons; }
@@ -35,11 +39,11 @@ bool buildTypeTable(ItemArray* typeList) {
   const char* extensions[kBuiltInTypeCount];
   int32_t icons[kBuiltInTypeCount];
   for (int32_t i = 0; i < kBuiltInTypeCount; ++i) {
-    if (typeList->addText(table[i].type) < 0) return false;
-    extensions[i] = table[i].extension;
+    if (typeList->addText(table.rows[i].type) < 0) return false;
+    extensions[i] = table.rows[i].extension;
   }
   if (!shellIcons->iconsOfExtensions(extensions, kBuiltInTypeCount, icons)) return false;
   // Written before any document exists, on the UI thread.
-  for (int32_t i = 0; i < kBuiltInTypeCount; ++i) table[i].icon = icons[i];
+  for (int32_t i = 0; i < kBuiltInTypeCount; ++i) table.rows[i].icon = icons[i];
   return true;
 }

@@ -5,13 +5,16 @@ class ItemArray;
 
 // The built-in MIME types: their row number is their type number, and they
 // are the first six entries of every store's type list.
-struct MimeTypeRow {
-  const char* type;
-  const char* extension;
-  int32_t icon;  // small system icon index, found once at start
-};
 constexpr int32_t kBuiltInTypeCount = 6;
-const MimeTypeRow& mimeTypeRow(int32_t number);
+struct MimeTypeTable {
+  struct Row {
+    const char* type;
+    const char* extension;
+    int32_t icon;  // small system icon index, found once at start
+  };
+  Row rows[kBuiltInTypeCount];
+};
+const MimeTypeTable& mimeTypeTable();
 
 // The table's extension (".htm") for numbers 0-5, else the empty text.
 const char* typeExtension(int32_t number);

@@ -169,7 +169,7 @@ TEST_F(PreparingWorker, TheUiThreadPreparesADomainAtOnceAndTheWorkerSkipsIt) {
   expectPrepared(*last);
   // A second selection prepares nothing again.
   prepareDomain(&store(), last);
-  EXPECT_EQ(workerBusy(&store()), work_kind::kPrepare);
+  EXPECT_EQ(workerBusy(&store()), WORK_PREPARE);
   finishWork();
   for (const auto& request : iconRequests) EXPECT_EQ(request.second, 1) << request.first;
   EXPECT_EQ(iconRequests.size(), static_cast<size_t>(kHosts));
