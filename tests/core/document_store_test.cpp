@@ -143,6 +143,9 @@ TEST(DocumentStore, InsertDocumentFilesSearchResultsWithoutOwningThem) {
   ASSERT_NE(domain, nullptr);
   EXPECT_STREQ(domain->name(), "www.quorv.com");
   EXPECT_FALSE(domain->isOwning());
+  // Hide and Unhide apply only to the cache root's domains.
+  EXPECT_FALSE(domain->hasFlags(item_flags::kHideable));
+  EXPECT_TRUE(findDomain(test.store.cacheRoot, "www.quorv.com")->hasFlags(item_flags::kHideable));
   test.store.searchResults.removeAllNested();
   dropEmptyDomains(&test.store.searchResults);
   EXPECT_EQ(test.store.searchResults.count(), 0);
