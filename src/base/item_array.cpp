@@ -193,3 +193,41 @@ void ItemArray::forEachNested(ItemVisitor visitor, void* user) const {
 void ItemArray::forEach(ItemVisitor visitor, void* user) const {
   for (int32_t i = 0; i < count_; ++i) visitor(items_[i], user);
 }
+
+void ItemArray::mergeRuns(NamedItem** from, NamedItem** to, int32_t width) {
+  for (int32_t start = 0; start < count_; start += 2 * width) {
+    int32_t middle = start + width < count_ ? start + width : count_;
+    int32_t stop = middle + width < count_ ? middle + width : count_;
+    int32_t left = start, right = middle, out = start;
+    while (left < middle && right < stop) {
+      to[out++] = compareItems(from[right], from[left]) < 0 ? from[right++] : from[left++];
+    }
+    while (left < middle) to[out++] = from[left++];
+    while (right < stop) to[out++] = from[right++];
+  }
+}
+
+void ItemArray::sortStable() {
+  if (count_ < 2) return;
+  NamedItem** spare = new (std::nothrow) NamedItem*[count_];
+  if (!spare) {
+    // Without room for a merge, an insertion sort in place.
+    for (int32_t i = 1; i < count_; ++i) {
+      NamedItem* item = items_[i];
+      int32_t j = i;
+      for (; j > 0 && compareItems(items_[j - 1], item) > 0; --j) items_[j] = items_[j - 1];
+      items_[j] = item;
+    }
+    return;
+  }
+  NamedItem** from = items_;
+  NamedItem** to = spare;
+  for (int32_t width = 1; width < count_; width *= 2) {
+    mergeRuns(from, to, width);
+    NamedItem** swap = from;
+    from = to;
+    to = swap;
+  }
+  if (from != items_) memcpy(items_, from, sizeof(NamedItem*) * count_);
+  delete[] spare;
+}

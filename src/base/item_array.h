@@ -53,6 +53,10 @@ class ItemArray : public NamedItem {
   int32_t indexOf(const NamedItem* item) const;
   void removeAll();
   bool reserve(int32_t room);
+  // Puts the items in the order of compareItems, equal items keeping their
+  // order: for a sorted list filled by insertAt at the end in bulk, which
+  // costs O(n log n) where sorted additions cost O(n^2).
+  void sortStable();
 
   // Nested lists.
   void removeAllNested();
@@ -63,6 +67,7 @@ class ItemArray : public NamedItem {
 
  private:
   bool grow();
+  void mergeRuns(NamedItem** from, NamedItem** to, int32_t width);
   int32_t upperBound(const NamedItem* item) const;
 
   NamedItem** items_;

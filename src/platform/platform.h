@@ -134,4 +134,34 @@ struct TimeZoneReading {
 // Zero biases and Unknown when the system gives no information.
 TimeZoneReading readTimeZoneInformation();
 
+// ---- Threads ----------------------------------------------------------------
+
+// At most one worker runs beside the UI thread. It cannot be cancelled; one
+// still running at exit ends with the process.
+struct Thread;
+using ThreadBody = uint32_t (*)(void* user);
+// Starts the body on a new thread with the default stack size; null when
+// no thread could be made.
+Thread* startThread(ThreadBody body, void* user);
+// True while the body has not returned (the thread's exit code is still
+// STILL_ACTIVE).
+bool isThreadRunning(Thread* thread);
+// Blocks until the body has returned. Only callers that may block (the
+// console tool, tests) use it; the program polls isThreadRunning.
+void waitForThread(Thread* thread);
+// Releases the handle; a thread that still runs goes on without it.
+void closeThread(Thread* thread);
+
+// A lock for a few instructions at a time (a critical section); not
+// recursive.
+struct Lock;
+Lock* createLock();
+void acquireLock(Lock* lock);
+void releaseLock(Lock* lock);
+void destroyLock(Lock* lock);
+
+// Gives up the rest of the time slice (Sleep(0)).
+void yieldThread();
+uint32_t currentThreadId();
+
 }  // namespace platform

@@ -1,0 +1,244 @@
+#include "cache/document.h"
+
+#include <string.h>
+
+#include <new>
+
+#include "base/item_array.h"
+#include "cache/cache_index.h"
+#include "cache/document_store.h"
+#include "cache/store_lock.h"
+#include "cache/type_table.h"
+#include "extract/file_helpers.h"
+#include "extract/html_scanner_text.h"
+#include "extract/url.h"
+#include "format/formatting.h"
+#include "format/string_helpers.h"
+
+namespace {
+
+// Titles are looked for in this many bytes first, so that a typical page
+// costs one small read.
+constexpr int32_t kTitleProbe = 1023;
+
+// The position of the type in the list, appended when it is new; -1 when it
+// could not be added.
+int32_t typeNumberOf(ItemArray* typeList, const char* type) {
+  int32_t index;
+  if (typeList->findKey(type, &index)) return index;
+  return typeList->addText(type);
+}
+
+bool startsWithHttp(const char* url) {
+  static const char kHttp[] = "http";
+  for (int i = 0; i < 4; ++i) {
+    char c = url[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    if (c != kHttp[i]) return false;
+  }
+  return true;
+}
+
+// A local file name from the index names a file inside the cache directory
+// only when it is relative and does not climb out of it.
+bool staysInsideFolder(const char* name) {
+  if (!*name || name[0] == '\\' || name[0] == '/' || strchr(name, ':')) return false;
+  const char* segment = name;
+  for (const char* c = name;; ++c) {
+    if (*c == '\\' || *c == '/' || *c == 0) {
+      if (c - segment == 2 && segment[0] == '.' && segment[1] == '.') return false;
+      if (*c == 0) return true;
+      segment = c + 1;
+    }
+  }
+}
+
+int compareNumbers(int64_t a, int64_t b) { return (a > b) - (a < b); }
+
+}  // namespace
+
+Document::Document(const IndexRecord& record, const char* url, ItemArray* typeList, char** host) : NamedItem(url) {
+  if (host) *host = nullptr;
+  if (status() != 0) return;
+  setStatus(kNoSchemeOrHost);
+  ParsedUrl parsed;
+  if (parseUrl(&parsed, name()) != 0) {
+    setStatus(-1);
+    return;
+  }
+  if (!parsed.scheme || !parsed.host) return;
+
+  setStatus(-1);
+  if (parsed.file) {
+    title_ = duplicateOrEmpty(parsed.file);
+  } else {
+    title_ = loadStringCopy(9);
+  }
+  if (!title_) return;
+  lastModified_ = record.lastModified;
+  lastAccessed_ = record.lastAccessed;
+  expires_ = record.expires;
+  size_ = record.contentLength;
+  localFileName_ = duplicateOrEmpty(record.localFileName);
+  if (!localFileName_) return;
+  typeNumber_ = typeNumberOf(typeList, record.contentType ? record.contentType : "");
+  if (typeNumber_ < 0) return;
+  typeName_ = typeList->at(typeNumber_)->name();
+  if (typeNumber_ < kBuiltInTypeCount) icon_ = mimeTypeTable().rows[typeNumber_].icon;
+
+  uint32_t flags = item_flags::kHideable | item_flags::kTitlePending;
+  if (typeNumber_ > 1) flags |= item_flags::kNotText;
+  if (!startsWithHttp(name())) flags |= item_flags::kNotWeb;
+  setFlags(flags);
+  if (host) {
+    *host = duplicateOrEmpty(parsed.host);
+    if (!*host) return;
+  }
+  setStatus(0);
+}
+
+Document* createDocument(const IndexRecord& record, const char* url, ItemArray* typeList, char** host) {
+  return new (std::nothrow) Document(record, url, typeList, host);
+}
+
+Document::~Document() {
+  releaseText(title_);
+  releaseText(localFileName_);
+}
+
+int32_t Document::copyTitle(char* buffer, int32_t capacity) const {
+  StoreLockHolder hold;
+  return copyBounded(buffer, title(), capacity);
+}
+
+int32_t Document::icon() const {
+  StoreLockHolder hold;
+  return icon_;
+}
+
+void Document::installTitle(char* pageTitle) {
+  char* old;
+  {
+    StoreLockHolder hold;
+    old = title_;
+    title_ = pageTitle;
+    clearFlags(item_flags::kTitlePending);
+  }
+  releaseText(old);
+}
+
+void Document::installIcon(int32_t newIcon) {
+  StoreLockHolder hold;
+  icon_ = newIcon;
+}
+
+void prepareDocument(const DocumentStore& store, Document* document) {
+  int32_t type = document->typeNumber();
+  if (type != 0 && type < kBuiltInTypeCount) return;  // their icon came from the table
+  char path[kDocumentPathCapacity];
+  if (!documentPath(store, *document, path)) return;
+  if (type >= kBuiltInTypeCount) {
+    document->installIcon(smallIconOfFile(path));
+    return;
+  }
+  int32_t length = 0;
+  char* text = readWholeFile(path, kTitleProbe, &length);
+  if (!text) return;
+  char* title = extractTitle(text);
+  releaseFileText(text);
+  // A file shorter than the probe has been read whole already.
+  if (!title && length == kTitleProbe) {
+    text = readWholeFile(path, -1);
+    if (!text) return;
+    title = extractTitle(text);
+    releaseFileText(text);
+  }
+  if (title) document->installTitle(title);
+}
+
+bool documentPath(const DocumentStore& store, const Document& document, char* buffer) {
+  buffer[0] = 0;
+  const char* name = document.localFileName();
+  if (!staysInsideFolder(name)) return false;
+  int32_t length = copyBounded(buffer, store.cacheDirectory(), kDocumentPathCapacity);
+  if (store.cacheDirectory()[length] != 0 || !appendBackslash(buffer, kDocumentPathCapacity)) {
+    buffer[0] = 0;
+    return false;
+  }
+  size_t used = strlen(buffer);
+  size_t needed = strlen(name);
+  if (used + needed >= static_cast<size_t>(kDocumentPathCapacity)) {
+    buffer[0] = 0;
+    return false;
+  }
+  memcpy(buffer + used, name, needed + 1);
+  return true;
+}
+
+char* readDocumentText(const DocumentStore& store, const Document& document, int32_t limit) {
+  char path[kDocumentPathCapacity];
+  if (!documentPath(store, document, path)) return nullptr;
+  return readWholeFile(path, limit);
+}
+
+int32_t copyDocumentFile(const DocumentStore& store, const Document& document, const char* target) {
+  char path[kDocumentPathCapacity];
+  if (!documentPath(store, document, path)) return kFilesNotCopied;
+  return copyFile(path, target);
+}
+
+void documentColumnText(const Document& document, int32_t column, char* buffer, int32_t capacity) {
+  if (capacity <= 0) return;
+  buffer[0] = 0;
+  switch (column) {
+    case kColumnTitle:
+      document.copyTitle(buffer, capacity);
+      break;
+    case kColumnType:
+      copyBounded(buffer, document.typeName(), capacity);
+      break;
+    case kColumnUrl:
+      copyBounded(buffer, document.name(), capacity);
+      break;
+    case kColumnFile:
+      copyBounded(buffer, document.localFileName(), capacity);
+      break;
+    case kColumnSize:
+      formatSize(document.size(), true, buffer, capacity);
+      break;
+    case kColumnLastAccess:
+      formatDate(document.lastAccessed(), true, buffer, capacity);
+      break;
+    default:
+      break;
+  }
+}
+
+int compareDocuments(const Document& a, const Document& b, int32_t key) {
+  int result = 0;
+  switch (key < 0 ? -key : key) {
+    case 1: {
+      StoreLockHolder hold;
+      result = compareNoCase(a.title(), b.title());
+      break;
+    }
+    case 2:
+      result = compareNoCase(a.typeName(), b.typeName());
+      break;
+    case 3:
+      result = compareNoCase(a.name(), b.name());
+      break;
+    case 4:
+      result = compareNoCase(a.localFileName(), b.localFileName());
+      break;
+    case 5:
+      result = compareNumbers(a.size(), b.size());
+      break;
+    case 6:
+      result = compareNumbers(a.lastAccessed(), b.lastAccessed());
+      break;
+    default:
+      return 0;
+  }
+  return key < 0 ? -result : result;
+}

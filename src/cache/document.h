@@ -1,0 +1,96 @@
+#pragma once
+#include <stdint.h>
+
+#include "base/named_item.h"
+
+class ItemArray;
+class DocumentStore;
+struct IndexRecord;
+
+// One cached document: an entry of the cache index whose cache file exists.
+// The name is the URL, with every backslash turned into a forward slash.
+// Status 0 once complete, -1 out of memory, kNoSchemeOrHost when the URL has
+// no scheme or no host.
+//
+// The preparing worker replaces the title, the icon and TitlePending of the
+// documents of the domain it claimed while the UI thread may read them: those
+// three are written and read under the store lock (the accessors below, and
+// lockedFlags of store_lock.h); every other field is written only while the
+// document is built, before any worker runs.
+class Document : public NamedItem {
+ public:
+  static constexpr int32_t kNoSchemeOrHost = -2;
+
+  // Builds the document from an index entry; `typeList` is the store's list
+  // of MIME types, which gains the entry's type when it is new. `host`, when
+  // given, receives a copy of the URL's host (released with releaseText).
+  Document(const IndexRecord& record, const char* url, ItemArray* typeList, char** host = nullptr);
+  ~Document() override;
+
+  const char* typeName() const { return typeName_; }
+  int32_t typeNumber() const { return typeNumber_; }
+  const char* localFileName() const { return localFileName_ ? localFileName_ : ""; }
+  int32_t size() const { return size_; }
+  uint32_t lastModified() const { return lastModified_; }
+  uint32_t lastAccessed() const { return lastAccessed_; }
+  uint32_t expires() const { return expires_; }
+
+  // Under the store lock: copies of what the worker may change.
+  int32_t copyTitle(char* buffer, int32_t capacity) const;
+  int32_t icon() const;
+
+  // The title as it stands, without the lock: only for the thread that
+  // prepares the document's domain, or before any worker runs.
+  const char* title() const { return title_ ? title_ : ""; }
+  // Under the store lock: a page title (taken over), which clears
+  // TitlePending, and an icon found by the worker.
+  void installTitle(char* pageTitle);
+  void installIcon(int32_t icon);
+
+ private:
+  char* title_ = nullptr;
+  const char* typeName_ = "";
+  int32_t typeNumber_ = 0;
+  int32_t icon_ = 0;
+  char* localFileName_ = nullptr;
+  int32_t size_ = 0;
+  uint32_t lastModified_ = 0;
+  uint32_t lastAccessed_ = 0;
+  uint32_t expires_ = 0;
+};
+
+// A new document from the index entry (see the constructor), or null when
+// there was no memory for it; the caller checks its status and destroys it
+// when that is not 0.
+Document* createDocument(const IndexRecord& record, const char* url, ItemArray* typeList, char** host = nullptr);
+
+// Reads the page title of an HTML document, or the icon of a document whose
+// type has no built-in icon. An unreadable cache file changes nothing.
+void prepareDocument(const DocumentStore& store, Document* document);
+
+// The full path of the cache file: the store's cache directory, a backslash
+// and the local file name. False, with the empty text, when the path does
+// not fit the buffer (a cut path would name another file) or when the local
+// file name could name a file outside the cache directory (absolute, with a
+// drive, or climbing with ".."): the name comes from the index, which is
+// outside input.
+constexpr int32_t kDocumentPathCapacity = 260;
+bool documentPath(const DocumentStore& store, const Document& document, char* buffer);
+
+// The cache file's bytes, at most `limit` of them (-1 for no limit), with a
+// NUL behind them; null when it cannot be read. Released with
+// releaseFileText.
+char* readDocumentText(const DocumentStore& store, const Document& document, int32_t limit);
+// The result of copyFile from the cache file to the target.
+int32_t copyDocumentFile(const DocumentStore& store, const Document& document, const char* target);
+
+// The columns of the document list.
+enum DocumentColumn { kColumnTitle, kColumnType, kColumnUrl, kColumnFile, kColumnSize, kColumnLastAccess };
+// The text of one column, cut to the capacity; another column gives the
+// empty text.
+void documentColumnText(const Document& document, int32_t column, char* buffer, int32_t capacity);
+
+// The sort keys: 1 title, 2 type, 3 URL, 4 file, 5 size, 6 last access;
+// negative keys sort in descending order; other keys compare every pair as
+// equal. Negative, 0 or positive.
+int compareDocuments(const Document& a, const Document& b, int32_t key);

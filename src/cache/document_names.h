@@ -1,0 +1,14 @@
+#pragma once
+#include <stdint.h>
+
+class Document;
+
+// A file name for a document outside the cache, for Save As and for the
+// files handed to the shell: from the URL's file part, else from the title
+// or the URL's directory path; the long form keeps what a file name may
+// hold, the short form is 8.3 in capitals. The name is always usable as it
+// stands: never empty, never ending in a dot or a space, never only dots,
+// never a device name (CON, NUL, COM1 ...) with or without an extension,
+// and without separators, so it cannot name a file in another folder.
+constexpr int32_t kSuggestedNameCapacity = 260;
+char* suggestFileName(const Document& document, char* buffer, bool shortForm);

@@ -1,0 +1,163 @@
+#include "cache/document_store.h"
+
+#include <new>
+
+#include "cache/cache_index.h"
+#include "cache/hidden_lists.h"
+#include "cache/store_lock.h"
+#include "cache/type_table.h"
+#include "extract/url.h"
+#include "format/string_helpers.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr int32_t kListRoom = 10;
+constexpr uint32_t kCacheRootName = 3;
+constexpr uint32_t kSearchResultsName = 4;
+// The nibble of the flags word that says which commands apply to an item.
+constexpr uint32_t kCommandNibble = 0xF0000;
+
+constexpr ItemArray::Options kSortedTexts{true, true, false};
+constexpr ItemArray::Options kTexts{false, true, false};
+constexpr ItemArray::Options kDocumentReferences{false, false, false};
+
+// The domain of the host in the root, created at its sorted place when
+// there is none; null when memory ran out.
+Domain* domainForHost(RootFolder* root, const char* host) {
+  int32_t index;
+  if (root->findKey(host, &index)) return root->domain(index);
+  Domain* domain = new (std::nothrow) Domain(host, root->domainsOwnDocuments());
+  if (!domain) return nullptr;
+  if (domain->status() != 0 || root->insertAt(index, domain) < 0) {
+    delete domain;
+    return nullptr;
+  }
+  return domain;
+}
+
+// Keeps the survivor of a run of equal URLs, which lie in reading order
+// after a stable sort: a later entry replaces the one kept unless that one
+// was accessed later.
+void dropDuplicateUrls(Domain* domain) {
+  int32_t kept = 0;
+  for (int32_t i = 1; i < domain->count();) {
+    if (domain->compareItems(domain->at(kept), domain->at(i)) != 0) {
+      kept = i++;
+      continue;
+    }
+    if (domain->document(kept)->lastAccessed() > domain->document(i)->lastAccessed()) {
+      domain->removeAt(i);
+    } else {
+      domain->removeAt(kept);
+      // The later entry has moved into the survivor's place.
+    }
+  }
+}
+
+}  // namespace
+
+DocumentStore::DocumentStore(const char* hiddenListFile)
+    : NamedItem(""),
+      cacheRoot(kCacheRootName, true),
+      searchResults(kSearchResultsName, false),
+      hiddenFiles(nullptr, kListRoom, kListRoom, kSortedTexts),
+      hiddenHosts(nullptr, kListRoom, kListRoom, kSortedTexts),
+      typeList(nullptr, kListRoom, kListRoom, kTexts),
+      searchCandidates(nullptr, kListRoom, kListRoom, kDocumentReferences),
+      mainThreadId(platform::currentThreadId()) {
+  cacheRoot.addFlags(item_flags::kKeepInTree);
+  cacheDirectory_ = duplicateOrEmpty("");
+  profile_ = duplicateOrEmpty("");
+  hiddenListFile_ = duplicateOrEmpty(hiddenListFile);
+  if (status() != 0 || cacheRoot.status() != 0 || searchResults.status() != 0 || hiddenFiles.status() != 0 ||
+      hiddenHosts.status() != 0 || typeList.status() != 0 || searchCandidates.status() != 0 || !cacheDirectory_ ||
+      !profile_ || !hiddenListFile_ || !storeLockReady() || !buildTypeTable(&typeList)) {
+    setStatus(-1);
+    return;
+  }
+  setStatus(readHiddenLists(this));
+}
+
+DocumentStore::~DocumentStore() {
+  releaseText(cacheDirectory_);
+  releaseText(profile_);
+  releaseText(hiddenListFile_);
+  releaseText(searchText);
+}
+
+bool DocumentStore::setCacheDirectory(const char* directory) { return replaceText(&cacheDirectory_, directory); }
+
+bool DocumentStore::setProfile(const char* profile) { return replaceText(&profile_, profile); }
+
+bool addIndexEntry(const IndexRecord& record, char* url, void* user) {
+  DocumentStore* store = static_cast<DocumentStore*>(user);
+  replaceByte(url, '\\', '/');
+  char* host = nullptr;
+  Document* document = createDocument(record, url, &store->typeList, &host);
+  if (!document) return false;
+  if (document->status() != 0) {
+    bool goOn = document->status() != -1;
+    delete document;
+    releaseText(host);
+    return goOn;
+  }
+  Domain* domain = store->loadingHosts.find(host);
+  if (!domain) {
+    domain = domainForHost(&store->cacheRoot, host);
+    // The index only saves searches: a domain it cannot take is still found.
+    if (domain && !store->loadingHosts.find(domain->name())) store->loadingHosts.add(domain);
+  }
+  releaseText(host);
+  // Filed at the end; settleIndexEntries sorts the domain once.
+  if (!domain || domain->insertAt(domain->count(), document) < 0) {
+    delete document;
+    return false;
+  }
+  domain->setFlags((domain->flags() & ~kCommandNibble) | item_flags::kHideable);
+  return true;
+}
+
+void settleIndexEntries(DocumentStore* store) {
+  // Domains may be dropped from here on.
+  store->loadingHosts.clear();
+  RootFolder& root = store->cacheRoot;
+  for (int32_t i = 0; i < root.count(); ++i) {
+    Domain* domain = root.domain(i);
+    domain->sortStable();
+    dropDuplicateUrls(domain);
+  }
+}
+
+Domain* findDomain(const RootFolder& root, const char* host) {
+  int32_t index;
+  if (!host || !root.findKey(host, &index)) return nullptr;
+  return root.domain(index);
+}
+
+Document* findDocument(const RootFolder& root, const char* url, Domain** domain) {
+  if (domain) *domain = nullptr;
+  ParsedUrl parsed;
+  if (parseUrl(&parsed, url) != 0 || !parsed.host) return nullptr;
+  Domain* found = findDomain(root, parsed.host);
+  if (domain) *domain = found;
+  int32_t index;
+  if (!found || !found->findKey(url, &index)) return nullptr;
+  return found->document(index);
+}
+
+int32_t insertDocument(RootFolder* root, Document* document, Domain** domain) {
+  if (domain) *domain = nullptr;
+  ParsedUrl parsed;
+  if (parseUrl(&parsed, document->name()) != 0 || !parsed.host) return -1;
+  Domain* target = domainForHost(root, parsed.host);
+  if (!target) return -1;
+  if (domain) *domain = target;
+  return target->add(document);
+}
+
+void dropEmptyDomains(RootFolder* root) {
+  for (int32_t i = root->count() - 1; i >= 0; --i) {
+    if (root->domain(i)->count() == 0) root->removeAt(i);
+  }
+}

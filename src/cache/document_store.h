@@ -1,0 +1,100 @@
+#pragma once
+#include <stdint.h>
+
+#include "base/item_array.h"
+#include "base/message_code.h"
+#include "cache/domain.h"
+#include "cache/host_index.h"
+
+struct IndexRecord;
+class WorkListener;
+class CacheDirectorySource;
+namespace platform {
+struct Thread;
+}
+
+// Where the hidden lists live: a bare name, so the system's folder for
+// profile files.
+constexpr const char* kHiddenListFile = "ZEVO.INI";
+
+// The whole in-memory model of the cache. One store exists in the program;
+// it is created at start and lives until the process ends. Its status is
+// the result of construction: 0, or -1 (out of memory, the type table could
+// not be built, a hidden list could not be read).
+//
+// Invariants: every document of the cache root is in exactly one domain, the
+// one of its host, and no two of them have URLs equal without regard to
+// case; the Search Results folder never owns a document; the first six
+// entries of the type list are the built-in types in table order.
+class DocumentStore : public NamedItem {
+ public:
+  // `hiddenListFile` names the INI file of the hidden lists (tests give a
+  // file of their own).
+  explicit DocumentStore(const char* hiddenListFile = kHiddenListFile);
+  ~DocumentStore() override;
+
+  // Empty until a valid directory was found.
+  const char* cacheDirectory() const { return cacheDirectory_ ? cacheDirectory_ : ""; }
+  bool setCacheDirectory(const char* directory);
+  const char* profile() const { return profile_ ? profile_ : ""; }
+  bool setProfile(const char* profile);
+  const char* hiddenListFile() const { return hiddenListFile_ ? hiddenListFile_ : ""; }
+
+  RootFolder cacheRoot;
+  RootFolder searchResults;
+  ItemArray hiddenFiles;  // URLs of hidden documents
+  ItemArray hiddenHosts;  // names of hidden domains
+  ItemArray typeList;     // MIME types in order of first appearance
+
+  uint8_t savedCheckFrequency = 0xFF;  // 0xFF: nothing saved
+  int32_t offlinePromptAnswered = 0;
+
+  // The one background worker: its handle (none when idle), the kind of the
+  // work last started and where its messages go.
+  platform::Thread* workerThread = nullptr;
+  int32_t workKind = 0;
+  WorkListener* notifyTarget = nullptr;
+  char* searchText = nullptr;
+  ItemArray searchCandidates;  // not owning
+
+  // Where determineCacheDirectory asks; not owned.
+  const CacheDirectorySource* directorySource = nullptr;
+  // The thread that made the store: the UI thread, which alone waits for a
+  // domain that the worker is preparing.
+  uint32_t mainThreadId = 0;
+  // True once a load has completed and the Hidden flags were applied: only
+  // then do the flags cover every hidden entry, and only then may saving
+  // rebuild the hidden lists from them.
+  bool hiddenFlagsCurrent = false;
+  // The cache root's domains by spelling while addIndexEntry files a
+  // reading; emptied by settleIndexEntries.
+  HostIndex loadingHosts;
+
+ private:
+  char* cacheDirectory_ = nullptr;
+  char* profile_ = nullptr;
+  char* hiddenListFile_ = nullptr;
+};
+
+// The consumer of readCacheIndex (`user` is the store): files one entry of
+// the index under the cache root. The entries of one reading are collected
+// first; settleIndexEntries must follow the last of them (also after a stop)
+// to restore the store's order and resolve duplicate URLs. False when memory
+// ran out.
+bool addIndexEntry(const IndexRecord& record, char* url, void* store);
+// Sorts every domain of the cache root by URL and keeps one document per URL
+// (without regard to case): the one accessed last, the one read later on
+// equal dates. The order is that of addIndexEntry filing each entry at once.
+void settleIndexEntries(DocumentStore* store);
+
+// The domain of the host (without regard to case), or null.
+Domain* findDomain(const RootFolder& root, const char* host);
+// The document with this URL (without regard to case), or null; `domain`
+// receives the domain it was looked for in (null when the host has none).
+Document* findDocument(const RootFolder& root, const char* url, Domain** domain = nullptr);
+// Files the document under the domain of its host, creating the domain when
+// needed. The document's position in its domain, or -1 (out of memory, or
+// a URL without host); `domain` receives the domain.
+int32_t insertDocument(RootFolder* root, Document* document, Domain** domain = nullptr);
+// Destroys the domains that hold no document.
+void dropEmptyDomains(RootFolder* root);

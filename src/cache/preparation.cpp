@@ -1,0 +1,92 @@
+#include "cache/preparation.h"
+
+#include "cache/document_store.h"
+#include "cache/store_lock.h"
+
+namespace {
+
+ThreadStarter threadStarter = platform::startThread;
+
+constexpr uint32_t kStateShift = 24;
+
+Preparation stateBits(uint32_t flags) {
+  return static_cast<Preparation>((flags & item_flags::kPreparationMask) >> kStateShift);
+}
+
+void notify(DocumentStore* store, bool send, uint32_t message, uint32_t wParam, int32_t lParam) {
+  WorkListener* listener = store->notifyTarget;
+  if (!listener) return;
+  if (send) {
+    listener->sendWorkMessage(message, wParam, lParam);
+  } else {
+    listener->postWorkMessage(message, wParam, lParam);
+  }
+}
+
+// Claims the domain for the calling thread: the state that was found. The
+// UI thread waits while another thread prepares the domain.
+Preparation claimDomain(const DocumentStore& store, Domain* domain) {
+  bool isMainThread = platform::currentThreadId() == store.mainThreadId;
+  for (;;) {
+    Preparation found;
+    {
+      StoreLockHolder hold;
+      found = stateBits(domain->flags());
+      if (found == Preparation::None) {
+        domain->setFlags((domain->flags() & ~item_flags::kPreparationMask) | item_flags::kPreparing);
+      }
+    }
+    if (found != Preparation::Preparing || !isMainThread) return found;
+    platform::yieldThread();
+  }
+}
+
+}  // namespace
+
+Preparation preparationOf(const Domain& domain) { return stateBits(lockedFlags(domain)); }
+
+void setPreparation(Domain* domain, Preparation state) {
+  changeFlagsLocked(domain, static_cast<uint32_t>(state) << kStateShift, item_flags::kPreparationMask);
+}
+
+int32_t workerBusy(DocumentStore* store) {
+  if (!store->workerThread) return 0;
+  if (platform::isThreadRunning(store->workerThread)) return store->workKind;
+  platform::closeThread(store->workerThread);
+  store->workerThread = nullptr;
+  return 0;
+}
+
+bool isPrepared(const DocumentStore&, const Domain* domain) {
+  return domain && preparationOf(*domain) == Preparation::Prepared;
+}
+
+void prepareDomain(DocumentStore* store, ItemArray* list) {
+  if (!list || list->isNested()) return;
+  Domain* domain = static_cast<Domain*>(list);
+  if (claimDomain(*store, domain) != Preparation::None) return;
+  for (int32_t i = 0; i < domain->count(); ++i) prepareDocument(*store, domain->document(i));
+  setPreparation(domain, Preparation::Prepared);
+}
+
+MessageCode startWork(DocumentStore* store, int32_t kind, int32_t steps, platform::ThreadBody body) {
+  if (workerBusy(store)) return kSuccess;
+  store->workKind = kind;
+  notify(store, true, work_message::kBegin, static_cast<uint32_t>(kind), steps);
+  store->workerThread = threadStarter(body, store);
+  if (!store->workerThread) notify(store, true, work_message::kEnd, static_cast<uint32_t>(kind), 0);
+  return kSuccess;
+}
+
+uint32_t prepareWorker(void* user) {
+  DocumentStore* store = static_cast<DocumentStore*>(user);
+  notify(store, false, work_message::kRunning, WORK_PREPARE, 0);
+  for (int32_t i = 0; i < store->cacheRoot.count(); ++i) {
+    prepareDomain(store, store->cacheRoot.domain(i));
+    notify(store, false, work_message::kStep, 0, 0);
+  }
+  notify(store, false, work_message::kEnd, WORK_PREPARE, 0);
+  return 0;
+}
+
+void setThreadStarter(ThreadStarter starter) { threadStarter = starter ? starter : platform::startThread; }

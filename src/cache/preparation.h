@@ -1,0 +1,70 @@
+#pragma once
+#include <stdint.h>
+
+#include "base/message_code.h"
+#include "platform/platform.h"
+
+class DocumentStore;
+class ItemArray;
+class Domain;
+
+// The one background worker beside the UI thread, and the preparation state
+// of domains that the UI thread and the preparing worker claim from each
+// other.
+
+// The kinds of work.
+constexpr int32_t WORK_PREPARE = 1;  // titles and icons of every domain after a load
+constexpr int32_t WORK_SEARCH = 2;   // content search
+
+// The work messages WM_WORK_BEGIN, WM_WORK_RUNNING, WM_WORK_STEP and
+// WM_WORK_END, with the values the main window knows them by (WM_USER + 111
+// to 114).
+namespace work_message {
+constexpr uint32_t kBegin = 0x0400 + 111;    // sent before the worker starts: kind, steps
+constexpr uint32_t kRunning = 0x0400 + 112;  // posted by the worker first: kind
+constexpr uint32_t kStep = 0x0400 + 113;     // posted after each domain or candidate
+constexpr uint32_t kEnd = 0x0400 + 114;      // posted by the worker last: kind
+}  // namespace work_message
+
+// Where the work messages go. The window layer binds it to SendMessageA and
+// PostMessageA on the main window.
+class WorkListener {
+ public:
+  virtual ~WorkListener() = default;
+  // Synchronous, on the UI thread.
+  virtual void sendWorkMessage(uint32_t message, uint32_t wParam, int32_t lParam) = 0;
+  // From the worker: must not block and must touch no window.
+  virtual void postWorkMessage(uint32_t message, uint32_t wParam, int32_t lParam) = 0;
+};
+
+// Preparation state of a domain of the cache root (bits 24 and 25 of its
+// flags), read and changed only under the store lock.
+enum class Preparation { None = 0, Preparing = 1, Prepared = 2 };
+Preparation preparationOf(const Domain& domain);
+void setPreparation(Domain* domain, Preparation state);
+
+// The work kind while the worker runs, else 0; closes the handle of a
+// worker that has ended.
+int32_t workerBusy(DocumentStore* store);
+bool isPrepared(const DocumentStore& store, const Domain* domain);
+// Makes sure the domain's documents are prepared when it returns. The UI
+// thread waits (yielding) for a domain the worker is preparing; the worker
+// skips a domain the UI thread has claimed. Nothing for null or a root
+// folder.
+void prepareDomain(DocumentStore* store, ItemArray* domain);
+
+// Starts work of either kind: fills the worker members, sends kBegin with
+// the number of steps, then starts the thread, which receives the store.
+// When no thread can be started the announced work ends at once with kEnd
+// (sent), so that the window is never left waiting; the domains then stay
+// unprepared and are prepared when they are selected. 0, or 0 without
+// doing anything while a worker runs.
+MessageCode startWork(DocumentStore* store, int32_t kind, int32_t steps, platform::ThreadBody body);
+
+// The body of WORK_PREPARE: every domain of the cache root in order.
+uint32_t prepareWorker(void* store);
+
+// How threads are started; tests replace it to see a failed start. Null
+// restores platform::startThread.
+using ThreadStarter = platform::Thread* (*)(platform::ThreadBody body, void* user);
+void setThreadStarter(ThreadStarter starter);

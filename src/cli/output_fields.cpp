@@ -1,0 +1,106 @@
+#include "cli/output_fields.h"
+
+#include <string.h>
+
+#include "platform/platform.h"
+
+namespace {
+
+// Unicode of the code page 1252 bytes 0x80-0x9F; the five bytes the code page
+// leaves undefined keep their value, as the system's conversion does.
+const uint16_t kWindows1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+// Days since 1970-01-01 to the proleptic Gregorian calendar (the civil
+// calendar counted in eras of 400 years), for every 32-bit count.
+void civilFromDays(int64_t days, int64_t* year, unsigned* month, unsigned* day) {
+  days += 719468;
+  int64_t era = days / 146097;
+  unsigned dayOfEra = static_cast<unsigned>(days - era * 146097);
+  unsigned yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  unsigned dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  unsigned shiftedMonth = (5 * dayOfYear + 2) / 153;
+  *day = dayOfYear - (153 * shiftedMonth + 2) / 5 + 1;
+  *month = shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9;
+  *year = static_cast<int64_t>(yearOfEra) + era * 400 + (*month <= 2 ? 1 : 0);
+}
+
+}  // namespace
+
+void writeTsvField(FILE* out, const char* text) {
+  // Runs without a tab or line break go out in one piece.
+  for (;;) {
+    size_t run = strcspn(text, "\t\r\n");
+    fwrite(text, 1, run, out);
+    if (!text[run]) return;
+    fputc(' ', out);
+    text += run + 1;
+  }
+}
+
+void writeJsonString(FILE* out, const char* text) {
+  fputc('"', out);
+  for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c; ++c) {
+    switch (*c) {
+      case '"':
+        fputs("\\\"", out);
+        break;
+      case '\\':
+        fputs("\\\\", out);
+        break;
+      case '\n':
+        fputs("\\n", out);
+        break;
+      case '\r':
+        fputs("\\r", out);
+        break;
+      case '\t':
+        fputs("\\t", out);
+        break;
+      default:
+        if (*c < 0x20 || *c == 0x7F) {
+          fprintf(out, "\\u%04x", *c);
+        } else if (*c >= 0x80) {
+          fprintf(out, "\\u%04x", *c < 0xA0 ? kWindows1252High[*c - 0x80] : *c);
+        } else {
+          fputc(*c, out);
+        }
+        break;
+    }
+  }
+  fputc('"', out);
+}
+
+void formatUtcDate(uint32_t seconds, char* buffer) {
+  buffer[0] = 0;
+  if (seconds == 0) return;
+  int64_t year;
+  unsigned month, day;
+  civilFromDays(seconds / 86400, &year, &month, &day);
+  unsigned rest = seconds % 86400;
+  // Written digit by digit: a listing formats 300,000 dates.
+  const unsigned fields[] = {static_cast<unsigned>(year), month, day, rest / 3600, rest / 60 % 60, rest % 60};
+  const int widths[] = {4, 2, 2, 2, 2, 2};
+  const char separators[] = {'-', '-', 'T', ':', ':', 'Z'};
+  char* out = buffer;
+  for (int i = 0; i < 6; ++i) {
+    for (int digit = widths[i] - 1; digit >= 0; --digit) {
+      unsigned value = fields[i];
+      for (int k = 0; k < digit; ++k) value /= 10;
+      *out++ = static_cast<char>('0' + value % 10);
+    }
+    *out++ = separators[i];
+  }
+  *out = 0;
+}
+
+int printError(MessageCode code) {
+  char text[512];
+  // Out of memory is the program's message 769.
+  platform::loadString(code == kOutOfMemory ? 769 : messageStringId(code), text, sizeof text);
+  fprintf(stderr, "zevo-cache: %s\n", text);
+  return 1;
+}

@@ -1,0 +1,256 @@
+// The preparing worker and the UI thread's claims on domains. Run under
+// ThreadSanitizer by the tsan sub-build as well.
+#include "cache/preparation.h"
+
+#include <gtest/gtest.h>
+#include <string.h>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cache/cache_loader.h"
+#include "cache/document_store.h"
+#include "cache/store_lock.h"
+#include "cache/type_table.h"
+#include "store_fixture.h"
+#include "test_paths.h"
+
+namespace {
+
+// The hosts of the fixture, three documents each.
+constexpr int32_t kHosts = 200;
+
+struct Message {
+  uint32_t message;
+  uint32_t wParam;
+  int32_t lParam;
+  bool sent;
+  bool fromMainThread;
+};
+
+class RecordingListener : public WorkListener {
+ public:
+  void sendWorkMessage(uint32_t message, uint32_t wParam, int32_t lParam) override {
+    record({message, wParam, lParam, true, platform::currentThreadId() == mainThread_});
+  }
+  void postWorkMessage(uint32_t message, uint32_t wParam, int32_t lParam) override {
+    record({message, wParam, lParam, false, platform::currentThreadId() == mainThread_});
+  }
+  std::vector<Message> messages() {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return messages_;
+  }
+
+ private:
+  void record(const Message& message) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    messages_.push_back(message);
+  }
+  std::mutex mutex_;
+  std::vector<Message> messages_;
+  uint32_t mainThread_ = platform::currentThreadId();
+};
+
+// Starts the worker only once the test opens the gate, so that the UI
+// thread's claims come first.
+std::atomic<bool> gateOpen{false};
+platform::ThreadBody gatedBody = nullptr;
+
+uint32_t waitAtGate(void* user) {
+  while (!gateOpen.load()) platform::yieldThread();
+  return gatedBody(user);
+}
+
+platform::Thread* gatedStarter(platform::ThreadBody body, void* user) {
+  gatedBody = body;
+  return platform::startThread(waitAtGate, user);
+}
+
+platform::Thread* failingStarter(platform::ThreadBody, void*) { return nullptr; }
+
+// How often the shell was asked for the icon of each cache file.
+std::mutex iconMutex;
+std::map<std::string, int> iconRequests;
+bool extensionIcons(const char* const*, int32_t count, int32_t* icons) {
+  for (int32_t i = 0; i < count; ++i) icons[i] = 1;
+  return true;
+}
+int32_t countedFileIcon(const char* path) {
+  std::lock_guard<std::mutex> hold(iconMutex);
+  ++iconRequests[path];
+  return 9;
+}
+const ShellIcons countingIcons = {extensionIcons, countedFileIcon};
+
+class PreparingWorker : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gateOpen = false;
+    setShellIcons(&countingIcons);
+    iconRequests.clear();
+    test_.reset(new TestStore(joinPath(makeScratchFolder(), "ZEVO.INI"), fixturePath("store_many_hosts")));
+    ASSERT_EQ(store().status(), 0);
+  }
+  void TearDown() override {
+    if (store().workerThread) {
+      gateOpen = true;
+      platform::waitForThread(store().workerThread);
+      workerBusy(&store());
+    }
+    test_.reset();
+    setThreadStarter(nullptr);
+    setShellIcons(nullptr);
+  }
+  DocumentStore& store() { return test_->store; }
+  void finishWork() {
+    gateOpen = true;
+    platform::waitForThread(store().workerThread);
+    EXPECT_EQ(workerBusy(&store()), 0);
+    EXPECT_EQ(store().workerThread, nullptr);
+  }
+  // Every document of the domain as its preparation leaves it.
+  static void expectPrepared(const Domain& domain) {
+    for (int32_t i = 0; i < domain.count(); ++i) {
+      const Document& document = *domain.document(i);
+      char title[64];
+      document.copyTitle(title, sizeof title);
+      if (document.typeNumber() == 0) {
+        EXPECT_EQ(strncmp(title, "Page ", 5), 0) << document.name();
+        EXPECT_FALSE(lockedFlags(document) & item_flags::kTitlePending) << document.name();
+      } else {
+        EXPECT_STREQ(title, "c.png");
+        EXPECT_EQ(document.icon(), 9);
+      }
+    }
+  }
+  std::unique_ptr<TestStore> test_;
+  RecordingListener listener_;
+};
+
+}  // namespace
+
+TEST_F(PreparingWorker, ALoadAnnouncesItsWorkAndTheWorkerPreparesEveryDomain) {
+  ASSERT_EQ(loadCache(&store(), &listener_), 0);
+  ASSERT_NE(store().workerThread, nullptr);
+  finishWork();
+  std::vector<Message> messages = listener_.messages();
+  int32_t domains = store().cacheRoot.count();
+  ASSERT_EQ(domains, kHosts);
+  ASSERT_EQ(messages.size(), static_cast<size_t>(domains + 3));
+  EXPECT_EQ(messages[0].message, work_message::kBegin);
+  EXPECT_EQ(messages[0].wParam, 1u);
+  EXPECT_EQ(messages[0].lParam, domains);
+  EXPECT_TRUE(messages[0].sent && messages[0].fromMainThread);
+  EXPECT_EQ(messages[1].message, work_message::kRunning);
+  EXPECT_EQ(messages[1].wParam, 1u);
+  for (int32_t i = 0; i < domains; ++i) EXPECT_EQ(messages[2 + i].message, work_message::kStep);
+  EXPECT_EQ(messages.back().message, work_message::kEnd);
+  EXPECT_EQ(messages.back().wParam, 1u);
+  for (size_t i = 1; i < messages.size(); ++i) EXPECT_FALSE(messages[i].sent || messages[i].fromMainThread);
+  for (int32_t i = 0; i < domains; ++i) {
+    EXPECT_TRUE(isPrepared(store(), store().cacheRoot.domain(i)));
+    expectPrepared(*store().cacheRoot.domain(i));
+  }
+  EXPECT_EQ(iconRequests.size(), static_cast<size_t>(kHosts));
+}
+
+TEST_F(PreparingWorker, TheUiThreadPreparesADomainAtOnceAndTheWorkerSkipsIt) {
+  setThreadStarter(gatedStarter);
+  ASSERT_EQ(loadCache(&store(), &listener_), 0);
+  Domain* last = store().cacheRoot.domain(store().cacheRoot.count() - 1);
+  EXPECT_FALSE(isPrepared(store(), last));
+  prepareDomain(&store(), last);
+  EXPECT_TRUE(isPrepared(store(), last));
+  expectPrepared(*last);
+  // A second selection prepares nothing again.
+  prepareDomain(&store(), last);
+  EXPECT_EQ(workerBusy(&store()), WORK_PREPARE);
+  finishWork();
+  for (const auto& request : iconRequests) EXPECT_EQ(request.second, 1) << request.first;
+  EXPECT_EQ(iconRequests.size(), static_cast<size_t>(kHosts));
+  // Root folders and null have no preparation.
+  prepareDomain(&store(), &store().cacheRoot);
+  prepareDomain(&store(), nullptr);
+  EXPECT_FALSE(isPrepared(store(), nullptr));
+}
+
+TEST_F(PreparingWorker, ALoadWhileTheWorkerRunsChangesNothing) {
+  setThreadStarter(gatedStarter);
+  ASSERT_EQ(loadCache(&store(), &listener_), 0);
+  Document* before = store().cacheRoot.domain(0)->document(0);
+  test_->setDirectory(fixturePath("store_listing"));
+  EXPECT_EQ(loadCache(&store(), &listener_), 0);
+  EXPECT_EQ(loadDocuments(&store()), 0);
+  EXPECT_EQ(store().cacheRoot.domain(0)->document(0), before);
+  EXPECT_EQ(listener_.messages().size(), 1u);
+  finishWork();
+}
+
+TEST_F(PreparingWorker, AWorkerThatCannotStartEndsTheAnnouncedWorkAtOnce) {
+  setThreadStarter(failingStarter);
+  ASSERT_EQ(loadCache(&store(), &listener_), 0);
+  std::vector<Message> messages = listener_.messages();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0].message, work_message::kBegin);
+  EXPECT_EQ(messages[1].message, work_message::kEnd);
+  EXPECT_EQ(messages[1].wParam, 1u);
+  EXPECT_TRUE(messages[1].sent && messages[1].fromMainThread);
+  EXPECT_EQ(workerBusy(&store()), 0);
+  // The domains wait for their selection.
+  Domain* domain = store().cacheRoot.domain(7);
+  EXPECT_FALSE(isPrepared(store(), domain));
+  prepareDomain(&store(), domain);
+  expectPrepared(*domain);
+  // And the next load may start its worker.
+  setThreadStarter(nullptr);
+  ASSERT_EQ(loadCache(&store(), &listener_), 0);
+  finishWork();
+  EXPECT_TRUE(isPrepared(store(), store().cacheRoot.domain(7)));
+}
+
+// The UI thread selects domains, sorts, reads titles and hides documents
+// while the worker prepares: it never sees a half-prepared domain, and no
+// flag change of either thread is lost.
+TEST_F(PreparingWorker, TheUiThreadAndTheWorkerRaceWithoutHarm) {
+  ASSERT_EQ(loadCache(&store(), &listener_), 0);
+  RootFolder& root = store().cacheRoot;
+  uint32_t seed = 12345;
+  int32_t rounds = 0;
+  std::set<const Document*> hidden;
+  while (workerBusy(&store()) || rounds < 30) {
+    seed = seed * 1103515245 + 12345;
+    Domain* domain = root.domain(static_cast<int32_t>((seed >> 8) % static_cast<uint32_t>(root.count())));
+    prepareDomain(&store(), domain);
+    ASSERT_TRUE(isPrepared(store(), domain));
+    expectPrepared(*domain);
+    // Readers of domains that may still be in preparation.
+    for (int32_t reader = 0; reader < 10; ++reader) {
+      int32_t index = static_cast<int32_t>((seed >> 4) + static_cast<uint32_t>(reader) * 7) % root.count();
+      Domain* other = root.domain(index);
+      char text[64];
+      for (int32_t i = 0; i < other->count(); ++i)
+        documentColumnText(*other->document(i), kColumnTitle, text, sizeof text);
+      compareDocuments(*other->document(0), *other->document(1), 1);
+      EXPECT_GE(other->document(2)->icon(), 0);
+      changeFlagsLocked(other->document(0), item_flags::kHidden, 0);
+      hidden.insert(other->document(0));
+    }
+    ++rounds;
+  }
+  platform::waitForThread(store().workerThread);
+  workerBusy(&store());
+  for (int32_t i = 0; i < root.count(); ++i) {
+    Domain* domain = root.domain(i);
+    EXPECT_TRUE(isPrepared(store(), domain));
+    expectPrepared(*domain);
+    // Hidden, where set, survived the worker's clearing of TitlePending.
+    const Document* first = domain->document(0);
+    EXPECT_EQ((lockedFlags(*first) & item_flags::kHidden) != 0, hidden.count(first) == 1) << first->name();
+  }
+  for (const auto& request : iconRequests) EXPECT_EQ(request.second, 1) << request.first;
+}

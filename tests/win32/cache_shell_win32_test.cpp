@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+#include <string.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "cache/cache_loader.h"
+#include "cache/document_store.h"
+#include "cache/preparation.h"
+#include "cache/profile_cache_directory_win32.h"
+#include "cache/shell_icons_win32.h"
+#include "cache/type_table.h"
+#include "cache/work_listener_win32.h"
+#include "registry_sandbox_win32.h"
+#include "test_paths.h"
+
+namespace {
+
+struct Received {
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+};
+std::vector<Received> received;
+
+LRESULT CALLBACK recordingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message >= WM_USER + 111 && message <= WM_USER + 114) {
+    received.push_back({message, wParam, lParam});
+    return 0;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+HWND makeRecordingWindow() {
+  WNDCLASSA windowClass = {};
+  windowClass.lpfnWndProc = recordingProcedure;
+  windowClass.hInstance = GetModuleHandleA(nullptr);
+  windowClass.lpszClassName = "QV_WorkRecorder";
+  RegisterClassA(&windowClass);
+  return CreateWindowExA(0, "QV_WorkRecorder", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                         GetModuleHandleA(nullptr), nullptr);
+}
+
+}  // namespace
+
+TEST(CacheShell, TheWorkerPostsItsMessagesToTheWindow) {
+  HWND window = makeRecordingWindow();
+  ASSERT_NE(window, nullptr);
+  DocumentStore store(joinPath(makeScratchFolder(), "ZEVO.INI").c_str());
+  std::string cache = fixturePath("store_many_hosts");
+  FixedCacheDirectory source(cache.c_str());
+  store.directorySource = &source;
+  WindowWorkListener listener(window);
+  received.clear();
+  ASSERT_EQ(loadCache(&store, &listener), 0);
+  // WM_WORK_BEGIN arrived before loadCache returned, synchronously.
+  ASSERT_GE(received.size(), 1u);
+  EXPECT_EQ(received[0].message, static_cast<UINT>(WM_USER + 111));
+  EXPECT_EQ(received[0].lParam, 200);
+  DWORD deadline = GetTickCount() + 20000;
+  MSG message;
+  while ((received.empty() || received.back().message != WM_USER + 114) && GetTickCount() < deadline) {
+    if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+      DispatchMessageA(&message);
+    } else {
+      Sleep(1);
+    }
+  }
+  ASSERT_EQ(received.size(), 203u);
+  EXPECT_EQ(received[1].message, static_cast<UINT>(WM_USER + 112));
+  EXPECT_EQ(received[1].wParam, 1u);
+  for (size_t i = 2; i < 202; ++i) EXPECT_EQ(received[i].message, static_cast<UINT>(WM_USER + 113));
+  EXPECT_EQ(received[202].message, static_cast<UINT>(WM_USER + 114));
+  platform::waitForThread(store.workerThread);
+  EXPECT_EQ(workerBusy(&store), 0);
+  DestroyWindow(window);
+}
+
+TEST(CacheShell, TypeIconsComeFromATemporaryFileThatIsGoneAfterwards) {
+  installShellIcons();
+  DocumentStore store(joinPath(makeScratchFolder(), "ZEVO.INI").c_str());
+  EXPECT_EQ(store.status(), 0);
+  char folder[MAX_PATH];
+  ASSERT_NE(GetTempPathA(MAX_PATH, folder), 0u);
+  for (const char* extension : {"xbm", "tmp"}) {
+    std::string pattern = std::string(folder) + "zvs*." + extension;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(pattern.c_str(), &found);
+    EXPECT_EQ(search, INVALID_HANDLE_VALUE) << found.cFileName;
+    if (search != INVALID_HANDLE_VALUE) FindClose(search);
+  }
+  // An existing cache file of an unusual type asks the shell itself.
+  std::string file = joinPath(makeScratchFolder(), "PIC.PNG");
+  ASSERT_TRUE(writeTestFile(file, "png"));
+  EXPECT_GE(smallIconOfFile(file.c_str()), 0);
+  setShellIcons(nullptr);
+}
+
+// Without a browser profile the program's own "Cache" value names the
+// directory; one that is not a cache keeps the store's former directory.
+TEST(CacheShell, TheProfileLayerNamesTheCacheDirectory) {
+  RegistrySandbox sandbox;
+  std::string cache = fixturePath("store_listing");
+  sandbox.setString(RegistryRoot::CurrentUser, kProgramKey, "Cache", cache.c_str());
+  DocumentStore store(joinPath(makeScratchFolder(), "ZEVO.INI").c_str());
+  ProfileCacheDirectory source;
+  store.directorySource = &source;
+  ASSERT_EQ(loadDocuments(&store), 0);
+  EXPECT_STREQ(store.cacheDirectory(), cache.c_str());
+  EXPECT_EQ(store.cacheRoot.count(), 5);
+
+  sandbox.setString(RegistryRoot::CurrentUser, kProgramKey, "Cache", fixturePath("no-such-cache").c_str());
+  EXPECT_EQ(loadDocuments(&store), kNoValidCacheDirectory);
+  EXPECT_STREQ(store.cacheDirectory(), cache.c_str());
+}
