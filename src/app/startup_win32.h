@@ -1,0 +1,13 @@
+#pragma once
+#include <windows.h>
+
+// The program's run: start-up in its fixed order, the message loop, and the
+// orderly shutdown when the main window is destroyed.
+
+// Brings up the main window, loads the cache and runs the message loop
+// until WM_QUIT; 0. Fatal start-up errors end the process.
+int runProgram(HINSTANCE instance, int show);
+
+// The main window's WM_DESTROY: saves the settings, releases the help
+// system, the image lists and the menus, and ends the message loop.
+void shutdownMainWindow(HWND window);

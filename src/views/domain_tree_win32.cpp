@@ -1,0 +1,23 @@
+#include "views/domain_tree_win32.h"
+
+#include "app/main_window_win32.h"
+
+HWND createDomainTree(HWND parent) {
+  HWND tree = CreateWindowExA(WS_EX_CLIENTEDGE, WC_TREEVIEWA, "",
+                              WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES | TVS_NOTOOLTIPS, 0, 0, 0, 0,
+                              parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kDomainTreeId)),
+                              GetModuleHandleA(nullptr), nullptr);
+  if (!tree) return nullptr;
+  SendMessageA(tree, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(mainWindow().folderImages));
+  return tree;
+}
+
+LRESULT handleDomainTreeNotify(NMHDR*) { return 0; }
+
+void refreshViews(int) {}
+
+void describeFolderForCommands(HTREEITEM, CommandContext* context) {
+  context->folderKind = FolderKind::None;
+  context->hasPreviousFolder = false;
+  context->hasNextFolder = false;
+}
