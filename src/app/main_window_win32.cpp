@@ -9,7 +9,6 @@
 #include "app/menu_states_win32.h"
 #include "app/menus_win32.h"
 #include "app/progress_win32.h"
-#include "app/settings_win32.h"
 #include "app/splitter_win32.h"
 #include "app/startup_win32.h"
 #include "app/toolbar_win32.h"
@@ -121,7 +120,7 @@ bool handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRES
       focusRememberedPane();
       return false;
     case WM_QUERYENDSESSION:
-      saveSettings(window);
+      saveProgramSettings(window);
       return false;
     case WM_SYSCOLORCHANGE:
       broadcastToChildren(window, message, wParam, lParam);

@@ -70,9 +70,11 @@ int runProgram(HINSTANCE instance, int show) {
   return 0;
 }
 
+void saveProgramSettings(HWND window) { saveSettings(window, mainWindow().list, storeSaveHooks()); }
+
 void shutdownMainWindow(HWND window) {
   MainWindow& frame = mainWindow();
-  saveSettings(window, frame.list, nullptr);
+  saveProgramSettings(window);
   modalCalls().winHelp(window, helpFilePath(), HELP_QUIT, 0);
   destroyImageLists(frame);
   destroyContextMenus();

@@ -8,6 +8,10 @@
 // until WM_QUIT; 0. Fatal start-up errors end the process.
 int runProgram(HINSTANCE instance, int show);
 
+// Writes the settings (after the store's hidden lists); the main window's
+// WM_QUERYENDSESSION and its shutdown.
+void saveProgramSettings(HWND window);
+
 // The main window's WM_DESTROY: saves the settings, releases the help
 // system, the image lists and the menus, and ends the message loop.
 void shutdownMainWindow(HWND window);

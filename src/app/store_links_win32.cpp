@@ -10,6 +10,8 @@ MessageCode createProgramStore() { return kSuccess; }
 
 MessageCode loadProgramCache(HWND) { return kNoValidCacheDirectory; }
 
+const SettingsSaveHooks* storeSaveHooks() { return nullptr; }
+
 int32_t runningWorkKind() { return work_kind::kNone; }
 
 void keepSearchResultsInTree(bool) {}

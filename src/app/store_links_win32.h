@@ -3,6 +3,7 @@
 
 #include <stdint.h>
 
+#include "app/settings_win32.h"
 #include "base/message_code.h"
 
 // What the main window asks of the one DocumentStore and its worker.
@@ -13,6 +14,9 @@ MessageCode createProgramStore();
 // Reads the cache index into the store and starts the preparing worker,
 // announcing the work to `window` first.
 MessageCode loadProgramCache(HWND window);
+// The store's part of saving the settings: its hidden lists and the
+// browser's verification setting; null when there is no store.
+const SettingsSaveHooks* storeSaveHooks();
 // The running worker's kind (work_kind), kNone when none runs.
 int32_t runningWorkKind();
 // The Search Results folder's KeepInTree flag, which keeps the folder in
