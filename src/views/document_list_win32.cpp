@@ -1,6 +1,7 @@
 #include "views/document_list_win32.h"
 
 #include "app/main_window_win32.h"
+#include "app/menu_states_win32.h"
 #include "app/settings.h"
 #include "resource.h"
 
@@ -47,7 +48,11 @@ HWND createDocumentList(HWND parent) {
 
 bool setUpDocumentListHeader(HWND) { return true; }
 
-LRESULT handleDocumentListNotify(NMHDR*) { return 0; }
+LRESULT handleDocumentListNotify(NMHDR* header) {
+  // The commands follow the pane that has the focus.
+  if (header->code == static_cast<UINT>(NM_SETFOCUS)) updateCommandStates();
+  return 0;
+}
 
 ListStatistics documentListStatistics() { return ListStatistics{}; }
 

@@ -1,6 +1,7 @@
 #include "views/domain_tree_win32.h"
 
 #include "app/main_window_win32.h"
+#include "app/menu_states_win32.h"
 
 HWND createDomainTree(HWND parent) {
   HWND tree = CreateWindowExA(WS_EX_CLIENTEDGE, WC_TREEVIEWA, "",
@@ -12,7 +13,11 @@ HWND createDomainTree(HWND parent) {
   return tree;
 }
 
-LRESULT handleDomainTreeNotify(NMHDR*) { return 0; }
+LRESULT handleDomainTreeNotify(NMHDR* header) {
+  // The commands follow the pane that has the focus.
+  if (header->code == static_cast<UINT>(NM_SETFOCUS)) updateCommandStates();
+  return 0;
+}
 
 void refreshViews(int) {}
 

@@ -243,6 +243,25 @@ TEST_F(MainWindowCommands, ToolbarShowsTheViewToggles) {
   EXPECT_EQ(state(IDM_WEB_PAGES_ONLY), 0);
 }
 
+TEST_F(MainWindowCommands, FocusOnAPanePushesTheSelectionStatesToTheToolbar) {
+  auto state = [&](int command) { return SendMessageA(frame().toolbar, TB_GETSTATE, command, 0); };
+  // Each pane in turn gets the focus from the other.
+  SetFocus(frame().tree);
+  for (HWND pane : {frame().list, frame().tree}) {
+    SendMessageA(frame().toolbar, TB_SETSTATE, IDM_OPEN, MAKELPARAM(TBSTATE_ENABLED, 0));
+    SetFocus(pane);
+    EXPECT_EQ(state(IDM_OPEN), 0);
+    EXPECT_EQ(state(IDM_DELETE), 0);
+    EXPECT_EQ(state(IDM_HIDE_TOGGLE), 0);
+    EXPECT_EQ(state(IDM_PREVIOUS_FOLDER), 0);
+    EXPECT_EQ(state(IDM_REFRESH), TBSTATE_ENABLED);
+    EXPECT_EQ(state(IDM_SEARCH_CONTENTS), TBSTATE_ENABLED);
+    // The commands without a selection state keep theirs.
+    EXPECT_EQ(state(IDM_FIND), TBSTATE_ENABLED);
+    EXPECT_EQ(state(IDM_DETAILS), TBSTATE_ENABLED | TBSTATE_CHECKED);
+  }
+}
+
 TEST_F(MainWindowCommands, FocusSwitchAlternatesBetweenThePanes) {
   SetFocus(frame().tree);
   ASSERT_EQ(GetFocus(), frame().tree);
