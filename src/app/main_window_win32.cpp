@@ -23,8 +23,8 @@ namespace {
 MainWindow theMainWindow;
 
 HWND createStatusBar(HWND window) {
-  HWND statusBar = CreateStatusWindowA(WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | SBARS_SIZEGRIP, "", window,
-                                       kStatusBarId);
+  HWND statusBar =
+      CreateStatusWindowA(WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | SBARS_SIZEGRIP, "", window, kStatusBarId);
   if (!statusBar) return nullptr;
   int partEdges[2] = {kStatusCountsPartWidth, -1};
   if (!SendMessageA(statusBar, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(partEdges))) return nullptr;

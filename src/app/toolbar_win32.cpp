@@ -58,8 +58,8 @@ bool addButton(HWND toolbar, const ToolbarButtonRecord& record) {
 }  // namespace
 
 HWND createMainToolbar(HWND window, HINSTANCE instance) {
-  HWND toolbar = CreateToolbarEx(window, WS_CHILD | WS_CLIPSIBLINGS | TBSTYLE_TOOLTIPS, kToolbarId,
-                                 TOOLBAR_IMAGE_COUNT, instance, IDB_TOOLBAR, nullptr, 0, 0, 0, 0, 0, sizeof(TBBUTTON));
+  HWND toolbar = CreateToolbarEx(window, WS_CHILD | WS_CLIPSIBLINGS | TBSTYLE_TOOLTIPS, kToolbarId, TOOLBAR_IMAGE_COUNT,
+                                 instance, IDB_TOOLBAR, nullptr, 0, 0, 0, 0, 0, sizeof(TBBUTTON));
   if (!toolbar) return nullptr;
   bool added = true;
   bool read = forEachButtonRecord([&](const ToolbarButtonRecord& record) {

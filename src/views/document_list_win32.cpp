@@ -33,9 +33,9 @@ bool insertColumns(HWND list) {
 HWND createDocumentList(HWND parent) {
   const Settings& settings = programSettings();
   DWORD viewStyle = (settings.optionFlags & settings_flags::kDetailsView) ? LVS_REPORT : LVS_LIST;
-  HWND list = CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEWA, "", WS_CHILD | WS_VISIBLE | LVS_SHAREIMAGELISTS | viewStyle,
-                              0, 0, 0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kDocumentListId)),
-                              GetModuleHandleA(nullptr), nullptr);
+  HWND list = CreateWindowExA(
+      WS_EX_CLIENTEDGE, WC_LISTVIEWA, "", WS_CHILD | WS_VISIBLE | LVS_SHAREIMAGELISTS | viewStyle, 0, 0, 0, 0, parent,
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(kDocumentListId)), GetModuleHandleA(nullptr), nullptr);
   if (!list) return nullptr;
   if (!insertColumns(list)) return nullptr;
   const MainWindow& frame = mainWindow();

@@ -4,10 +4,9 @@
 #include "app/menu_states_win32.h"
 
 HWND createDomainTree(HWND parent) {
-  HWND tree = CreateWindowExA(WS_EX_CLIENTEDGE, WC_TREEVIEWA, "",
-                              WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES | TVS_NOTOOLTIPS, 0, 0, 0, 0,
-                              parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kDomainTreeId)),
-                              GetModuleHandleA(nullptr), nullptr);
+  HWND tree = CreateWindowExA(
+      WS_EX_CLIENTEDGE, WC_TREEVIEWA, "", WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES | TVS_NOTOOLTIPS, 0, 0,
+      0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kDomainTreeId)), GetModuleHandleA(nullptr), nullptr);
   if (!tree) return nullptr;
   SendMessageA(tree, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(mainWindow().folderImages));
   return tree;

@@ -104,6 +104,30 @@ TEST_F(MainWindowCommands, MenuHelpAndProgressBarTakeTurns) {
   EXPECT_EQ(SendMessageA(frame().progressBar, PBM_GETPOS, 0, 0), 2);
 }
 
+TEST_F(MainWindowCommands, ASearchThatFindsNothingSaysSoOnlyToTheUserAtTheWindow) {
+  SendMessageA(window, WM_WORK_BEGIN, 2, 3);
+  EXPECT_TRUE(frame().progressActive);
+  bool foreground = GetForegroundWindow() == window;
+  SendMessageA(window, WM_WORK_END, 2, 0);
+  EXPECT_FALSE(frame().progressActive);
+  if (!foreground) {
+    EXPECT_TRUE(recorder.calls().empty());
+    return;
+  }
+  ASSERT_EQ(recorder.calls().size(), 1u);
+  EXPECT_EQ(recorder.calls()[0].text, "No matching documents found!");
+  EXPECT_EQ(recorder.calls()[0].style, static_cast<UINT>(MB_ICONINFORMATION));
+  EXPECT_EQ(recorder.calls()[0].window, window);
+}
+
+TEST_F(MainWindowCommands, PreparingEndsWithoutAMessage) {
+  SendMessageA(window, WM_WORK_BEGIN, 1, 3);
+  SendMessageA(window, WM_WORK_RUNNING, 1, 0);
+  SendMessageA(window, WM_WORK_END, 1, 0);
+  EXPECT_FALSE(frame().progressActive);
+  EXPECT_TRUE(recorder.calls().empty());
+}
+
 TEST_F(MainWindowCommands, HeldToolbarButtonShowsItsHelp) {
   NMTOOLBARA held = {};
   held.hdr.hwndFrom = frame().toolbar;
@@ -124,10 +148,14 @@ TEST_F(MainWindowCommands, ToolbarHasTheTableButtonsAndTheirTooltips) {
     int command;
     int tipId;  // 0: the command has no button
   };
-  const Case cases[] = {{IDM_OPEN, IDS_TIP_OPEN},       {IDM_COPY_URL, IDS_TIP_COPY_URL},
-                        {IDM_HIDE_TOGGLE, IDS_TIP_HIDE}, {IDM_DETAILS, IDS_TIP_DETAILS},
-                        {IDM_REFRESH, IDS_TIP_REFRESH}, {IDM_QUICK_VIEW, 0},
-                        {IDM_EXIT, 0},                  {0, 0}};
+  const Case cases[] = {{IDM_OPEN, IDS_TIP_OPEN},
+                        {IDM_COPY_URL, IDS_TIP_COPY_URL},
+                        {IDM_HIDE_TOGGLE, IDS_TIP_HIDE},
+                        {IDM_DETAILS, IDS_TIP_DETAILS},
+                        {IDM_REFRESH, IDS_TIP_REFRESH},
+                        {IDM_QUICK_VIEW, 0},
+                        {IDM_EXIT, 0},
+                        {0, 0}};
   HWND tooltips = reinterpret_cast<HWND>(SendMessageA(frame().toolbar, TB_GETTOOLTIPS, 0, 0));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);

@@ -19,7 +19,7 @@ TEST_F(MainWindowLayout, PanesFillTheSpaceTheBarsLeave) {
   struct Case {
     bool toolbar, statusBar, descriptionBars;
   };
-  const Case cases[] = {{true, true, true},  {false, true, true},  {true, false, true}, {true, true, false},
+  const Case cases[] = {{true, true, true},    {false, true, true},  {true, false, true}, {true, true, false},
                         {false, false, false}, {false, false, true}, {true, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "toolbar " << c.toolbar << ", status bar " << c.statusBar
@@ -83,8 +83,12 @@ TEST_F(MainWindowLayout, TreeWidthOutOfRangeBecomesOneThirdOfTheClientWidth) {
     int32_t stored;
     int32_t expected;
   };
-  const Case cases[] = {{kUseDefaultPosition, clientWidth / 3}, {-1, clientWidth / 3}, {screenWidth, clientWidth / 3},
-                        {screenWidth + 50, clientWidth / 3},   {0, 0},                 {150, 150}};
+  const Case cases[] = {{kUseDefaultPosition, clientWidth / 3},
+                        {-1, clientWidth / 3},
+                        {screenWidth, clientWidth / 3},
+                        {screenWidth + 50, clientWidth / 3},
+                        {0, 0},
+                        {150, 150}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "stored " << c.stored);
     programSettings().treeWidth = c.stored;
@@ -101,6 +105,16 @@ TEST_F(MainWindowLayout, TreeKeepsItsWidthWhenTheWindowIsResized) {
   EXPECT_EQ(programSettings().treeWidth, 180);
   EXPECT_EQ(childRect(frame().tree).right, 180);
   EXPECT_EQ(childRect(frame().list).right, clientRect().right);
+}
+
+TEST_F(MainWindowLayout, ANewNonClientFontLaysTheWindowOutAgain) {
+  programSettings().treeWidth = -1;
+  SendMessageA(window, WM_WININICHANGE, SPI_SETNONCLIENTMETRICS, 0);
+  EXPECT_EQ(programSettings().treeWidth, clientRect().right / 3);
+  // Other setting changes only reach the children.
+  programSettings().treeWidth = -1;
+  SendMessageA(window, WM_WININICHANGE, SPI_SETDESKWALLPAPER, 0);
+  EXPECT_EQ(programSettings().treeWidth, -1);
 }
 
 TEST_F(MainWindowLayout, DescriptionBarsUseTheStatusBarFont) {

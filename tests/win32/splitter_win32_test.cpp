@@ -48,8 +48,8 @@ TEST_F(Splitter, DragStopsThirtyTwoPixelsFromEitherEdge) {
     int to;
     int expected;
   };
-  const Case cases[] = {{5, 32}, {-40, 32}, {32, 32}, {clientWidth - 5, clientWidth - 32},
-                        {clientWidth + 100, clientWidth - 32}};
+  const Case cases[] = {
+      {5, 32}, {-40, 32}, {32, 32}, {clientWidth - 5, clientWidth - 32}, {clientWidth + 100, clientWidth - 32}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.to);
     programSettings().treeWidth = 200;
