@@ -53,6 +53,12 @@ void runMessageLoop(HWND window, HACCEL accelerators) {
 
 }  // namespace
 
+bool prepareProgramData() {
+  initHelpFilePath();
+  preloadMessageTexts();
+  return true;
+}
+
 int runProgram(HINSTANCE instance, int show) {
   initialiseCommonControls();
   if (!registerMainWindowClass(instance)) showMessageAndExit(nullptr, kOutOfMemory);

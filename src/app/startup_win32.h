@@ -4,6 +4,11 @@
 // The program's run: start-up in its fixed order, the message loop, and the
 // orderly shutdown when the main window is destroyed.
 
+// The program data that exists before the entry function: the help file's
+// path and the texts of the out-of-memory box, which must be there when no
+// memory can be had. True, for use as a static initialiser.
+bool prepareProgramData();
+
 // Brings up the main window, loads the cache and runs the message loop
 // until WM_QUIT; 0. Fatal start-up errors end the process.
 int runProgram(HINSTANCE instance, int show);
