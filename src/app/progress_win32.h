@@ -15,6 +15,6 @@ void placeProgressBar();
 // it while a menu help text is shown; only while progress is active.
 void showProgressIfActive(bool shown);
 
-// Writes status parts 0 and 1 with normal borders. Part 1 is left alone
-// while the progress bar is on it.
+// Writes the counts and the sizes into the two status parts, with normal
+// borders. The sizes part is left alone while the progress bar is on it.
 void setStatusTexts(const char* counts, const char* sizes);
