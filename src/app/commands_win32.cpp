@@ -10,6 +10,7 @@
 #include "app/store_links_win32.h"
 #include "resource.h"
 #include "views/domain_tree_win32.h"
+#include "views/listtip_win32.h"
 
 namespace {
 
@@ -36,6 +37,14 @@ void toggleBar(int command) {
 
 void toggleListtips() {
   flipOption(settings_flags::kShowListtips);
+  const MainWindow& frame = mainWindow();
+  if (programSettings().optionFlags & settings_flags::kShowListtips) {
+    attachListTip(frame.tree);
+    attachListTip(frame.list);
+  } else {
+    detachListTip(frame.tree);
+    detachListTip(frame.list);
+  }
   updateViewToggleStates();
 }
 

@@ -13,6 +13,7 @@
 #include "app/startup_win32.h"
 #include "app/toolbar_win32.h"
 #include "app/work_messages_win32.h"
+#include "cache/time_conversion.h"
 #include "extract/file_helpers_win32.h"
 #include "resource.h"
 #include "views/document_list_win32.h"
@@ -127,6 +128,9 @@ bool handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRES
       return false;
     case WM_WININICHANGE:
       handleSettingChange(window, wParam, lParam);
+      return false;
+    case WM_TIMECHANGE:
+      readTimeZone();
       return false;
     case WM_SETCURSOR:
       *result = TRUE;

@@ -10,6 +10,7 @@
 #include "app/modal_calls_win32.h"
 #include "app/settings_win32.h"
 #include "app/store_links_win32.h"
+#include "cache/time_conversion.h"
 #include "resource.h"
 #include "views/domain_tree_win32.h"
 
@@ -55,6 +56,7 @@ void runMessageLoop(HWND window, HACCEL accelerators) {
 
 bool prepareProgramData() {
   initHelpFilePath();
+  readTimeZone();
   preloadMessageTexts();
   return true;
 }

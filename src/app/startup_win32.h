@@ -5,7 +5,7 @@
 // orderly shutdown when the main window is destroyed.
 
 // The program data that exists before the entry function: the help file's
-// path and the texts of the out-of-memory box, which must be there when no
+// path, the time-zone bias and the texts of the out-of-memory box, which must be there when no
 // memory can be had. True, for use as a static initialiser.
 bool prepareProgramData();
 

@@ -3,6 +3,7 @@
 #include "app/main_window_win32.h"
 #include "app/menu_states_win32.h"
 #include "app/settings.h"
+#include "views/listtip_win32.h"
 #include "resource.h"
 
 namespace {
@@ -43,6 +44,8 @@ HWND createDocumentList(HWND parent) {
   if (settings.optionFlags & settings_flags::kDisplayAll) {
     SendMessageA(list, LVM_SETIMAGELIST, LVSIL_STATE, reinterpret_cast<LPARAM>(frame.markImages));
   }
+  // A tip that cannot be made leaves the list without tips.
+  if (settings.optionFlags & settings_flags::kShowListtips) attachListTip(list);
   return list;
 }
 

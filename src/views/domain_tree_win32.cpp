@@ -2,6 +2,8 @@
 
 #include "app/main_window_win32.h"
 #include "app/menu_states_win32.h"
+#include "app/settings.h"
+#include "views/listtip_win32.h"
 
 HWND createDomainTree(HWND parent) {
   HWND tree = CreateWindowExA(
@@ -9,6 +11,8 @@ HWND createDomainTree(HWND parent) {
       0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kDomainTreeId)), GetModuleHandleA(nullptr), nullptr);
   if (!tree) return nullptr;
   SendMessageA(tree, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(mainWindow().folderImages));
+  // A tip that cannot be made leaves the tree without tips.
+  if (programSettings().optionFlags & settings_flags::kShowListtips) attachListTip(tree);
   return tree;
 }
 

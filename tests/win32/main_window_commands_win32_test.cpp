@@ -7,6 +7,7 @@
 
 #include "app/dialog_help_win32.h"
 #include "app/work_messages_win32.h"
+#include "views/listtip_win32.h"
 #include "app/menus_win32.h"
 #include "app/settings_registry_win32.h"
 #include "main_window_fixture_win32.h"
@@ -217,6 +218,23 @@ TEST_F(MainWindowCommands, ViewTogglesFlipTheBarsAndTheirTicks) {
     SendMessageA(window, WM_INITMENU, reinterpret_cast<WPARAM>(bar), 0);
     EXPECT_TRUE(isChecked(bar, c.command));
   }
+}
+
+TEST_F(MainWindowCommands, ListtipsCommandAttachesAndDetachesBothPanes) {
+  auto tipEnabled = [](HWND pane) {
+    HWND tip = listTipWindowOf(pane);
+    const TipState* state = tip ? listTipStateOf(tip) : nullptr;
+    return state && (state->flags & TipEnabled) != 0;
+  };
+  // Listtips are on by default, so both panes got theirs at creation.
+  EXPECT_TRUE(tipEnabled(frame().tree));
+  EXPECT_TRUE(tipEnabled(frame().list));
+  command(IDM_LISTTIPS);
+  EXPECT_FALSE(tipEnabled(frame().tree));
+  EXPECT_FALSE(tipEnabled(frame().list));
+  command(IDM_LISTTIPS);
+  EXPECT_TRUE(tipEnabled(frame().tree));
+  EXPECT_TRUE(tipEnabled(frame().list));
 }
 
 TEST_F(MainWindowCommands, HidingTheToolbarMovesThePanesUp) {

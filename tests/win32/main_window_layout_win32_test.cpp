@@ -6,6 +6,7 @@
 #include "app/layout_win32.h"
 #include "app/progress_win32.h"
 #include "app/work_messages_win32.h"
+#include "cache/time_conversion.h"
 #include "main_window_fixture_win32.h"
 
 namespace {
@@ -115,6 +116,14 @@ TEST_F(MainWindowLayout, ANewNonClientFontLaysTheWindowOutAgain) {
   programSettings().treeWidth = -1;
   SendMessageA(window, WM_WININICHANGE, SPI_SETDESKWALLPAPER, 0);
   EXPECT_EQ(programSettings().treeWidth, -1);
+}
+
+TEST_F(MainWindowLayout, AChangeOfTheSystemTimeReadsTheTimeZoneAgain) {
+  readTimeZone();
+  int32_t systemBias = timeZoneBias;
+  timeZoneBias = systemBias + 12345;
+  SendMessageA(window, WM_TIMECHANGE, 0, 0);
+  EXPECT_EQ(timeZoneBias, systemBias);
 }
 
 TEST_F(MainWindowLayout, DescriptionBarsUseTheStatusBarFont) {
