@@ -8,6 +8,7 @@
 #include "app/modal_calls_win32.h"
 #include "app/settings.h"
 #include "app/store_links_win32.h"
+#include "app/wait_cursor_win32.h"
 #include "resource.h"
 #include "views/domain_tree_win32.h"
 #include "views/listtip_win32.h"
@@ -69,12 +70,14 @@ void unhideAllCommand() {
 
 void refreshCacheCommand() {
   if (refuseWhenBusy(work_kind::kAny)) return;
-  MainWindow& frame = mainWindow();
-  HCURSOR previous = SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT)));
-  SendMessageA(frame.list, LVM_DELETEALLITEMS, 0, 0);
-  keepSearchResultsInTree(false);
-  MessageCode code = loadProgramCache(frame.window);
-  SetCursor(previous);
+  const MainWindow& frame = mainWindow();
+  MessageCode code;
+  {
+    WaitCursor waiting;
+    SendMessageA(frame.list, LVM_DELETEALLITEMS, 0, 0);
+    keepSearchResultsInTree(false);
+    code = loadProgramCache(frame.window);
+  }
   if (code != kSuccess) showMessage(frame.window, code);
 }
 
