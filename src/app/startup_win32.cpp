@@ -10,6 +10,8 @@
 #include "app/modal_calls_win32.h"
 #include "app/settings_win32.h"
 #include "app/store_links_win32.h"
+#include "app/wait_cursor_win32.h"
+#include "cache/store_lock.h"
 #include "cache/time_conversion.h"
 #include "resource.h"
 #include "views/domain_tree_win32.h"
@@ -34,12 +36,11 @@ void placeAndShow(HWND window, int show) {
 // Creates the store and loads the cache under a wait cursor. Only "no valid
 // cache directory" lets the program go on, with an empty store.
 MessageCode loadStoreAndCache(HWND window) {
-  HCURSOR previous = SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT)));
+  WaitCursor waiting;
   MessageCode code = createProgramStore();
   if (code == kSuccess) code = loadProgramCache(window);
   if (code != kSuccess && code != kNoValidCacheDirectory) showMessageAndExit(window, code);
   refreshViews(kRefreshCacheRoot | kRefreshSearchResults | kRefreshList);
-  SetCursor(previous);
   return code;
 }
 
@@ -58,6 +59,9 @@ bool prepareProgramData() {
   initHelpFilePath();
   readTimeZone();
   preloadMessageTexts();
+  // The lock exists before any worker can start; without it the store
+  // cannot be made and start-up ends with the out-of-memory message.
+  storeLockReady();
   return true;
 }
 

@@ -8,6 +8,14 @@
 
 // What the main window asks of the one DocumentStore and its worker.
 
+class DocumentStore;
+
+// The program's one store, made at start; null when it could not be made.
+DocumentStore* programStore();
+
+// The file of the hidden lists of the store made next; null restores
+// "ZEVO.INI" (tests give a file of their own).
+void setProgramHiddenListFile(const char* file);
 // Creates the program's store; its status (0 when made), -1 when it could
 // not be allocated. A store that failed is destroyed and none is kept.
 MessageCode createProgramStore();

@@ -12,7 +12,10 @@
 #include "app/settings_registry_win32.h"
 #include "app/settings_win32.h"
 #include "app/startup_win32.h"
+#include "app/store_links_win32.h"
+#include "cache/document_store.h"
 #include "registry_sandbox_win32.h"
+#include "test_paths.h"
 
 namespace {
 
@@ -20,6 +23,8 @@ namespace {
 // timer that works the running program as a user would.
 struct Observed {
   std::vector<std::string> messages;
+  int progressRange = 0;
+  bool workEnded = false;
   bool windowVisibleAtMessage = false;
   bool waitCursorAtMessage = false;
   bool startupCompleteAtMessage = true;
@@ -56,8 +61,23 @@ void CALLBACK workTheProgram(HWND, UINT, UINT_PTR timer, DWORD) {
   PostMessageA(frame.window, WM_CLOSE, 0, 0);
 }
 
-TEST(Startup, WithoutACacheTheWindowComesUpThenMessage784AndTheProgramRunsOn) {
+// The store's hidden lists go to a file of the test's own.
+class Startup : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    hiddenLists = joinPath(makeScratchFolder(), "ZEVO.INI");
+    setProgramHiddenListFile(hiddenLists.c_str());
+    setStartupComplete(false);
+  }
+  void TearDown() override {
+    setProgramHiddenListFile(nullptr);
+    setStartupComplete(false);
+  }
+  std::string hiddenLists;
   RegistrySandbox registry;
+};
+
+TEST_F(Startup, WithoutACacheTheWindowComesUpThenMessage784AndTheProgramRunsOn) {
   Observed seen;
   observed = &seen;
   ModalCalls calls = {answerMessageBox, ignoreHelp, cancelDialog, noteExit};
@@ -81,7 +101,42 @@ TEST(Startup, WithoutACacheTheWindowComesUpThenMessage784AndTheProgramRunsOn) {
   DWORD type = 0;
   EXPECT_EQ(registry.value(RegistryRoot::CurrentUser, kProgramKey, "Configuration", &type).size(), 80u);
   EXPECT_EQ(type, static_cast<DWORD>(REG_BINARY));
-  setStartupComplete(false);
+}
+
+// Notes the progress bar while the preparing worker reads the titles, and
+// closes the window once the work has ended.
+void CALLBACK watchTheWork(HWND, UINT, UINT_PTR timer, DWORD) {
+  const MainWindow& frame = mainWindow();
+  if (!frame.window) return;
+  if (frame.progressActive) {
+    observed->progressRange = static_cast<int>(SendMessageA(frame.progressBar, PBM_GETRANGE, FALSE, 0));
+    return;
+  }
+  if (runningWorkKind() != 0 || ++observed->ticks < 3) return;
+  observed->workEnded = true;
+  KillTimer(nullptr, timer);
+  PostMessageA(frame.window, WM_CLOSE, 0, 0);
+}
+
+TEST_F(Startup, WithTheCacheOfTheProgramsKeyTheTitlesAreReadInTheBackground) {
+  registry.setString(RegistryRoot::CurrentUser, kProgramKey, "Cache", fixturePath("sample").c_str());
+  Observed seen;
+  observed = &seen;
+  ModalCalls calls = {answerMessageBox, ignoreHelp, cancelDialog, noteExit};
+  setModalCalls(&calls);
+  SetTimer(nullptr, 0, 20, watchTheWork);
+
+  int result = runProgram(GetModuleHandleA(nullptr), SW_SHOWNORMAL);
+
+  setModalCalls(nullptr);
+  observed = nullptr;
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(seen.messages.empty()) << seen.messages[0];
+  EXPECT_TRUE(seen.workEnded);
+  ASSERT_NE(programStore(), nullptr);
+  EXPECT_GT(programStore()->cacheRoot.count(), 0);
+  EXPECT_FALSE(mainWindow().progressActive);
+  EXPECT_EQ(runningWorkKind(), 0);
 }
 
 }  // namespace
