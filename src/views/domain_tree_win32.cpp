@@ -22,7 +22,8 @@ LRESULT handleDomainTreeNotify(NMHDR* header) {
   return 0;
 }
 
-void refreshViews(int) {}
+// The panes show nothing of the store yet; the commands still follow it.
+void refreshViews(int) { updateCommandStates(); }
 
 void describeFolderForCommands(HTREEITEM, CommandContext* context) {
   context->folderKind = FolderKind::None;
