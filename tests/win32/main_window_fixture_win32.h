@@ -8,6 +8,7 @@
 #include "app/main_window_win32.h"
 #include "app/settings.h"
 #include "app/settings_win32.h"
+#include "desktop_input_lock_win32.h"
 #include "modal_recorder_win32.h"
 #include "registry_sandbox_win32.h"
 
@@ -66,6 +67,9 @@ class MainWindowTest : public ::testing::Test {
   void command(int id) { SendMessageA(window, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
   void relayout() { SendMessageA(window, WM_SIZE, 0, 0); }
 
+  // Taken first and released last: the window is shown, activated and
+  // given the mouse.
+  DesktopInputLock desktopInput;
   RegistrySandbox registry;
   ModalRecorder recorder;
   HWND window = nullptr;

@@ -14,6 +14,7 @@
 #include "app/startup_win32.h"
 #include "app/store_links_win32.h"
 #include "cache/document_store.h"
+#include "desktop_input_lock_win32.h"
 #include "registry_sandbox_win32.h"
 #include "test_paths.h"
 
@@ -73,6 +74,7 @@ class Startup : public ::testing::Test {
     setProgramHiddenListFile(nullptr);
     setStartupComplete(false);
   }
+  DesktopInputLock desktopInput;
   std::string hiddenLists;
   RegistrySandbox registry;
 };
