@@ -354,6 +354,19 @@ TEST_F(MainWindowCommands, ExitSavesTheSettingsAndEndsTheLoop) {
   setStartupComplete(false);
 }
 
+TEST_F(MainWindowCommands, EndingTheSessionSavesTheSettingsAndKeepsRunning) {
+  setStartupComplete(true);
+  programSettings().treeWidth = 77;
+  SendMessageA(window, WM_QUERYENDSESSION, 0, 0);
+  EXPECT_TRUE(IsWindow(window));
+  std::string stored = registry.value(RegistryRoot::CurrentUser, kProgramKey, "Configuration");
+  ASSERT_EQ(stored.size(), 80u);
+  int32_t treeWidth = 0;
+  memcpy(&treeWidth, stored.data() + 20, sizeof treeWidth);
+  EXPECT_EQ(treeWidth, 77);
+  setStartupComplete(false);
+}
+
 TEST_F(MainWindowCommands, ClosingBeforeStartUpCompletesWritesNothing) {
   command(IDM_EXIT);
   EXPECT_FALSE(IsWindow(window));
