@@ -1,0 +1,174 @@
+#include "app/commands_win32.h"
+
+#include "app/command_states.h"
+#include "app/dialog_help_win32.h"
+#include "app/main_window_win32.h"
+#include "app/menu_states_win32.h"
+#include "app/message_box_win32.h"
+#include "app/modal_calls_win32.h"
+#include "app/settings.h"
+#include "app/store_links_win32.h"
+#include "app/wait_cursor_win32.h"
+#include "resource.h"
+#include "views/domain_tree_win32.h"
+#include "views/listtip_win32.h"
+
+namespace {
+
+// Send To targets are numbered from 2001 upwards, below the system's
+// commands (SC_SIZE and the others start at 0xF000).
+constexpr int kSendToFirstCommand = IDM_SEND_TO_FIRST;
+constexpr int kSendToLastCommand = 0xEFFF;
+static_assert(kSendToFirstCommand > IDM_HIDE_TOGGLE, "targets follow the keyboard and toolbar commands");
+static_assert(kSendToLastCommand < SC_SIZE, "targets stay below the system commands");
+
+bool isSendToTarget(int command) { return command >= kSendToFirstCommand && command <= kSendToLastCommand; }
+
+// The flags of the bars, in command order: 1301 toolbar, 1302 status bar,
+// 1303 description bars.
+uint32_t barFlagOf(int command) { return settings_flags::kShowToolbar << (command - IDM_TOOLBAR); }
+
+void flipOption(uint32_t flag) { programSettings().optionFlags ^= flag; }
+
+void toggleBar(int command) {
+  flipOption(barFlagOf(command));
+  updateViewToggleStates();
+  SendMessageA(mainWindow().window, WM_SIZE, 0, 0);
+}
+
+void toggleListtips() {
+  flipOption(settings_flags::kShowListtips);
+  const MainWindow& frame = mainWindow();
+  if (programSettings().optionFlags & settings_flags::kShowListtips) {
+    attachListTip(frame.tree);
+    attachListTip(frame.list);
+  } else {
+    detachListTip(frame.tree);
+    detachListTip(frame.list);
+  }
+  updateViewToggleStates();
+}
+
+void switchPane() {
+  const MainWindow& frame = mainWindow();
+  SetFocus(GetFocus() == frame.list ? frame.tree : frame.list);
+}
+
+void showHelpContents() { modalCalls().winHelp(mainWindow().window, helpFilePath(), HELP_FINDER, 0); }
+
+void clearSearchResultsCommand() {
+  if (refuseWhenBusy(work_kind::kAny)) return;
+  clearSearchResults();
+  keepSearchResultsInTree(false);
+  refreshViews(kRefreshSearchResults);
+}
+
+void unhideAllCommand() {
+  unhideAllItems();
+  refreshViews(kRefreshCacheRoot | kRefreshSearchResults | kRefreshList);
+}
+
+void refreshCacheCommand() {
+  if (refuseWhenBusy(work_kind::kAny)) return;
+  const MainWindow& frame = mainWindow();
+  MessageCode code;
+  {
+    WaitCursor waiting;
+    SendMessageA(frame.list, LVM_DELETEALLITEMS, 0, 0);
+    keepSearchResultsInTree(false);
+    code = loadProgramCache(frame.window);
+  }
+  if (code != kSuccess) showMessage(frame.window, code);
+}
+
+// The commands of the selected items go to the pane that has the focus.
+// Those panes' item commands are not part of the program yet: a real
+// command answers with a beep; 0 (a cancelled tree menu) does nothing.
+void dispatchItemCommand(int command, HTREEITEM) {
+  if (command != 0) MessageBeep(0);
+}
+
+// Commands whose windows and dialogs are not part of the program yet.
+void refuseUnavailableCommand() { MessageBeep(0); }
+
+}  // namespace
+
+bool refuseWhenBusy(int32_t kinds) {
+  if (!isRefusedWhenBusy(kinds, runningWorkKind())) return false;
+  MessageBeep(0);
+  return true;
+}
+
+void dispatchCommand(int command, HTREEITEM treeItem) {
+  if (isSendToTarget(command)) {
+    dispatchItemCommand(command, treeItem);
+    return;
+  }
+  switch (command) {
+    case IDM_EXIT:
+      SendMessageA(mainWindow().window, WM_CLOSE, 0, 0);
+      break;
+    case IDM_TOOLBAR:
+    case IDM_STATUS_BAR:
+    case IDM_DESCRIPTION_BAR:
+      toggleBar(command);
+      break;
+    case IDM_LISTTIPS:
+      toggleListtips();
+      break;
+    case IDM_TEXT_ONLY:
+    case IDM_WEB_PAGES_ONLY:
+      // While Display All is on these filters have no effect; their
+      // commands then fall to the item commands, which ignore them.
+      if (programSettings().optionFlags & settings_flags::kDisplayAll) {
+        dispatchItemCommand(command, treeItem);
+      } else {
+        refuseUnavailableCommand();
+      }
+      break;
+    case IDM_REFRESH:
+      refreshCacheCommand();
+      break;
+    case IDM_SEARCH_CONTENTS:
+    case IDM_PREFERENCES:
+      if (!refuseWhenBusy(work_kind::kAny)) refuseUnavailableCommand();
+      break;
+    case IDM_CLEAR_SEARCH_RESULTS:
+      clearSearchResultsCommand();
+      break;
+    case IDM_UNHIDE_ALL:
+      unhideAllCommand();
+      break;
+    case IDM_HELP_TOPICS:
+      showHelpContents();
+      break;
+    case IDM_SWITCH_PANE:
+      switchPane();
+      break;
+    case IDM_FIND:
+    case IDM_FIND_NEXT:
+    case IDM_SELECT_ALL:
+    case IDM_INVERT_SELECTION:
+    case IDM_LIST:
+    case IDM_DETAILS:
+    case IDM_DISPLAY_ALL:
+    case IDM_SORT_DOMAINS_ALPHABETICALLY:
+    case IDM_SORT_DOMAINS_HIERARCHICALLY:
+    case IDM_SORT_DOMAINS_BY_DATE:
+    case IDM_NAME_REFLECTS_SORT:
+    case IDM_SORT_BY_TITLE:
+    case IDM_SORT_BY_TYPE:
+    case IDM_SORT_BY_URL:
+    case IDM_SORT_BY_FILE_NAME:
+    case IDM_SORT_BY_SIZE:
+    case IDM_SORT_BY_DATE:
+    case IDM_PREVIOUS_FOLDER:
+    case IDM_NEXT_FOLDER:
+    case IDM_INFO:
+      refuseUnavailableCommand();
+      break;
+    default:
+      dispatchItemCommand(command, treeItem);
+      break;
+  }
+}

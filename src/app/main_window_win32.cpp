@@ -1,0 +1,205 @@
+#include "app/main_window_win32.h"
+
+#include <windowsx.h>
+
+#include "app/commands_win32.h"
+#include "app/image_lists_win32.h"
+#include "app/layout_win32.h"
+#include "app/menu_help_win32.h"
+#include "app/menu_states_win32.h"
+#include "app/menus_win32.h"
+#include "app/progress_win32.h"
+#include "app/splitter_win32.h"
+#include "app/startup_win32.h"
+#include "app/toolbar_win32.h"
+#include "app/work_messages_win32.h"
+#include "cache/time_conversion.h"
+#include "extract/file_helpers_win32.h"
+#include "resource.h"
+#include "views/document_list_win32.h"
+#include "views/domain_tree_win32.h"
+
+namespace {
+
+MainWindow theMainWindow;
+
+HWND createStatusBar(HWND window) {
+  HWND statusBar =
+      CreateStatusWindowA(WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | SBARS_SIZEGRIP, "", window, kStatusBarId);
+  if (!statusBar) return nullptr;
+  int partEdges[2] = {kStatusCountsPartWidth, -1};
+  if (!SendMessageA(statusBar, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(partEdges))) return nullptr;
+  return statusBar;
+}
+
+HWND createProgressBar(HWND statusBar, HINSTANCE instance) {
+  HWND bar = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 0, 0, statusBar, nullptr,
+                             instance, nullptr);
+  if (!bar) return nullptr;
+  // The control gives itself a static edge, which inside the status part
+  // would double the part's own border.
+  LONG extendedStyle = GetWindowLongA(bar, GWL_EXSTYLE);
+  SetWindowLongA(bar, GWL_EXSTYLE, extendedStyle & ~WS_EX_STATICEDGE);
+  SetWindowPos(bar, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  return bar;
+}
+
+HWND createDescriptionBar(HWND window, HINSTANCE instance, int id, const char* text) {
+  return CreateWindowExA(0, "STATIC", text, WS_CHILD | WS_VISIBLE | SS_SUNKEN | SS_NOPREFIX | SS_LEFTNOWORDWRAP, 0, 0,
+                         0, 0, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+}
+
+bool createChildWindows(MainWindow& frame, HINSTANCE instance) {
+  if (!createImageLists(frame)) return false;
+  frame.statusBar = createStatusBar(frame.window);
+  if (!frame.statusBar) return false;
+  frame.progressBar = createProgressBar(frame.statusBar, instance);
+  if (!frame.progressBar) return false;
+  char allFolders[64];
+  LoadStringA(instance, IDS_ALL_FOLDERS, allFolders, sizeof allFolders);
+  frame.leftBar = createDescriptionBar(frame.window, instance, kLeftDescriptionBarId, allFolders);
+  frame.rightBar = createDescriptionBar(frame.window, instance, kRightDescriptionBarId, "");
+  if (!frame.leftBar || !frame.rightBar) return false;
+  frame.tree = createDomainTree(frame.window);
+  if (!frame.tree) return false;
+  frame.list = createDocumentList(frame.window);
+  if (!frame.list) return false;
+  frame.toolbar = createMainToolbar(frame.window, instance);
+  if (!frame.toolbar) return false;
+  return setUpDocumentListHeader(frame.list);
+}
+
+void focusRememberedPane() {
+  MainWindow& frame = mainWindow();
+  SetFocus(frame.treeHadFocus ? frame.tree : frame.list);
+}
+
+void handleActivate(bool active) {
+  if (active) {
+    focusRememberedPane();
+    return;
+  }
+  MainWindow& frame = mainWindow();
+  frame.treeHadFocus = GetFocus() == frame.tree;
+}
+
+void handleSettingChange(HWND window, WPARAM action, LPARAM section) {
+  broadcastToChildren(window, WM_WININICHANGE, action, section);
+  if (action != SPI_SETNONCLIENTMETRICS) return;
+  readFontMetrics();
+  SendMessageA(window, WM_SIZE, 0, 0);
+}
+
+LRESULT handleNotify(NMHDR* header) {
+  switch (header->idFrom) {
+    case kToolbarId:
+      return handleToolbarNotify(header);
+    case kDomainTreeId:
+      return handleDomainTreeNotify(header);
+    case kDocumentListId:
+      return handleDocumentListNotify(header);
+    default:
+      return answerToolbarTooltip(header);
+  }
+}
+
+// True when the message was handled and *result holds its answer; false
+// sends it on to the default procedure.
+bool handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  *result = 0;
+  switch (message) {
+    case WM_DESTROY:
+      shutdownMainWindow(window);
+      return false;
+    case WM_SIZE:
+      layoutMainWindow();
+      return true;
+    case WM_ACTIVATE:
+      handleActivate(LOWORD(wParam) != WA_INACTIVE);
+      return true;
+    case WM_SETFOCUS:
+      focusRememberedPane();
+      return false;
+    case WM_QUERYENDSESSION:
+      saveProgramSettings(window);
+      return false;
+    case WM_SYSCOLORCHANGE:
+      broadcastToChildren(window, message, wParam, lParam);
+      return false;
+    case WM_WININICHANGE:
+      handleSettingChange(window, wParam, lParam);
+      return false;
+    case WM_TIMECHANGE:
+      readTimeZone();
+      return false;
+    case WM_SETCURSOR:
+      *result = TRUE;
+      return setSplitterCursor(reinterpret_cast<HWND>(wParam), LOWORD(lParam));
+    case WM_NOTIFY:
+      *result = handleNotify(reinterpret_cast<NMHDR*>(lParam));
+      return true;
+    case WM_COMMAND:
+      dispatchCommand(LOWORD(wParam), nullptr);
+      return true;
+    case WM_INITMENU:
+      prepareMenu(reinterpret_cast<HMENU>(wParam), nullptr);
+      return true;
+    case WM_INITMENUPOPUP:
+      return isSendToMenu(reinterpret_cast<HMENU>(wParam));
+    case WM_MENUSELECT:
+      handleMenuSelect(reinterpret_cast<HMENU>(lParam), LOWORD(wParam), HIWORD(wParam));
+      return true;
+    case WM_LBUTTONDOWN:
+      handleSplitterPress(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+      return true;
+    case WM_WORK_BEGIN:
+    case WM_WORK_RUNNING:
+    case WM_WORK_STEP:
+    case WM_WORK_END:
+      handleWorkMessage(message, static_cast<int>(wParam), lParam);
+      return true;
+    default:
+      return false;
+  }
+}
+
+LRESULT CALLBACK mainWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = 0;
+  if (!theMainWindow.destroying && handleMessage(window, message, wParam, lParam, &result)) return result;
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+MainWindow& mainWindow() { return theMainWindow; }
+
+bool registerMainWindowClass(HINSTANCE instance) {
+  WNDCLASSA existing;
+  if (GetClassInfoA(instance, kMainWindowClass, &existing)) return existing.lpfnWndProc == mainWindowProcedure;
+  WNDCLASSA windowClass = {};
+  windowClass.lpfnWndProc = mainWindowProcedure;
+  windowClass.hInstance = instance;
+  windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_ZEVO));
+  windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  windowClass.lpszMenuName = MAKEINTRESOURCEA(IDR_MAIN_MENU);
+  windowClass.lpszClassName = kMainWindowClass;
+  return RegisterClassA(&windowClass) != 0;
+}
+
+HWND createMainWindow(HINSTANCE instance) {
+  theMainWindow = MainWindow{};
+  theMainWindow.treeHadFocus = true;
+  HWND window = CreateWindowExA(0, kMainWindowClass, "", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
+                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
+  if (!window) return nullptr;
+  theMainWindow.window = window;
+  if (!prepareMainMenus(window)) return nullptr;
+  if (!createChildWindows(theMainWindow, instance)) return nullptr;
+  updateViewToggleStates();
+  readFontMetrics();
+  char title[64];
+  LoadStringA(instance, IDS_PROGRAM_NAME, title, sizeof title);
+  SetWindowTextA(window, title);
+  return window;
+}

@@ -1,0 +1,20 @@
+#pragma once
+#include <stdint.h>
+
+// The progress bar in status part 1 while background work runs, and the
+// status texts of the document list.
+
+// Only the low 16 bits of `steps` are the bar's range: the control's range
+// is 16-bit.
+void beginProgress(int32_t steps);
+void stepProgress();
+void endProgress();
+// Puts the bar on status part 1, 2 pixels inside the part on every side.
+void placeProgressBar();
+// Shows the bar again after the status bar left its simple mode, or hides
+// it while a menu help text is shown; only while progress is active.
+void showProgressIfActive(bool shown);
+
+// Writes the counts and the sizes into the two status parts, with normal
+// borders. The sizes part is left alone while the progress bar is on it.
+void setStatusTexts(const char* counts, const char* sizes);

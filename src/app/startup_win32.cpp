@@ -1,0 +1,96 @@
+#include "app/startup_win32.h"
+
+#include <commctrl.h>
+
+#include "app/dialog_help_win32.h"
+#include "app/image_lists_win32.h"
+#include "app/main_window_win32.h"
+#include "app/menus_win32.h"
+#include "app/message_box_win32.h"
+#include "app/modal_calls_win32.h"
+#include "app/settings_win32.h"
+#include "app/store_links_win32.h"
+#include "app/wait_cursor_win32.h"
+#include "cache/store_lock.h"
+#include "cache/time_conversion.h"
+#include "resource.h"
+#include "views/domain_tree_win32.h"
+
+namespace {
+
+void initialiseCommonControls() {
+  INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&controls);
+}
+
+// The window is painted at once, shown by the rules of the stored placement,
+// and painted again after showing.
+void placeAndShow(HWND window, int show) {
+  const Settings& settings = programSettings();
+  UpdateWindow(window);
+  applyStoredPlacement(window, settings);
+  ShowWindow(window, startupShowCommand(show, settings));
+  UpdateWindow(window);
+}
+
+// Creates the store and loads the cache under a wait cursor. Only "no valid
+// cache directory" lets the program go on, with an empty store.
+MessageCode loadStoreAndCache(HWND window) {
+  WaitCursor waiting;
+  MessageCode code = createProgramStore();
+  if (code == kSuccess) code = loadProgramCache(window);
+  if (code != kSuccess && code != kNoValidCacheDirectory) showMessageAndExit(window, code);
+  refreshViews(kRefreshCacheRoot | kRefreshSearchResults | kRefreshList);
+  return code;
+}
+
+void runMessageLoop(HWND window, HACCEL accelerators) {
+  MSG message;
+  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    if (TranslateAcceleratorA(window, accelerators, &message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+}
+
+}  // namespace
+
+bool prepareProgramData() {
+  initHelpFilePath();
+  readTimeZone();
+  preloadMessageTexts();
+  // The lock exists before any worker can start; without it the store
+  // cannot be made and start-up ends with the out-of-memory message.
+  storeLockReady();
+  return true;
+}
+
+int runProgram(HINSTANCE instance, int show) {
+  initialiseCommonControls();
+  if (!registerMainWindowClass(instance)) showMessageAndExit(nullptr, kOutOfMemory);
+  HACCEL accelerators = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDR_ACCELERATORS));
+  if (!accelerators) showMessageAndExit(nullptr, kOutOfMemory);
+  loadSettings();
+  forgetPlacementIfAnotherInstanceRuns();
+  HWND window = createMainWindow(instance);
+  if (!window) showMessageAndExit(nullptr, kOutOfMemory);
+  placeAndShow(window, show);
+  MessageCode code = loadStoreAndCache(window);
+  if (code == kNoValidCacheDirectory) showMessage(window, code);
+  setStartupComplete(true);
+  runMessageLoop(window, accelerators);
+  return 0;
+}
+
+void saveProgramSettings(HWND window) { saveSettings(window, mainWindow().list, storeSaveHooks()); }
+
+void shutdownMainWindow(HWND window) {
+  MainWindow& frame = mainWindow();
+  saveProgramSettings(window);
+  modalCalls().winHelp(window, helpFilePath(), HELP_QUIT, 0);
+  destroyImageLists(frame);
+  destroyContextMenus();
+  frame.destroying = true;
+  PostQuitMessage(0);
+  frame.window = nullptr;
+}

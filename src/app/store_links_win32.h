@@ -1,0 +1,40 @@
+#pragma once
+#include <windows.h>
+
+#include <stdint.h>
+
+#include "app/settings_win32.h"
+#include "base/message_code.h"
+
+// What the main window asks of the one DocumentStore and its worker.
+
+class DocumentStore;
+
+// The program's one store, made at start; null when it could not be made.
+DocumentStore* programStore();
+
+// The file of the hidden lists of the store made next; null restores
+// "ZEVO.INI" (tests give a file of their own).
+void setProgramHiddenListFile(const char* file);
+// Creates the program's store; its status (0 when made), -1 when it could
+// not be allocated. A store that failed is destroyed and none is kept.
+MessageCode createProgramStore();
+// Reads the cache index into the store and starts the preparing worker,
+// announcing the work to `window` first.
+MessageCode loadProgramCache(HWND window);
+// The store's part of saving the settings: its hidden lists and the
+// browser's verification setting; null when there is no store.
+const SettingsSaveHooks* storeSaveHooks();
+// The running worker's kind (work_kind), kNone when none runs.
+int32_t runningWorkKind();
+// The Search Results folder's KeepInTree flag, which keeps the folder in
+// the tree while a search fills it.
+void keepSearchResultsInTree(bool keep);
+bool searchResultsHaveTreeItem();
+bool searchResultsHaveDomains();
+// Drops the domains left without documents under the given roots.
+void dropEmptyDomains(bool underCacheRoot, bool underSearchResults);
+// Empties the domains under the Search Results folder.
+void clearSearchResults();
+// Clears the Hidden mark of every host and document.
+void unhideAllItems();

@@ -1,0 +1,59 @@
+#include "app/work_messages_win32.h"
+
+#include "app/command_states.h"
+#include "app/main_window_win32.h"
+#include "app/menu_states_win32.h"
+#include "app/message_box_win32.h"
+#include "app/progress_win32.h"
+#include "app/store_links_win32.h"
+#include "views/document_list_win32.h"
+#include "views/domain_tree_win32.h"
+
+namespace {
+
+void beginWork(int kind, int32_t steps) {
+  beginProgress(steps);
+  if (kind == work_kind::kPrepare) {
+    refreshViews(kRefreshAll);
+  } else if (kind == work_kind::kSearch) {
+    if (searchResultsHaveTreeItem()) keepSearchResultsInTree(true);
+    refreshViews(kRefreshSearchResults);
+  }
+}
+
+void endWork(int kind) {
+  endProgress();
+  if (kind == work_kind::kPrepare) {
+    markDocumentListForResort();
+    refreshViews(kRefreshCacheRoot | kRefreshSearchResults | kRefreshList);
+    dropEmptyDomains(true, true);
+  } else if (kind == work_kind::kSearch) {
+    keepSearchResultsInTree(false);
+    refreshViews(kRefreshCacheRoot | kRefreshSearchResults | kRefreshList);
+    dropEmptyDomains(false, true);
+    // A search that ends while the user works elsewhere ends silently.
+    HWND window = mainWindow().window;
+    if (!searchResultsHaveDomains() && GetForegroundWindow() == window) showMessage(window, kNoMatchingDocuments);
+  }
+}
+
+}  // namespace
+
+void handleWorkMessage(UINT message, int kind, LPARAM lParam) {
+  switch (message) {
+    case WM_WORK_BEGIN:
+      beginWork(kind, static_cast<int32_t>(lParam));
+      break;
+    case WM_WORK_RUNNING:
+      updateCommandStates();
+      break;
+    case WM_WORK_STEP:
+      stepProgress();
+      break;
+    case WM_WORK_END:
+      endWork(kind);
+      break;
+    default:
+      break;
+  }
+}

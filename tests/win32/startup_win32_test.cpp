@@ -1,0 +1,144 @@
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/main_window_win32.h"
+#include "app/modal_calls_win32.h"
+#include "app/settings.h"
+#include "app/settings_registry_win32.h"
+#include "app/settings_win32.h"
+#include "app/startup_win32.h"
+#include "app/store_links_win32.h"
+#include "cache/document_store.h"
+#include "desktop_input_lock_win32.h"
+#include "registry_sandbox_win32.h"
+#include "test_paths.h"
+
+namespace {
+
+// What the program's run looked like from its message boxes and from a
+// timer that works the running program as a user would.
+struct Observed {
+  std::vector<std::string> messages;
+  int progressRange = 0;
+  bool workEnded = false;
+  bool windowVisibleAtMessage = false;
+  bool waitCursorAtMessage = false;
+  bool startupCompleteAtMessage = true;
+  int ticks = 0;
+  bool focusMovedByKey = false;
+};
+
+Observed* observed = nullptr;
+
+int WINAPI answerMessageBox(HWND owner, LPCSTR text, LPCSTR, UINT) {
+  observed->messages.push_back(text ? text : "");
+  observed->windowVisibleAtMessage = owner && owner == mainWindow().window && IsWindowVisible(owner);
+  observed->waitCursorAtMessage = GetCursor() == LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT));
+  observed->startupCompleteAtMessage = isStartupComplete();
+  return IDOK;
+}
+
+BOOL WINAPI ignoreHelp(HWND, LPCSTR, UINT, ULONG_PTR) { return TRUE; }
+INT_PTR WINAPI cancelDialog(HINSTANCE, LPCSTR, HWND, DLGPROC, LPARAM) { return IDCANCEL; }
+void WINAPI noteExit(UINT) { observed->messages.push_back("<exit>"); }
+
+// First tick: F6 in the tree, which the loop's accelerators turn into the
+// focus switch. Second tick: the result is noted and the window closed.
+void CALLBACK workTheProgram(HWND, UINT, UINT_PTR timer, DWORD) {
+  const MainWindow& frame = mainWindow();
+  if (!frame.window) return;
+  if (observed->ticks++ == 0) {
+    SetFocus(frame.tree);
+    PostMessageA(frame.tree, WM_KEYDOWN, VK_F6, 1);
+    return;
+  }
+  observed->focusMovedByKey = GetFocus() == frame.list;
+  KillTimer(nullptr, timer);
+  PostMessageA(frame.window, WM_CLOSE, 0, 0);
+}
+
+// The store's hidden lists go to a file of the test's own.
+class Startup : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    hiddenLists = joinPath(makeScratchFolder(), "ZEVO.INI");
+    setProgramHiddenListFile(hiddenLists.c_str());
+    setStartupComplete(false);
+  }
+  void TearDown() override {
+    setProgramHiddenListFile(nullptr);
+    setStartupComplete(false);
+  }
+  DesktopInputLock desktopInput;
+  std::string hiddenLists;
+  RegistrySandbox registry;
+};
+
+TEST_F(Startup, WithoutACacheTheWindowComesUpThenMessage784AndTheProgramRunsOn) {
+  Observed seen;
+  observed = &seen;
+  ModalCalls calls = {answerMessageBox, ignoreHelp, cancelDialog, noteExit};
+  setModalCalls(&calls);
+  setStartupComplete(false);
+  SetTimer(nullptr, 0, 50, workTheProgram);
+
+  int result = runProgram(GetModuleHandleA(nullptr), SW_SHOWNORMAL);
+
+  setModalCalls(nullptr);
+  observed = nullptr;
+  EXPECT_EQ(result, 0);
+  ASSERT_EQ(seen.messages.size(), 1u);
+  EXPECT_EQ(seen.messages[0].rfind("No valid Cache Directory has been found!", 0), 0u) << seen.messages[0];
+  EXPECT_TRUE(seen.windowVisibleAtMessage);
+  EXPECT_FALSE(seen.waitCursorAtMessage);
+  EXPECT_FALSE(seen.startupCompleteAtMessage);
+  EXPECT_TRUE(seen.focusMovedByKey);
+  EXPECT_TRUE(mainWindow().destroying);
+  // Start-up completed, so the exit wrote the settings.
+  DWORD type = 0;
+  EXPECT_EQ(registry.value(RegistryRoot::CurrentUser, kProgramKey, "Configuration", &type).size(), 80u);
+  EXPECT_EQ(type, static_cast<DWORD>(REG_BINARY));
+}
+
+// Notes the progress bar while the preparing worker reads the titles, and
+// closes the window once the work has ended.
+void CALLBACK watchTheWork(HWND, UINT, UINT_PTR timer, DWORD) {
+  const MainWindow& frame = mainWindow();
+  if (!frame.window) return;
+  if (frame.progressActive) {
+    observed->progressRange = static_cast<int>(SendMessageA(frame.progressBar, PBM_GETRANGE, FALSE, 0));
+    return;
+  }
+  if (runningWorkKind() != 0 || ++observed->ticks < 3) return;
+  observed->workEnded = true;
+  KillTimer(nullptr, timer);
+  PostMessageA(frame.window, WM_CLOSE, 0, 0);
+}
+
+TEST_F(Startup, WithTheCacheOfTheProgramsKeyTheTitlesAreReadInTheBackground) {
+  registry.setString(RegistryRoot::CurrentUser, kProgramKey, "Cache", fixturePath("sample").c_str());
+  Observed seen;
+  observed = &seen;
+  ModalCalls calls = {answerMessageBox, ignoreHelp, cancelDialog, noteExit};
+  setModalCalls(&calls);
+  SetTimer(nullptr, 0, 20, watchTheWork);
+
+  int result = runProgram(GetModuleHandleA(nullptr), SW_SHOWNORMAL);
+
+  setModalCalls(nullptr);
+  observed = nullptr;
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(seen.messages.empty()) << seen.messages[0];
+  EXPECT_TRUE(seen.workEnded);
+  ASSERT_NE(programStore(), nullptr);
+  EXPECT_GT(programStore()->cacheRoot.count(), 0);
+  EXPECT_FALSE(mainWindow().progressActive);
+  EXPECT_EQ(runningWorkKind(), 0);
+}
+
+}  // namespace
