@@ -2,6 +2,7 @@
 
 #include "base/named_item.h"
 #include "cache/domain.h"
+#include "cache/store_lock.h"
 #include "format/string_helpers.h"
 
 namespace {
@@ -35,11 +36,12 @@ int compareInMode(const Domain& a, const Domain& b, int32_t magnitude) {
 }  // namespace
 
 int32_t visibleDocumentCount(const Domain& domain, uint32_t mask) {
-  if (domain.flags() & mask) return 0;
+  // The preparing worker changes bits of the same flags words meanwhile.
+  if (lockedFlags(domain) & mask) return 0;
   if (mask == 0) return domain.count();
   int32_t visible = 0;
   for (int32_t i = 0; i < domain.count(); ++i) {
-    if (!(domain.document(i)->flags() & mask)) ++visible;
+    if (!(lockedFlags(*domain.document(i)) & mask)) ++visible;
   }
   return visible;
 }
@@ -57,7 +59,7 @@ void recomputeLatestAccess(RootFolder* folder) {
     uint32_t latest = 0;
     for (int32_t j = 0; j < domain->count(); ++j) {
       const Document* document = domain->document(j);
-      if (!(document->flags() & item_flags::kDeleted) && document->lastAccessed() > latest) {
+      if (!(lockedFlags(*document) & item_flags::kDeleted) && document->lastAccessed() > latest) {
         latest = document->lastAccessed();
       }
     }
@@ -91,4 +93,11 @@ void domainItemText(const char* host, int32_t mode, bool nameReflectsSort, char*
   } else {
     copyBounded(buffer, host, capacity);
   }
+}
+
+bool treeShowsSelectionAlways(uint32_t fileVersionMS, uint32_t fileVersionLS) {
+  if (fileVersionMS == 0x00040000u && fileVersionLS >= 0x000104D2u) return true;
+  uint32_t build = fileVersionLS & 0xFFFF;
+  uint32_t release = fileVersionLS >> 16;
+  return fileVersionMS >= 0x00040046u && (build >= 1115 || release >= 1144);
 }

@@ -38,3 +38,8 @@ int32_t nextDomainSortMode(int32_t mode, DomainSortCommand command);
 // The text of a domain's item: its host, or the host with the labels
 // reversed when the tree sorts hierarchically and the names follow the sort.
 void domainItemText(const char* host, int32_t mode, bool nameReflectsSort, char* buffer, int32_t capacity);
+
+// Whether a common-controls library of this file version (the two words of
+// its fixed version record) shows a tree's selection while the tree has no
+// focus, so that TVS_SHOWSELALWAYS may be asked for.
+bool treeShowsSelectionAlways(uint32_t fileVersionMS, uint32_t fileVersionLS);

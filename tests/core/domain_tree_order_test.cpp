@@ -188,3 +188,20 @@ TEST(DomainTreeText, NamesAreReversedOnlyInHierarchicalOrderWithNameReflectsSort
   domainItemText("www.zoo.com", 0, false, small, sizeof small);
   EXPECT_STREQ(small, "www.");
 }
+
+TEST(DomainTreeStyle, SelectionStaysShownFromTheFixedLibraryVersionsOn) {
+  struct Case {
+    uint32_t ms;
+    uint32_t ls;
+    bool expected;
+  } cases[] = {
+      {0x00040000, 0x000104D2, true},  {0x00040000, 0x000104D1, false}, {0x00040000, 0x00020000, true},
+      {0x00040046, 0x0000045B, true},  {0x00040046, 0x0000045A, false}, {0x00040046, 0x04780000, true},
+      {0x00040047, 0x0477045A, false}, {0x00050050, 0x0B1D0000, true},  {0x00030033, 0xFFFFFFFF, false},
+      {0x00040001, 0xFFFFFFFF, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.ms << " " << c.ls);
+    EXPECT_EQ(treeShowsSelectionAlways(c.ms, c.ls), c.expected);
+  }
+}
