@@ -5,7 +5,9 @@
 //   bench_views_win32 FOLDER_CACHE ROOT_CACHE [REPETITIONS]
 // FOLDER_CACHE holds one host with many documents; ROOT_CACHE is any large
 // cache. Every domain is prepared before the timing, as the worker would
-// have done.
+// have done. The folder is measured once more without listtips: their
+// hook on the list costs a property lookup (a Wine server call) on every
+// message the list receives.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -77,7 +79,7 @@ int listCount(HWND list) { return static_cast<int>(SendMessageA(list, LVM_GETITE
 
 // One cache: the index read, then the selection that fills the list and a
 // refill in place, in a fresh main window.
-bool measure(const char* directory, bool largestDomain, int repetitions) {
+bool measure(const char* directory, bool largestDomain, bool listtips, int repetitions) {
   long entries = 0;
   double readIndex = bestOf(repetitions, [&] {
     entries = 0;
@@ -91,6 +93,11 @@ bool measure(const char* directory, bool largestDomain, int repetitions) {
   }
   for (int32_t i = 0; i < cache.store.cacheRoot.count(); ++i) prepareDomain(&cache.store, cache.store.cacheRoot.domain(i));
   setViewedStore(&cache.store);
+  if (listtips) {
+    programSettings().optionFlags |= settings_flags::kShowListtips;
+  } else {
+    programSettings().optionFlags &= ~settings_flags::kShowListtips;
+  }
   HWND window = createMainWindow(GetModuleHandleA(nullptr));
   if (!window) {
     fprintf(stderr, "bench_views: no main window\n");
@@ -113,7 +120,8 @@ bool measure(const char* directory, bool largestDomain, int repetitions) {
     refreshViews(kRefreshCacheRoot | kRefreshSearchResults | kRefreshList);
     UpdateWindow(frame.list);
   });
-  printf("%s: %ld index entries, %d listed\n", largestDomain ? "largest folder" : "cache root", entries, listed);
+  printf("%s%s: %ld index entries, %d listed\n", largestDomain ? "largest folder" : "cache root",
+         listtips ? "" : " without listtips", entries, listed);
   printf("  read index      %8.1f ms\n", readIndex * 1000);
   printf("  select and fill %8.1f ms  (%.2f x the index read)\n", select * 1000, select / readIndex);
   printf("  refill in place %8.1f ms  (%.2f x the index read)\n", refill * 1000, refill / readIndex);
@@ -136,6 +144,7 @@ int main(int argc, char** argv) {
   InitCommonControlsEx(&controls);
   programSettings() = defaultSettings();
   if (!registerMainWindowClass(GetModuleHandleA(nullptr))) return 1;
-  bool measured = measure(argv[1], true, repetitions) && measure(argv[2], false, repetitions);
+  bool measured = measure(argv[1], true, true, repetitions) && measure(argv[1], true, false, repetitions) &&
+                  measure(argv[2], false, true, repetitions);
   return measured ? 0 : 1;
 }
