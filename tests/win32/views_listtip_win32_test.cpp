@@ -11,25 +11,6 @@ namespace {
 
 const char kLongTitle[] = "Animals of the zoo, every one of them listed by its keeper with a long description";
 
-// The tips read the real cursor and the active window, which every GUI test
-// of the run shares: this test takes its turn with the listtip tests.
-class DesktopInputLock {
- public:
-  DesktopInputLock() : mutex_(CreateMutexA(nullptr, FALSE, "ZevoListTipTestsDesktopInput")) {
-    if (mutex_) WaitForSingleObject(mutex_, 120000);
-  }
-  ~DesktopInputLock() {
-    if (!mutex_) return;
-    ReleaseMutex(mutex_);
-    CloseHandle(mutex_);
-  }
-  DesktopInputLock(const DesktopInputLock&) = delete;
-  DesktopInputLock& operator=(const DesktopInputLock&) = delete;
-
- private:
-  HANDLE mutex_;
-};
-
 bool pumpUntil(DWORD milliseconds, const std::function<bool()>& condition) {
   DWORD start = GetTickCount();
   for (;;) {
@@ -64,8 +45,6 @@ class ViewsListTipTest : public ViewsTest {
     }
     return false;
   }
-
-  DesktopInputLock lock_;
 };
 
 TEST_F(ViewsListTipTest, ACutTitleInTheMainWindowsListShowsWholeInItsTip) {
