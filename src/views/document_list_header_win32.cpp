@@ -46,8 +46,9 @@ void drawHeaderItem(const DRAWITEMSTRUCT& item) {
   header.cchTextMax = sizeof text;
   SendMessageA(item.hwndItem, HDM_GETITEMA, item.itemID, reinterpret_cast<LPARAM>(&header));
   int32_t key = programSettings().documentSortKey;
-  int32_t magnitude = key < 0 ? -key : key;
-  bool sorted = magnitude - 1 == static_cast<int32_t>(item.itemID);
+  // Widened: the stored key comes from the registry and may be any value.
+  int64_t magnitude = key < 0 ? -static_cast<int64_t>(key) : key;
+  bool sorted = magnitude - 1 == static_cast<int64_t>(item.itemID);
 
   int length = lstrlenA(text);
   SIZE extent = {0, 0};
