@@ -13,6 +13,7 @@
 #include "views/document_list_header_win32.h"
 #include "views/domain_order.h"
 #include "views/domain_tree_win32.h"
+#include "views/listed_documents.h"
 #include "views/listtip_win32.h"
 #include "views/viewed_store.h"
 
@@ -29,14 +30,26 @@ constexpr uint32_t kStateImageBits = 0xF000;
 
 struct ListState {
   ListStatistics statistics;
+  // What the items show, so that a recount asks the control only for the
+  // selected items.
+  ListedDocuments listed;
   // Both never above 0; below 0 while suspended.
-  int statisticsSuspension;
-  int redrawSuspension;
-  bool resortPending;
-  DocumentDragStarter dragStarter;
+  int statisticsSuspension = 0;
+  int redrawSuspension = 0;
+  bool resortPending = false;
+  DocumentDragStarter dragStarter = nullptr;
 };
 
-ListState state = {};
+ListState state;
+
+// A new control starts with nothing counted or suspended.
+void resetListState() {
+  state.statistics = ListStatistics{};
+  state.listed.clear();
+  state.statisticsSuspension = 0;
+  state.redrawSuspension = 0;
+  state.resortPending = false;
+}
 
 HWND listWindow() { return mainWindow().list; }
 
@@ -68,11 +81,20 @@ void writeStatusTexts() {
 
 void recountStatistics() {
   state.statistics = ListStatistics{};
-  int count = itemCount();
-  for (int i = 0; i < count; ++i) {
-    UINT itemState = 0;
-    Document* document = documentAt(i, &itemState);
-    countItem(document, 1, (itemState & LVIS_SELECTED) ? 1 : 0);
+  if (!state.listed.complete()) {
+    int count = itemCount();
+    for (int i = 0; i < count; ++i) {
+      UINT itemState = 0;
+      Document* document = documentAt(i, &itemState);
+      countItem(document, 1, (itemState & LVIS_SELECTED) ? 1 : 0);
+    }
+    return;
+  }
+  state.listed.forEach([](const Document* document) { countItem(document, 1, 0); });
+  HWND list = listWindow();
+  for (int i = static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED)); i >= 0;
+       i = static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, i, LVNI_SELECTED))) {
+    countItem(documentAt(i), 0, 1);
   }
 }
 
@@ -131,8 +153,9 @@ SyncResult syncDocumentItem(Document* document, uint32_t mask, bool force, int i
     LVITEMA item = fullItemOf(document, flags);
     if (index == kNoIndex) {
       item.iItem = kAppendAtEnd;
-      bool inserted = SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)) >= 0;
-      return inserted ? SyncResult::Appended : SyncResult::Failed;
+      if (SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)) < 0) return SyncResult::Failed;
+      state.listed.add(document);
+      return SyncResult::Appended;
     }
     item.iItem = index;
     SendMessageA(list, LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item));
@@ -205,6 +228,7 @@ LRESULT onItemInserted(const NMLISTVIEW& change) {
 }
 
 LRESULT onItemDeleted(const NMLISTVIEW& change) {
+  state.listed.remove(reinterpret_cast<const Document*>(change.lParam));
   if (statisticsSuspended()) return FALSE;
   UINT itemState = 0;
   Document* document = documentAt(change.iItem, &itemState);
@@ -228,6 +252,7 @@ LRESULT onItemChanged(const NMLISTVIEW& change) {
 
 LRESULT onAllItemsDeleted() {
   state.statistics = ListStatistics{};
+  state.listed.clear();
   if (!statisticsSuspended()) afterStatisticsChange();
   // No per-item deletions follow.
   return TRUE;
@@ -312,7 +337,7 @@ HWND createDocumentList(HWND parent) {
       WS_EX_CLIENTEDGE, WC_LISTVIEWA, "", WS_CHILD | WS_VISIBLE | LVS_SHAREIMAGELISTS | viewStyle, 0, 0, 0, 0, parent,
       reinterpret_cast<HMENU>(static_cast<INT_PTR>(kDocumentListId)), GetModuleHandleA(nullptr), nullptr);
   if (!list) return nullptr;
-  state = ListState{};
+  resetListState();
   if (!insertColumns(list)) return nullptr;
   const MainWindow& frame = mainWindow();
   SendMessageA(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(frame.smallSystemImages));
