@@ -91,7 +91,8 @@ bool measure(const char* directory, bool largestDomain, bool listtips, int repet
     fprintf(stderr, "bench_views: cannot load %s\n", directory);
     return false;
   }
-  for (int32_t i = 0; i < cache.store.cacheRoot.count(); ++i) prepareDomain(&cache.store, cache.store.cacheRoot.domain(i));
+  for (int32_t i = 0; i < cache.store.cacheRoot.count(); ++i)
+    prepareDomain(&cache.store, cache.store.cacheRoot.domain(i));
   setViewedStore(&cache.store);
   if (listtips) {
     programSettings().optionFlags |= settings_flags::kShowListtips;

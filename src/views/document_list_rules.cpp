@@ -68,8 +68,7 @@ int32_t nextDocumentSortKey(int32_t key, int32_t column) {
   return column == kDateColumn ? -kDateColumn : column;
 }
 
-void countDocument(ListStatistics* statistics, uint32_t documentFlags, int32_t size, int32_t item,
-                   int32_t selection) {
+void countDocument(ListStatistics* statistics, uint32_t documentFlags, int32_t size, int32_t item, int32_t selection) {
   statistics->items += item;
   statistics->selected += selection;
   if (documentFlags & item_flags::kDeleted) {

@@ -29,8 +29,7 @@ struct ListStatistics {
 
 // Counts one document with weight `item` for its item and `selection` for
 // its selection (+1, -1 or 0 each).
-void countDocument(ListStatistics* statistics, uint32_t documentFlags, int32_t size, int32_t item,
-                   int32_t selection);
+void countDocument(ListStatistics* statistics, uint32_t documentFlags, int32_t size, int32_t item, int32_t selection);
 
 // The two status texts: the counts (part 0) and the size (part 1), which is
 // empty when the size is 0 or the progress bar covers the part. Each is cut

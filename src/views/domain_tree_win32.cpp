@@ -65,8 +65,8 @@ void setOverlay(HTREEITEM item, UINT overlay) {
 }
 
 UINT overlayShown(HTREEITEM item) {
-  return static_cast<UINT>(SendMessageA(treeWindow(), TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item),
-                                        TVIS_OVERLAYMASK)) &
+  return static_cast<UINT>(
+             SendMessageA(treeWindow(), TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), TVIS_OVERLAYMASK)) &
          TVIS_OVERLAYMASK;
 }
 
@@ -135,8 +135,7 @@ bool refreshDomainItems(RootFolder* folder, uint32_t mask, HTREEITEM* target) {
     } else if (domain->treeItem) {
       if (overlayShown(itemOf(*domain)) != overlayOf(*domain)) setOverlay(itemOf(*domain), overlayOf(*domain));
     } else {
-      HTREEITEM item =
-          insertItem(itemOf(*folder), domain, kClosedFolderImage, kOpenFolderImage, overlayOf(*domain), 0);
+      HTREEITEM item = insertItem(itemOf(*folder), domain, kClosedFolderImage, kOpenFolderImage, overlayOf(*domain), 0);
       domain->treeItem = reinterpret_cast<uintptr_t>(item);
       if (item) {
         inserted = true;
@@ -286,8 +285,9 @@ void onGetText(NMTVDISPINFOA* request) {
     return;
   }
   const Settings& settings = programSettings();
-  domainItemText(object->name(), settings.domainSortMode, (settings.optionFlags & settings_flags::kNameReflectsSort) != 0,
-                 request->item.pszText, request->item.cchTextMax);
+  domainItemText(object->name(), settings.domainSortMode,
+                 (settings.optionFlags & settings_flags::kNameReflectsSort) != 0, request->item.pszText,
+                 request->item.cchTextMax);
 }
 
 // The context menu of the item under the cursor, for that item; the
@@ -303,8 +303,9 @@ void onRightClick() {
   if (!item) return;
   HMENU menu = contextMenus().tree;
   prepareMenu(menu, item);
-  int command = TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, static_cast<short>(LOWORD(position)),
-                               static_cast<short>(HIWORD(position)), 0, mainWindow().window, nullptr);
+  int command =
+      TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, static_cast<short>(LOWORD(position)),
+                     static_cast<short>(HIWORD(position)), 0, mainWindow().window, nullptr);
   if (command) dispatchCommand(command, item);
 }
 
@@ -346,9 +347,9 @@ bool libraryShowsSelectionAlways() {
 HWND createDomainTree(HWND parent) {
   DWORD style = WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES | TVS_NOTOOLTIPS;
   if (libraryShowsSelectionAlways()) style |= TVS_SHOWSELALWAYS;
-  HWND tree = CreateWindowExA(WS_EX_CLIENTEDGE, WC_TREEVIEWA, "", style, 0, 0, 0, 0, parent,
-                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(kDomainTreeId)), GetModuleHandleA(nullptr),
-                              nullptr);
+  HWND tree =
+      CreateWindowExA(WS_EX_CLIENTEDGE, WC_TREEVIEWA, "", style, 0, 0, 0, 0, parent,
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(kDomainTreeId)), GetModuleHandleA(nullptr), nullptr);
   if (!tree) return nullptr;
   SendMessageA(tree, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(mainWindow().folderImages));
   // A tip that cannot be made leaves the tree without tips.

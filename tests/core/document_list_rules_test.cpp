@@ -36,12 +36,12 @@ TEST(DocumentListSort, ColumnClicksMoveTheKey) {
     int32_t column;
     int32_t expected;
   } cases[] = {
-      {1, 1, -1}, {-1, 1, 1},   // the same column reverses
-      {1, 5, 5},  {5, 5, -5},   // size: ascending first, then descending
-      {1, 6, -6}, {-6, 6, 6},   // date: newest first, then oldest
-      {6, 6, -6}, {-3, 2, 2},   // another column sorts ascending
-      {0, 3, 3},  {42, 4, 4},   // a stored key out of range is replaced
-      {2, 0, 2},  {2, 7, 2},    // a column out of range changes nothing
+      {1, 1, -1},   {-1, 1, 1},  // the same column reverses
+      {1, 5, 5},    {5, 5, -5},  // size: ascending first, then descending
+      {1, 6, -6},   {-6, 6, 6},  // date: newest first, then oldest
+      {6, 6, -6},   {-3, 2, 2},  // another column sorts ascending
+      {0, 3, 3},    {42, 4, 4},  // a stored key out of range is replaced
+      {2, 0, 2},    {2, 7, 2},   // a column out of range changes nothing
       {-4, -4, -4},
   };
   for (const Case& c : cases) {
@@ -107,8 +107,7 @@ TEST(DocumentListStatus, TextsFollowTheSelectionAndTheProgressBar) {
       {stats(12, 2, 1536, 1536), false, "2 Object(s) selected", "1.50 KB (1,536 Bytes)"},
       {stats(12, 2, 1536, 0), false, "2 Object(s) selected", ""},  // selected documents of size 0
       {stats(3, 0, 5000000, 0), false, "3 Object(s)", "4.76 MB (5,000,000 Bytes)"},
-      {stats(3, 0, 3 * static_cast<int64_t>(INT32_MAX), 0), false, "3 Object(s)",
-       "6,144 MB (6,442,450,941 Bytes)"},
+      {stats(3, 0, 3 * static_cast<int64_t>(INT32_MAX), 0), false, "3 Object(s)", "6,144 MB (6,442,450,941 Bytes)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.counts);
@@ -129,8 +128,8 @@ TEST(DocumentListStatus, PatternsTakeTheirValuesWithoutPrintf) {
       {" Contents of '%.120s'", "a", " Contents of 'a'"},
       {"%d Object(s)", "7", "7 Object(s)"},
       {"100%% of %s", "x", "100% of x"},
-      {"%s and %s", "one", "one and "},   // a mark without a value vanishes
-      {"%x stays", "v", "%x stays"},      // not a mark
+      {"%s and %s", "one", "one and "},  // a mark without a value vanishes
+      {"%x stays", "v", "%x stays"},     // not a mark
       {"ends in %", "v", "ends in %"},
   };
   for (const Case& c : cases) {

@@ -55,11 +55,11 @@ TEST(DomainTreeCount, VisibleDocumentsFollowTheMaskAndTheDomainsOwnFlags) {
     int32_t domainA;
     int32_t domainB;
   } cases[] = {
-      {0, 3, 0},                                                      // hidden and deleted out
-      {settings_flags::kTextOnly, 2, 0},                              // and the not-text one
-      {settings_flags::kWebPagesOnly, 2, 0},                          // and the not-web one
+      {0, 3, 0},                              // hidden and deleted out
+      {settings_flags::kTextOnly, 2, 0},      // and the not-text one
+      {settings_flags::kWebPagesOnly, 2, 0},  // and the not-web one
       {settings_flags::kTextOnly | settings_flags::kWebPagesOnly, 1, 0},
-      {settings_flags::kDisplayAll, 4, 2},                            // only the deleted one out
+      {settings_flags::kDisplayAll, 4, 2},                              // only the deleted one out
       {settings_flags::kDisplayAll | settings_flags::kTextOnly, 4, 2},  // the filters rest
   };
   for (const Case& c : cases) {
@@ -117,11 +117,11 @@ TEST(DomainTreeSort, EveryModeOrdersAPairAsTheTreeShowsIt) {
     int expected;  // sign
   } cases[] = {
       {&org, &com, 0, -1},  {&com, &org, 0, 1},   {&org, &org, 0, 0},  // case-blind by name
-      {&org, &com, 1, 1},   {&com, &org, 1, -1},                      // by reversed name
-      {&ten, &two, 1, -1},  {&two, &ten, 0, 1},                      // addresses stay as written
-      {&org, &com, 2, -1},  {&com, &org, 2, 1},                      // oldest first
-      {&org, &com, -2, 1},  {&com, &org, -2, -1},                    // newest first
-      {&org, &com, -1, -1},                                          // a negated mode reverses
+      {&org, &com, 1, 1},   {&com, &org, 1, -1},                       // by reversed name
+      {&ten, &two, 1, -1},  {&two, &ten, 0, 1},                        // addresses stay as written
+      {&org, &com, 2, -1},  {&com, &org, 2, 1},                        // oldest first
+      {&org, &com, -2, 1},  {&com, &org, -2, -1},                      // newest first
+      {&org, &com, -1, -1},                                            // a negated mode reverses
       {&org, &com, 3, 0},   {&org, &com, -3, 0},  {&org, &com, 99, 0}, {&org, &com, INT32_MIN, 0},
   };
   for (const Case& c : cases) {
@@ -173,8 +173,8 @@ TEST(DomainTreeText, NamesAreReversedOnlyInHierarchicalOrderWithNameReflectsSort
     bool reflects;
     const char* expected;
   } cases[] = {
-      {"www.zoo.com", 1, true, "com.zoo.www"}, {"www.zoo.com", 1, false, "www.zoo.com"},
-      {"www.zoo.com", 0, true, "www.zoo.com"}, {"www.zoo.com", -2, true, "www.zoo.com"},
+      {"www.zoo.com", 1, true, "com.zoo.www"},  {"www.zoo.com", 1, false, "www.zoo.com"},
+      {"www.zoo.com", 0, true, "www.zoo.com"},  {"www.zoo.com", -2, true, "www.zoo.com"},
       {"www.zoo.com", -1, true, "www.zoo.com"}, {"10.0.0.2", 1, true, "10.0.0.2"},
       {"localhost", 1, true, "localhost"},
   };

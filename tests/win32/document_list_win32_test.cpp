@@ -130,8 +130,7 @@ TEST_F(DocumentListTest, FiltersAndDisplayAllChangeTheListInPlace) {
       {IDM_WEB_PAGES_ONLY, 3},  // and the ftp text file
       {IDM_TEXT_ONLY, 5},       // the images come back: the ftp files stay away
       {IDM_DISPLAY_ALL, 8},     // everything but the deleted one
-      {IDM_DISPLAY_ALL, 5},
-      {IDM_WEB_PAGES_ONLY, 7},
+      {IDM_DISPLAY_ALL, 5},    {IDM_WEB_PAGES_ONLY, 7},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.command);

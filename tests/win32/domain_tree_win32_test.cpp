@@ -46,7 +46,9 @@ TEST_F(DomainTreeTest, SortCommandsOrderTheDomainsAndNamesFollowOnlyTheHierarchy
     int32_t mode;
   } steps[] = {
       // Name reflects Sort is on by default: hierarchical names read reversed.
-      {IDM_SORT_DOMAINS_HIERARCHICALLY, {"10.0.0.2", "com.alpha.images", "com.zoo.www", "net.beta.ftp", "org.zoo.a"}, 1},
+      {IDM_SORT_DOMAINS_HIERARCHICALLY,
+       {"10.0.0.2", "com.alpha.images", "com.zoo.www", "net.beta.ftp", "org.zoo.a"},
+       1},
       {IDM_NAME_REFLECTS_SORT, {"10.0.0.2", "images.alpha.com", "www.zoo.com", "ftp.beta.net", "a.zoo.org"}, 1},
       {IDM_SORT_DOMAINS_BY_DATE, kNewestFirst, -2},
       {IDM_SORT_DOMAINS_BY_DATE, kOldestFirst, 2},
