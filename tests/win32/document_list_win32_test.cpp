@@ -249,3 +249,45 @@ TEST_F(DocumentListResortTest, ThePendingResortOrdersTheTitlesReadMeanwhile) {
   EXPECT_EQ(cellText(zoo, 0), "Zoo home");
   EXPECT_TRUE(isSelected(zoo)) << "the rewrite keeps the selection";
 }
+
+namespace {
+
+// The commands the list sends to the main window, recorded on their way.
+WNDPROC frameProcedure = nullptr;
+std::vector<int>* sentCommands = nullptr;
+
+LRESULT CALLBACK recordCommands(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND && sentCommands) sentCommands->push_back(LOWORD(wParam));
+  return CallWindowProcA(frameProcedure, window, message, wParam, lParam);
+}
+
+void setAltKey(bool down) {
+  BYTE keys[256];
+  GetKeyboardState(keys);
+  keys[VK_MENU] = down ? 0x80 : 0;
+  SetKeyboardState(keys);
+}
+
+}  // namespace
+
+TEST_F(DocumentListTest, DoubleClicksOpenOrWithAltShowPropertiesAndHeaderClicksSort) {
+  std::vector<int> commands;
+  sentCommands = &commands;
+  frameProcedure =
+      reinterpret_cast<WNDPROC>(SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(recordCommands)));
+  NMITEMACTIVATE click = {};
+  click.hdr.hwndFrom = list();
+  click.hdr.idFrom = kDocumentListId;
+  click.hdr.code = NM_DBLCLK;
+  click.iItem = 0;
+  setAltKey(false);
+  SendMessageA(window, WM_NOTIFY, kDocumentListId, reinterpret_cast<LPARAM>(&click));
+  setAltKey(true);
+  SendMessageA(window, WM_NOTIFY, kDocumentListId, reinterpret_cast<LPARAM>(&click));
+  setAltKey(false);
+  columnClick(4);
+  SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(frameProcedure));
+  sentCommands = nullptr;
+  EXPECT_EQ(commands, (std::vector<int>{IDM_OPEN, IDM_PROPERTIES, IDM_SORT_BY_SIZE}));
+  EXPECT_EQ(programSettings().documentSortKey, 5);
+}
