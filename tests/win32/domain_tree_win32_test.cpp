@@ -188,3 +188,12 @@ TEST_F(DomainTreeTest, NeighboursWalkTheDisplayOrderAcrossBothLevels) {
   command(IDM_PREVIOUS_FOLDER);
   EXPECT_EQ(TreeView_GetSelection(tree()), root);
 }
+
+TEST_F(DomainTreeTest, TheLibraryOfTheSystemKeepsTheSelectionShown) {
+  // Wine's common controls carry a version from 5.80 on, which shows the
+  // selection of an unfocused tree.
+  EXPECT_TRUE(GetWindowLongA(tree(), GWL_STYLE) & TVS_SHOWSELALWAYS);
+  DWORD style = GetWindowLongA(tree(), GWL_STYLE);
+  EXPECT_EQ(style & (TVS_HASBUTTONS | TVS_HASLINES | TVS_NOTOOLTIPS),
+            static_cast<DWORD>(TVS_HASBUTTONS | TVS_HASLINES | TVS_NOTOOLTIPS));
+}
