@@ -18,25 +18,6 @@
 #include "views/domain_tree_win32.h"
 #include "views/viewed_store.h"
 
-// The listtip tests read the real cursor and the active window, which a
-// shown main window takes: every test here takes its turn with them.
-class DesktopInputLock {
- public:
-  DesktopInputLock() : mutex_(CreateMutexA(nullptr, FALSE, "ZevoListTipTestsDesktopInput")) {
-    if (mutex_) WaitForSingleObject(mutex_, 120000);
-  }
-  ~DesktopInputLock() {
-    if (!mutex_) return;
-    ReleaseMutex(mutex_);
-    CloseHandle(mutex_);
-  }
-  DesktopInputLock(const DesktopInputLock&) = delete;
-  DesktopInputLock& operator=(const DesktopInputLock&) = delete;
-
- private:
-  HANDLE mutex_;
-};
-
 class ViewsTest : public MainWindowTest {
  protected:
   void SetUp() override {
@@ -147,7 +128,6 @@ class ViewsTest : public MainWindowTest {
   Document* cacheDocument(const char* url) { return findDocument(store().cacheRoot, url); }
 
  private:
-  DesktopInputLock lock_;
   std::string directory_;
   std::unique_ptr<FixedCacheDirectory> source_;
   std::unique_ptr<DocumentStore> store_;
