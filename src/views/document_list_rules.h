@@ -31,9 +31,9 @@ struct ListStatistics {
 // its selection (+1, -1 or 0 each).
 void countDocument(ListStatistics* statistics, uint32_t documentFlags, int32_t size, int32_t item, int32_t selection);
 
-// The two status texts: the counts (part 0) and the size (part 1), which is
-// empty when the size is 0 or the progress bar covers the part. Each is cut
-// to its capacity.
+// The two status texts: the counts, for the first part of the status bar,
+// and the size, for the second, which is empty when the size is 0 or the
+// progress bar covers that part. Each is cut to its capacity.
 void listStatusTexts(const ListStatistics& statistics, bool progressShown, char* counts, int32_t countsCapacity,
                      char* sizes, int32_t sizesCapacity);
 
