@@ -10,6 +10,7 @@
 #include "app/store_links_win32.h"
 #include "app/wait_cursor_win32.h"
 #include "resource.h"
+#include "views/document_list_win32.h"
 #include "views/domain_tree_win32.h"
 #include "views/listtip_win32.h"
 
@@ -120,11 +121,7 @@ void dispatchCommand(int command, HTREEITEM treeItem) {
     case IDM_WEB_PAGES_ONLY:
       // While Display All is on these filters have no effect; their
       // commands then fall to the item commands, which ignore them.
-      if (programSettings().optionFlags & settings_flags::kDisplayAll) {
-        dispatchItemCommand(command, treeItem);
-      } else {
-        refuseUnavailableCommand();
-      }
+      if (!handleDocumentListCommand(command)) dispatchItemCommand(command, treeItem);
       break;
     case IDM_REFRESH:
       refreshCacheCommand();
@@ -145,25 +142,29 @@ void dispatchCommand(int command, HTREEITEM treeItem) {
     case IDM_SWITCH_PANE:
       switchPane();
       break;
-    case IDM_FIND:
-    case IDM_FIND_NEXT:
     case IDM_SELECT_ALL:
     case IDM_INVERT_SELECTION:
     case IDM_LIST:
     case IDM_DETAILS:
     case IDM_DISPLAY_ALL:
-    case IDM_SORT_DOMAINS_ALPHABETICALLY:
-    case IDM_SORT_DOMAINS_HIERARCHICALLY:
-    case IDM_SORT_DOMAINS_BY_DATE:
-    case IDM_NAME_REFLECTS_SORT:
     case IDM_SORT_BY_TITLE:
     case IDM_SORT_BY_TYPE:
     case IDM_SORT_BY_URL:
     case IDM_SORT_BY_FILE_NAME:
     case IDM_SORT_BY_SIZE:
     case IDM_SORT_BY_DATE:
+      handleDocumentListCommand(command);
+      break;
+    case IDM_SORT_DOMAINS_ALPHABETICALLY:
+    case IDM_SORT_DOMAINS_HIERARCHICALLY:
+    case IDM_SORT_DOMAINS_BY_DATE:
+    case IDM_NAME_REFLECTS_SORT:
     case IDM_PREVIOUS_FOLDER:
     case IDM_NEXT_FOLDER:
+      handleDomainTreeCommand(command);
+      break;
+    case IDM_FIND:
+    case IDM_FIND_NEXT:
     case IDM_INFO:
       refuseUnavailableCommand();
       break;

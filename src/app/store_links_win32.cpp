@@ -10,6 +10,7 @@
 #include "cache/work_listener_win32.h"
 #include "format/string_helpers.h"
 #include "profile/profile_discovery.h"
+#include "views/viewed_store.h"
 
 namespace {
 
@@ -66,6 +67,7 @@ MessageCode createProgramStore() {
   }
   store->directorySource = &profileDirectorySource;
   theProgramStore = store;
+  setViewedStore(store);
   return kSuccess;
 }
 

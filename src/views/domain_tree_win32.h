@@ -2,10 +2,13 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "app/command_states.h"
+class NamedItem;
+struct CommandContext;
 
 // The DomainTree, the left pane: the cache root and the Search Results
-// folder with their domains.
+// folder with their domains. Every item's text comes through the callback
+// and its lParam is the store object it shows; the objects remember their
+// items (treeItem) until the control reports the item deleted.
 
 // The parts of refreshViews.
 constexpr int kRefreshCacheRoot = 1;
@@ -17,8 +20,21 @@ constexpr int kRefreshAll = kRefreshCacheRoot | kRefreshSearchResults | kRefresh
 HWND createDomainTree(HWND parent);
 // WM_NOTIFY from the tree (control id 105).
 LRESULT handleDomainTreeNotify(NMHDR* header);
-// Brings the tree and the list in line with the store.
+// Brings the tree and the list in line with the store after any change.
 void refreshViews(int parts);
 // Fills the folder part of the command snapshot from the given item, or
 // from the selected item when none is given.
 void describeFolderForCommands(HTREEITEM item, CommandContext* context);
+
+// The store object of the selected item, or null.
+NamedItem* selectedFolder();
+// The store object of an item, or null for a null handle.
+NamedItem* folderOfItem(HTREEITEM item);
+// The item before or after the given one in display order, whether or not
+// items are expanded; null at either end and for a null item.
+HTREEITEM neighbourFolder(HTREEITEM item, bool previous);
+
+// The tree's commands: the domain sort modes (1310 to 1312), Name reflects
+// Sort (1313), Previous and Next Folder (1993, 1994). False for any other
+// command.
+bool handleDomainTreeCommand(int command);

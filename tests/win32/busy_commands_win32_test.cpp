@@ -74,6 +74,17 @@ class BusyCommands : public MainWindowTest {
     SendMessageA(frame().list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
   }
   int listItemCount() { return static_cast<int>(SendMessageA(frame().list, LVM_GETITEMCOUNT, 0, 0)); }
+  // The marker is the one item without a document.
+  bool hasMarkerItem() {
+    for (int i = 0; i < listItemCount(); ++i) {
+      LVITEMA item = {};
+      item.mask = LVIF_PARAM;
+      item.iItem = i;
+      SendMessageA(frame().list, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+      if (item.lParam == 0) return true;
+    }
+    return false;
+  }
 
   std::string hiddenLists;
 };
@@ -104,13 +115,15 @@ TEST_F(BusyCommands, WhileDocumentsArePreparedTheConflictingCommandsAreGreyed) {
 
 TEST_F(BusyCommands, RefreshIsRefusedWhileTheWorkerRunsAndReloadsAfterwards) {
   addMarkerItem();
+  int listed = listItemCount();
   command(IDM_REFRESH);
-  EXPECT_EQ(listItemCount(), 1);
+  EXPECT_EQ(listItemCount(), listed);
+  EXPECT_TRUE(hasMarkerItem());
   EXPECT_TRUE(recorder.calls().empty());
 
   letTheWorkerFinish();
   command(IDM_REFRESH);
-  EXPECT_EQ(listItemCount(), 0);
+  EXPECT_FALSE(hasMarkerItem()) << "the reload empties the list before the views fill it again";
   EXPECT_TRUE(recorder.calls().empty());
   letTheWorkerFinish();
   EXPECT_EQ(runningWorkKind(), 0);

@@ -1,0 +1,293 @@
+#include <windows.h>
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/settings.h"
+#include "cache/preparation.h"
+#include "resource.h"
+#include "views/domain_order.h"
+#include "views_fixture_win32.h"
+
+namespace {
+
+constexpr int kAllDocuments = 9;
+constexpr int64_t kAllSizes = 1000 + 2000 + 400 + 300 + 50 + 60000 + 10 + 20 + 5;
+
+UINT stateImageOf(HWND list, int item) {
+  return static_cast<UINT>(SendMessageA(list, LVM_GETITEMSTATE, item, LVIS_STATEIMAGEMASK)) >> 12;
+}
+
+std::string sizeText(int64_t size) {
+  char text[96];
+  formatTotalSize(size, text, sizeof text);
+  return text;
+}
+
+}  // namespace
+
+// The whole cache listed from the root, every domain prepared first so
+// that the titles are read.
+class DocumentListTest : public ViewsTest {
+ protected:
+  void SetUp() override {
+    ViewsTest::SetUp();
+    if (HasFatalFailure()) return;
+    for (int32_t i = 0; i < store().cacheRoot.count(); ++i) prepareDomain(&store(), store().cacheRoot.domain(i));
+    selectCacheRoot();
+  }
+
+  void columnClick(int column) {
+    NMLISTVIEW click = {};
+    click.hdr.hwndFrom = list();
+    click.hdr.idFrom = kDocumentListId;
+    click.hdr.code = LVN_COLUMNCLICK;
+    click.iItem = -1;
+    click.iSubItem = column;
+    SendMessageA(window, WM_NOTIFY, kDocumentListId, reinterpret_cast<LPARAM>(&click));
+  }
+
+  // Every neighbouring pair is in the order of the key.
+  void expectSortedBy(int32_t key) {
+    for (int i = 1; i < listCount(); ++i) {
+      EXPECT_LE(compareDocuments(*listDocument(i - 1), *listDocument(i), key), 0)
+          << "key " << key << " at " << i << ": " << listDocument(i - 1)->name() << " / " << listDocument(i)->name();
+    }
+  }
+};
+
+TEST_F(DocumentListTest, TheRootListsEveryDocumentSortedByTitle) {
+  ASSERT_EQ(listCount(), kAllDocuments);
+  expectSortedBy(1);
+  EXPECT_EQ(cellText(0, 0), "a.gif");
+  EXPECT_EQ(cellText(0, 1), "image/gif");
+  EXPECT_EQ(cellText(0, 2), "http://images.alpha.com/a.gif");
+  EXPECT_EQ(cellText(0, 3), "M0000007.GIF");
+  EXPECT_EQ(cellText(0, 4), "1 KB");
+  EXPECT_EQ(cellText(0, 6), "") << "no seventh column";
+}
+
+TEST_F(DocumentListTest, EveryColumnSortsBothWaysAndTheDateStartsNewest) {
+  struct Step {
+    int column;
+    int32_t key;
+  } steps[] = {
+      {0, -1}, {0, 1}, {1, 2}, {1, -2}, {2, 3}, {2, -3}, {3, 4}, {3, -4}, {4, 5}, {4, -5}, {5, -6}, {5, 6},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.key);
+    columnClick(step.column);
+    EXPECT_EQ(programSettings().documentSortKey, step.key);
+    ASSERT_EQ(listCount(), kAllDocuments);
+    expectSortedBy(step.key);
+  }
+  command(IDM_SORT_BY_SIZE);
+  EXPECT_EQ(listDocument(0)->size(), 5);
+  command(IDM_SORT_BY_SIZE);
+  EXPECT_EQ(listDocument(0)->size(), 60000);
+  command(IDM_SORT_BY_DATE);
+  EXPECT_STREQ(listDocument(0)->name(), "http://images.alpha.com/a.gif") << "newest first";
+}
+
+TEST_F(DocumentListTest, TheHeaderIsOwnerDrawnAndKeepsItsJustification) {
+  HWND header = reinterpret_cast<HWND>(SendMessageA(list(), LVM_GETHEADER, 0, 0));
+  ASSERT_EQ(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0), kDocumentColumnCount);
+  for (int i = 0; i < kDocumentColumnCount; ++i) {
+    HDITEMA item = {};
+    item.mask = HDI_FORMAT;
+    SendMessageA(header, HDM_GETITEMA, i, reinterpret_cast<LPARAM>(&item));
+    EXPECT_TRUE(item.fmt & HDF_OWNERDRAW) << i;
+    EXPECT_EQ(item.fmt & HDF_JUSTIFYMASK, i == 4 ? HDF_RIGHT : HDF_LEFT) << i;
+  }
+  // Painting the header runs the drawing for every column, sorted or not,
+  // wide or too narrow for its arrow.
+  command(IDM_SORT_BY_SIZE);
+  ListView_SetColumnWidth(list(), 4, 12);
+  RedrawWindow(header, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  command(IDM_SORT_BY_TITLE);
+  RedrawWindow(header, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  EXPECT_TRUE(IsWindow(header));
+}
+
+TEST_F(DocumentListTest, FiltersAndDisplayAllChangeTheListInPlace) {
+  Document* hidden = cacheDocument("http://a.zoo.org/index.html");
+  hidden->addFlags(item_flags::kHidden);
+  cacheDocument("http://www.zoo.com/lion.gif")->addFlags(item_flags::kDeleted);
+  refreshViews(kRefreshCacheRoot | kRefreshList);
+  ASSERT_EQ(listCount(), 7);
+  EXPECT_EQ(indexOfUrl("http://a.zoo.org/index.html"), -1);
+
+  // The selection of a document that stays listed survives every change.
+  int kept = indexOfUrl("http://www.zoo.com/");
+  setSelected(kept, true);
+  struct Step {
+    int command;
+    int count;
+  } steps[] = {
+      {IDM_TEXT_ONLY, 4},       // the gif, jpeg and zip go
+      {IDM_WEB_PAGES_ONLY, 3},  // and the ftp text file
+      {IDM_TEXT_ONLY, 5},       // the images come back: the ftp files stay away
+      {IDM_DISPLAY_ALL, 8},     // everything but the deleted one
+      {IDM_DISPLAY_ALL, 5},    {IDM_WEB_PAGES_ONLY, 7},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.command);
+    command(step.command);
+    ASSERT_EQ(listCount(), step.count);
+    EXPECT_EQ(documentListStatistics().items, step.count);
+    int index = indexOfUrl("http://www.zoo.com/");
+    ASSERT_GE(index, 0);
+    EXPECT_TRUE(isSelected(index));
+    expectSortedBy(programSettings().documentSortKey);
+  }
+
+  command(IDM_DISPLAY_ALL);
+  int shown = indexOfUrl("http://a.zoo.org/index.html");
+  ASSERT_GE(shown, 0);
+  EXPECT_EQ(stateImageOf(list(), shown), 1u) << "the no-entry mark";
+  EXPECT_EQ(stateImageOf(list(), kept), 0u);
+  EXPECT_EQ(indexOfUrl("http://www.zoo.com/lion.gif"), -1) << "deleted documents never show";
+  hidden->clearFlags(item_flags::kHidden);
+  refreshViews(kRefreshList);
+  EXPECT_EQ(stateImageOf(list(), indexOfUrl("http://a.zoo.org/index.html")), 0u);
+}
+
+TEST_F(DocumentListTest, StatisticsFollowTheSelectionAndReachTheStatusBar) {
+  EXPECT_EQ(statusText(0), "9 Object(s)");
+  EXPECT_EQ(statusText(1), sizeText(kAllSizes));
+  ListStatistics all = documentListStatistics();
+  EXPECT_EQ(all.items, kAllDocuments);
+  EXPECT_EQ(all.totalSize, kAllSizes);
+
+  setSelected(indexOfUrl("http://www.zoo.com/"), true);
+  setSelected(indexOfUrl("ftp://ftp.beta.net/pub/tools.zip"), true);
+  EXPECT_EQ(statusText(0), "2 Object(s) selected");
+  EXPECT_EQ(statusText(1), sizeText(61000));
+  int first = static_cast<int>(SendMessageA(list(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+  EXPECT_EQ(firstSelectedDocument(), listDocument(first));
+
+  std::vector<std::string> visited;
+  forEachSelectedDocument(
+      [](Document* document, void* out) { static_cast<std::vector<std::string>*>(out)->push_back(document->name()); },
+      &visited);
+  ASSERT_EQ(visited.size(), 2u);
+  EXPECT_LT(indexOfUrl(visited[0]), indexOfUrl(visited[1])) << "in list order";
+
+  command(IDM_INVERT_SELECTION);
+  EXPECT_EQ(GetFocus(), list());
+  ListStatistics inverted = documentListStatistics();
+  EXPECT_EQ(inverted.selected, 7);
+  EXPECT_EQ(inverted.selectedSize, kAllSizes - 61000);
+  EXPECT_EQ(statusText(0), "7 Object(s) selected");
+
+  command(IDM_SELECT_ALL);
+  EXPECT_EQ(documentListStatistics().selected, kAllDocuments);
+  EXPECT_EQ(documentListStatistics().selectedSize, kAllSizes);
+  command(IDM_INVERT_SELECTION);
+  EXPECT_EQ(documentListStatistics().selected, 0);
+  EXPECT_EQ(statusText(0), "9 Object(s)");
+  EXPECT_EQ(firstSelectedDocument(), nullptr);
+}
+
+TEST_F(DocumentListTest, SelectedHiddenAndDeletedAreCountedApart) {
+  cacheDocument("http://www.zoo.com/")->addFlags(item_flags::kHidden);
+  command(IDM_DISPLAY_ALL);
+  ASSERT_EQ(listCount(), kAllDocuments);
+  setSelected(indexOfUrl("http://www.zoo.com/"), true);
+  setSelected(indexOfUrl("http://a.zoo.org/index.html"), true);
+  ListStatistics s = documentListStatistics();
+  EXPECT_EQ(s.selected, 2);
+  EXPECT_EQ(s.selectedHidden, 1);
+  EXPECT_EQ(s.selectedDeleted, 0);
+  EXPECT_EQ(s.selectedSize, 1300);
+}
+
+TEST_F(DocumentListTest, ViewCommandsSwitchTheControlsStyle) {
+  command(IDM_LIST);
+  EXPECT_EQ(GetWindowLongA(list(), GWL_STYLE) & LVS_TYPEMASK, LVS_LIST);
+  EXPECT_FALSE(programSettings().optionFlags & settings_flags::kDetailsView);
+  command(IDM_DETAILS);
+  EXPECT_EQ(GetWindowLongA(list(), GWL_STYLE) & LVS_TYPEMASK, LVS_REPORT);
+  EXPECT_TRUE(programSettings().optionFlags & settings_flags::kDetailsView);
+}
+
+// An empty folder: Select All only moves the focus.
+using DocumentListEmptyTest = ViewsTest;
+
+TEST_F(DocumentListEmptyTest, SelectAllOnAnEmptyListOnlyFocusesIt) {
+  for (int32_t i = 0; i < store().cacheRoot.count(); ++i) {
+    Domain* domain = store().cacheRoot.domain(i);
+    for (int32_t j = 0; j < domain->count(); ++j) domain->document(j)->addFlags(item_flags::kHidden);
+  }
+  refreshViews(kRefreshCacheRoot | kRefreshList);
+  ASSERT_EQ(listCount(), 0);
+  SetFocus(tree());
+  command(IDM_SELECT_ALL);
+  EXPECT_EQ(GetFocus(), list());
+  EXPECT_EQ(documentListStatistics().selected, 0);
+  EXPECT_EQ(statusText(0), "0 Object(s)");
+  EXPECT_EQ(statusText(1), "");
+}
+
+using DocumentListResortTest = ViewsTest;
+
+// The root lists the documents before their titles are read; the end of
+// preparation rewrites every kept item and sorts again.
+TEST_F(DocumentListResortTest, ThePendingResortOrdersTheTitlesReadMeanwhile) {
+  selectCacheRoot();
+  ASSERT_EQ(listCount(), kAllDocuments);
+  int zoo = indexOfUrl("http://www.zoo.com/");
+  setSelected(zoo, true);
+  for (int32_t i = 0; i < store().cacheRoot.count(); ++i) prepareDomain(&store(), store().cacheRoot.domain(i));
+  markDocumentListForResort();
+  refreshViews(kRefreshCacheRoot | kRefreshSearchResults | kRefreshList);
+  ASSERT_EQ(listCount(), kAllDocuments);
+  for (int i = 1; i < listCount(); ++i) EXPECT_LE(compareDocuments(*listDocument(i - 1), *listDocument(i), 1), 0);
+  zoo = indexOfUrl("http://www.zoo.com/");
+  EXPECT_EQ(cellText(zoo, 0), "Zoo home");
+  EXPECT_TRUE(isSelected(zoo)) << "the rewrite keeps the selection";
+}
+
+namespace {
+
+// The commands the list sends to the main window, recorded on their way.
+WNDPROC frameProcedure = nullptr;
+std::vector<int>* sentCommands = nullptr;
+
+LRESULT CALLBACK recordCommands(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND && sentCommands) sentCommands->push_back(LOWORD(wParam));
+  return CallWindowProcA(frameProcedure, window, message, wParam, lParam);
+}
+
+void setAltKey(bool down) {
+  BYTE keys[256];
+  GetKeyboardState(keys);
+  keys[VK_MENU] = down ? 0x80 : 0;
+  SetKeyboardState(keys);
+}
+
+}  // namespace
+
+TEST_F(DocumentListTest, DoubleClicksOpenOrWithAltShowPropertiesAndHeaderClicksSort) {
+  std::vector<int> commands;
+  sentCommands = &commands;
+  frameProcedure =
+      reinterpret_cast<WNDPROC>(SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(recordCommands)));
+  NMITEMACTIVATE click = {};
+  click.hdr.hwndFrom = list();
+  click.hdr.idFrom = kDocumentListId;
+  click.hdr.code = NM_DBLCLK;
+  click.iItem = 0;
+  setAltKey(false);
+  SendMessageA(window, WM_NOTIFY, kDocumentListId, reinterpret_cast<LPARAM>(&click));
+  setAltKey(true);
+  SendMessageA(window, WM_NOTIFY, kDocumentListId, reinterpret_cast<LPARAM>(&click));
+  setAltKey(false);
+  columnClick(4);
+  SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(frameProcedure));
+  sentCommands = nullptr;
+  EXPECT_EQ(commands, (std::vector<int>{IDM_OPEN, IDM_PROPERTIES, IDM_SORT_BY_SIZE}));
+  EXPECT_EQ(programSettings().documentSortKey, 5);
+}
