@@ -41,7 +41,35 @@ ATOM tipAtom = 0;
 
 LPCSTR propertyName() { return reinterpret_cast<LPCSTR>(static_cast<ULONG_PTR>(tipAtom)); }
 
+// The property is the hook's record, but reading it is a round trip to the
+// Wine server (about 40 microseconds), and the hook is looked up for every
+// message the control receives: filling a list of 10,000 items paid over
+// half a second for it. The few hooked controls are kept here as well.
+struct KnownHook {
+  HWND control;
+  ControlHook* hook;
+};
+KnownHook knownHooks[4];
+
+void rememberHook(HWND control, ControlHook* hook) {
+  for (KnownHook& known : knownHooks) {
+    if (!known.control) {
+      known = KnownHook{control, hook};
+      return;
+    }
+  }
+}
+
+void forgetHook(HWND control) {
+  for (KnownHook& known : knownHooks) {
+    if (known.control == control) known = KnownHook{nullptr, nullptr};
+  }
+}
+
 ControlHook* hookOf(HWND control) {
+  for (const KnownHook& known : knownHooks) {
+    if (known.control == control) return known.hook;
+  }
   if (!tipAtom) return nullptr;
   return static_cast<ControlHook*>(GetPropA(control, propertyName()));
 }
@@ -95,6 +123,7 @@ void releaseHook(ControlHook* hook, bool isList) {
     delete static_cast<TreeHook*>(hook);
   }
   RemovePropA(control, propertyName());
+  forgetHook(control);
 }
 
 bool commonControlsOfferInitEx() {
@@ -379,6 +408,7 @@ bool installHook(ControlHook* hook, WNDPROC procedure) {
     return false;
   }
   hook->previous = reinterpret_cast<WNDPROC>(previous);
+  rememberHook(hook->control, hook);
   return true;
 }
 
