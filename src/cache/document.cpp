@@ -53,6 +53,16 @@ bool staysInsideFolder(const char* name) {
   }
 }
 
+// A text of `length` bytes, released with releaseText; null when memory ran
+// out.
+char* copyOfRange(const char* text, size_t length) {
+  char* copy = new (std::nothrow) char[length + 1];
+  if (!copy) return nullptr;
+  memcpy(copy, text, length);
+  copy[length] = 0;
+  return copy;
+}
+
 int compareNumbers(int64_t a, int64_t b) { return (a > b) - (a < b); }
 
 }  // namespace
@@ -61,19 +71,12 @@ Document::Document(const IndexRecord& record, const char* url, ItemArray* typeLi
   if (host) *host = nullptr;
   if (status() != 0) return;
   setStatus(kNoSchemeOrHost);
-  ParsedUrl parsed;
-  if (parseUrl(&parsed, name()) != 0) {
-    setStatus(-1);
-    return;
-  }
-  if (!parsed.scheme || !parsed.host) return;
+  UrlLandmarks parts;
+  locateUrlLandmarks(name(), &parts);
+  if (!parts.schemeLength || !parts.host) return;
 
   setStatus(-1);
-  if (parsed.file) {
-    title_ = duplicateOrEmpty(parsed.file);
-  } else {
-    title_ = loadStringCopy(9);
-  }
+  title_ = parts.file ? copyOfRange(parts.file, parts.fileLength) : loadStringCopy(9);
   if (!title_) return;
   lastModified_ = record.lastModified;
   lastAccessed_ = record.lastAccessed;
@@ -91,7 +94,7 @@ Document::Document(const IndexRecord& record, const char* url, ItemArray* typeLi
   if (!startsWithHttp(name())) flags |= item_flags::kNotWeb;
   setFlags(flags);
   if (host) {
-    *host = duplicateOrEmpty(parsed.host);
+    *host = copyOfRange(parts.host, parts.hostLength);
     if (!*host) return;
   }
   setStatus(0);

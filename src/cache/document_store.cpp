@@ -1,5 +1,7 @@
 #include "cache/document_store.h"
 
+#include <string.h>
+
 #include <new>
 
 #include "cache/cache_index.h"
@@ -93,22 +95,29 @@ bool DocumentStore::setProfile(const char* profile) { return replaceText(&profil
 bool addIndexEntry(const IndexRecord& record, char* url, void* user) {
   DocumentStore* store = static_cast<DocumentStore*>(user);
   replaceByte(url, '\\', '/');
-  char* host = nullptr;
-  Document* document = createDocument(record, url, &store->typeList, &host);
+  Document* document = createDocument(record, url, &store->typeList);
   if (!document) return false;
   if (document->status() != 0) {
     bool goOn = document->status() != -1;
     delete document;
-    releaseText(host);
     return goOn;
   }
-  Domain* domain = store->loadingHosts.find(host);
+  // A complete document has a host; it is looked up where it stands in the
+  // URL, and copied only for a domain the index does not know yet.
+  UrlLandmarks parts;
+  locateUrlLandmarks(document->name(), &parts);
+  Domain* domain = store->loadingHosts.find(parts.host, parts.hostLength);
   if (!domain) {
-    domain = domainForHost(&store->cacheRoot, host);
+    char* host = new (std::nothrow) char[parts.hostLength + 1];
+    if (host) {
+      memcpy(host, parts.host, parts.hostLength);
+      host[parts.hostLength] = 0;
+      domain = domainForHost(&store->cacheRoot, host);
+      delete[] host;
+    }
     // The index only saves searches: a domain it cannot take is still found.
     if (domain && !store->loadingHosts.find(domain->name())) store->loadingHosts.add(domain);
   }
-  releaseText(host);
   // Filed at the end; settleIndexEntries sorts the domain once.
   if (!domain || domain->insertAt(domain->count(), document) < 0) {
     delete document;
@@ -124,7 +133,7 @@ void settleIndexEntries(DocumentStore* store) {
   RootFolder& root = store->cacheRoot;
   for (int32_t i = 0; i < root.count(); ++i) {
     Domain* domain = root.domain(i);
-    domain->sortStable();
+    domain->sortStableByName();
     dropDuplicateUrls(domain);
   }
 }
