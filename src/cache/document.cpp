@@ -14,8 +14,12 @@
 #include "extract/url.h"
 #include "format/formatting.h"
 #include "format/string_helpers.h"
+#include "platform/platform.h"
 
 namespace {
+
+// The room of a string-table text.
+constexpr size_t kUnknownTitleCapacity = 260;
 
 // Titles are looked for in this many bytes first, so that a typical page
 // costs one small read.
@@ -76,14 +80,27 @@ Document::Document(const IndexRecord& record, const char* url, ItemArray* typeLi
   if (!parts.schemeLength || !parts.host) return;
 
   setStatus(-1);
-  title_ = parts.file ? copyOfRange(parts.file, parts.fileLength) : loadStringCopy(9);
-  if (!title_) return;
+  char unknown[kUnknownTitleCapacity];
+  const char* title = parts.file;
+  size_t titleLength = parts.fileLength;
+  if (!title) {
+    titleLength = static_cast<size_t>(platform::loadString(9, unknown, sizeof unknown));
+    title = unknown;
+  }
+  // The local file name and the first title share one block: a load builds
+  // 100,000 documents, and most titles stay the one taken from the URL.
+  const char* fileName = record.localFileName ? record.localFileName : "";
+  size_t fileNameLength = strlen(fileName);
+  localFileName_ = new (std::nothrow) char[fileNameLength + 1 + titleLength + 1];
+  if (!localFileName_) return;
+  memcpy(localFileName_, fileName, fileNameLength + 1);
+  title_ = localFileName_ + fileNameLength + 1;
+  memcpy(title_, title, titleLength);
+  title_[titleLength] = 0;
   lastModified_ = record.lastModified;
   lastAccessed_ = record.lastAccessed;
   expires_ = record.expires;
   size_ = record.contentLength;
-  localFileName_ = duplicateOrEmpty(record.localFileName);
-  if (!localFileName_) return;
   typeNumber_ = typeNumberOf(typeList, record.contentType ? record.contentType : "");
   if (typeNumber_ < 0) return;
   typeName_ = typeList->at(typeNumber_)->name();
@@ -104,8 +121,12 @@ Document* createDocument(const IndexRecord& record, const char* url, ItemArray* 
   return new (std::nothrow) Document(record, url, typeList, host);
 }
 
+bool Document::ownsTitle(const char* title) const {
+  return title && (!localFileName_ || title != localFileName_ + strlen(localFileName_) + 1);
+}
+
 Document::~Document() {
-  releaseText(title_);
+  if (ownsTitle(title_)) releaseText(title_);
   releaseText(localFileName_);
 }
 
@@ -127,7 +148,7 @@ void Document::installTitle(char* pageTitle) {
     title_ = pageTitle;
     clearFlags(item_flags::kTitlePending);
   }
-  releaseText(old);
+  if (ownsTitle(old)) releaseText(old);
 }
 
 void Document::installIcon(int32_t newIcon) {

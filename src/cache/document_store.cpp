@@ -38,13 +38,30 @@ Domain* domainForHost(RootFolder* root, const char* host) {
   return domain;
 }
 
+// Whether two names compare equal. Where the collation is the byte order of
+// lowered texts, equal names have equal lengths and lower alike byte by
+// byte, compared from the end, where the URLs of one host differ.
+bool sameNames(const Domain& domain, const NamedItem* a, const NamedItem* b, const unsigned char* lower) {
+  if (!lower) return domain.compareItems(a, b) == 0;
+  const unsigned char* x = reinterpret_cast<const unsigned char*>(a->name());
+  const unsigned char* y = reinterpret_cast<const unsigned char*>(b->name());
+  size_t length = strlen(a->name());
+  if (strlen(b->name()) != length) return false;
+  while (length > 0) {
+    --length;
+    if (x[length] != y[length] && lower[x[length]] != lower[y[length]]) return false;
+  }
+  return true;
+}
+
 // Keeps the survivor of a run of equal URLs, which lie in reading order
 // after a stable sort: a later entry replaces the one kept unless that one
 // was accessed later.
 void dropDuplicateUrls(Domain* domain) {
+  const unsigned char* lower = platform::collationFoldTable();
   int32_t kept = 0;
   for (int32_t i = 1; i < domain->count();) {
-    if (domain->compareItems(domain->at(kept), domain->at(i)) != 0) {
+    if (!sameNames(*domain, domain->at(kept), domain->at(i), lower)) {
       kept = i++;
       continue;
     }
