@@ -26,8 +26,7 @@ Domain* HostIndex::find(const char* host, size_t length) const {
   for (uint32_t i = hash & (capacity_ - 1);; i = (i + 1) & (capacity_ - 1)) {
     const Slot& slot = slots_[i];
     if (!slot.domain) return nullptr;
-    const char* name = slot.domain->name();
-    if (slot.hash == hash && strncmp(name, host, length) == 0 && name[length] == 0) return slot.domain;
+    if (slot.hash == hash && strncmp(slot.name, host, length) == 0 && slot.name[length] == 0) return slot.domain;
   }
 }
 
@@ -51,10 +50,11 @@ bool HostIndex::add(Domain* domain) {
   // At most half full, so that probes stay short and a free slot always ends
   // a search.
   if ((count_ + 1) * 2 > capacity_ && !grow()) return false;
-  uint32_t hash = hashOf(domain->name(), strlen(domain->name()));
+  const char* name = domain->name();
+  uint32_t hash = hashOf(name, strlen(name));
   uint32_t i = hash & (capacity_ - 1);
   while (slots_[i].domain) i = (i + 1) & (capacity_ - 1);
-  slots_[i] = Slot{hash, domain};
+  slots_[i] = Slot{hash, name, domain};
   ++count_;
   return true;
 }

@@ -24,8 +24,11 @@ class HostIndex {
   void clear();
 
  private:
+  // The name beside the domain, so that a probe reads one slot and the
+  // text, not the domain object too.
   struct Slot {
     uint32_t hash;
+    const char* name;
     Domain* domain;
   };
   bool grow();
