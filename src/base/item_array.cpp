@@ -1,9 +1,12 @@
 #include "base/item_array.h"
 
-#include <new>
 #include <string.h>
 
+#include <algorithm>
+#include <new>
+
 #include "format/string_helpers.h"
+#include "platform/platform.h"
 
 ItemArray::ItemArray(const char* name, int32_t capacity, int32_t step, Options options)
     : NamedItem(name), items_(nullptr), count_(0), capacity_(0), step_(step > 0 ? step : 1), options_(options) {
@@ -230,4 +233,42 @@ void ItemArray::sortStable() {
   }
   if (from != items_) memcpy(items_, from, sizeof(NamedItem*) * count_);
   delete[] spare;
+}
+
+namespace {
+
+struct LoweredName {
+  const char* key;
+  NamedItem* item;
+};
+
+}  // namespace
+
+void ItemArray::sortStableByName() {
+  const unsigned char* lower = platform::collationFoldTable();
+  if (!lower || count_ < 2) {
+    sortStable();
+    return;
+  }
+  size_t total = 0;
+  for (int32_t i = 0; i < count_; ++i) total += strlen(items_[i]->name()) + 1;
+  char* keys = new (std::nothrow) char[total];
+  LoweredName* entries = keys ? new (std::nothrow) LoweredName[count_] : nullptr;
+  if (!entries) {
+    delete[] keys;
+    sortStable();
+    return;
+  }
+  char* key = keys;
+  for (int32_t i = 0; i < count_; ++i) {
+    entries[i] = LoweredName{key, items_[i]};
+    for (const char* c = items_[i]->name(); *c; ++c) *key++ = static_cast<char>(lower[static_cast<unsigned char>(*c)]);
+    *key++ = 0;
+  }
+  // strcmp compares as unsigned bytes: the order of the lowered texts.
+  std::stable_sort(entries, entries + count_,
+                   [](const LoweredName& a, const LoweredName& b) { return strcmp(a.key, b.key) < 0; });
+  for (int32_t i = 0; i < count_; ++i) items_[i] = entries[i].item;
+  delete[] entries;
+  delete[] keys;
 }

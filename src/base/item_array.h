@@ -57,6 +57,12 @@ class ItemArray : public NamedItem {
   // order: for a sorted list filled by insertAt at the end in bulk, which
   // costs O(n log n) where sorted additions cost O(n^2).
   void sortStable();
+  // The order of sortStable for a list whose compareItems is the base
+  // comparison of names. Where the collation is the byte order of lowered
+  // texts, each name is lowered once into a block beside its item, so that
+  // a comparison neither reaches the item nor lowers bytes again; otherwise
+  // it is sortStable.
+  void sortStableByName();
 
   // Nested lists.
   void removeAllNested();

@@ -14,8 +14,12 @@
 #include "extract/url.h"
 #include "format/formatting.h"
 #include "format/string_helpers.h"
+#include "platform/platform.h"
 
 namespace {
+
+// The room of a string-table text.
+constexpr size_t kUnknownTitleCapacity = 260;
 
 // Titles are looked for in this many bytes first, so that a typical page
 // costs one small read.
@@ -53,6 +57,16 @@ bool staysInsideFolder(const char* name) {
   }
 }
 
+// A text of `length` bytes, released with releaseText; null when memory ran
+// out.
+char* copyOfRange(const char* text, size_t length) {
+  char* copy = new (std::nothrow) char[length + 1];
+  if (!copy) return nullptr;
+  memcpy(copy, text, length);
+  copy[length] = 0;
+  return copy;
+}
+
 int compareNumbers(int64_t a, int64_t b) { return (a > b) - (a < b); }
 
 }  // namespace
@@ -61,26 +75,32 @@ Document::Document(const IndexRecord& record, const char* url, ItemArray* typeLi
   if (host) *host = nullptr;
   if (status() != 0) return;
   setStatus(kNoSchemeOrHost);
-  ParsedUrl parsed;
-  if (parseUrl(&parsed, name()) != 0) {
-    setStatus(-1);
-    return;
-  }
-  if (!parsed.scheme || !parsed.host) return;
+  UrlLandmarks parts;
+  locateUrlLandmarks(name(), &parts);
+  if (!parts.schemeLength || !parts.host) return;
 
   setStatus(-1);
-  if (parsed.file) {
-    title_ = duplicateOrEmpty(parsed.file);
-  } else {
-    title_ = loadStringCopy(9);
+  char unknown[kUnknownTitleCapacity];
+  const char* title = parts.file;
+  size_t titleLength = parts.fileLength;
+  if (!title) {
+    titleLength = static_cast<size_t>(platform::loadString(9, unknown, sizeof unknown));
+    title = unknown;
   }
-  if (!title_) return;
+  // The local file name and the first title share one block: a load builds
+  // 100,000 documents, and most titles stay the one taken from the URL.
+  const char* fileName = record.localFileName ? record.localFileName : "";
+  size_t fileNameLength = strlen(fileName);
+  localFileName_ = new (std::nothrow) char[fileNameLength + 1 + titleLength + 1];
+  if (!localFileName_) return;
+  memcpy(localFileName_, fileName, fileNameLength + 1);
+  title_ = localFileName_ + fileNameLength + 1;
+  memcpy(title_, title, titleLength);
+  title_[titleLength] = 0;
   lastModified_ = record.lastModified;
   lastAccessed_ = record.lastAccessed;
   expires_ = record.expires;
   size_ = record.contentLength;
-  localFileName_ = duplicateOrEmpty(record.localFileName);
-  if (!localFileName_) return;
   typeNumber_ = typeNumberOf(typeList, record.contentType ? record.contentType : "");
   if (typeNumber_ < 0) return;
   typeName_ = typeList->at(typeNumber_)->name();
@@ -91,7 +111,7 @@ Document::Document(const IndexRecord& record, const char* url, ItemArray* typeLi
   if (!startsWithHttp(name())) flags |= item_flags::kNotWeb;
   setFlags(flags);
   if (host) {
-    *host = duplicateOrEmpty(parsed.host);
+    *host = copyOfRange(parts.host, parts.hostLength);
     if (!*host) return;
   }
   setStatus(0);
@@ -101,8 +121,12 @@ Document* createDocument(const IndexRecord& record, const char* url, ItemArray* 
   return new (std::nothrow) Document(record, url, typeList, host);
 }
 
+bool Document::ownsTitle(const char* title) const {
+  return title && (!localFileName_ || title != localFileName_ + strlen(localFileName_) + 1);
+}
+
 Document::~Document() {
-  releaseText(title_);
+  if (ownsTitle(title_)) releaseText(title_);
   releaseText(localFileName_);
 }
 
@@ -124,7 +148,7 @@ void Document::installTitle(char* pageTitle) {
     title_ = pageTitle;
     clearFlags(item_flags::kTitlePending);
   }
-  releaseText(old);
+  if (ownsTitle(old)) releaseText(old);
 }
 
 void Document::installIcon(int32_t newIcon) {

@@ -52,6 +52,10 @@ class Document : public NamedItem {
   const char* typeName_ = "";
   int32_t typeNumber_ = 0;
   int32_t icon_ = 0;
+  // Whether a title is a text of its own: the first title lies in the
+  // block of the local file name, behind it.
+  bool ownsTitle(const char* title) const;
+
   char* localFileName_ = nullptr;
   int32_t size_ = 0;
   uint32_t lastModified_ = 0;

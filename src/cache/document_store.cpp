@@ -1,5 +1,7 @@
 #include "cache/document_store.h"
 
+#include <string.h>
+
 #include <new>
 
 #include "cache/cache_index.h"
@@ -36,13 +38,30 @@ Domain* domainForHost(RootFolder* root, const char* host) {
   return domain;
 }
 
+// Whether two names compare equal. Where the collation is the byte order of
+// lowered texts, equal names have equal lengths and lower alike byte by
+// byte, compared from the end, where the URLs of one host differ.
+bool sameNames(const Domain& domain, const NamedItem* a, const NamedItem* b, const unsigned char* lower) {
+  if (!lower) return domain.compareItems(a, b) == 0;
+  const unsigned char* x = reinterpret_cast<const unsigned char*>(a->name());
+  const unsigned char* y = reinterpret_cast<const unsigned char*>(b->name());
+  size_t length = strlen(a->name());
+  if (strlen(b->name()) != length) return false;
+  while (length > 0) {
+    --length;
+    if (x[length] != y[length] && lower[x[length]] != lower[y[length]]) return false;
+  }
+  return true;
+}
+
 // Keeps the survivor of a run of equal URLs, which lie in reading order
 // after a stable sort: a later entry replaces the one kept unless that one
 // was accessed later.
 void dropDuplicateUrls(Domain* domain) {
+  const unsigned char* lower = platform::collationFoldTable();
   int32_t kept = 0;
   for (int32_t i = 1; i < domain->count();) {
-    if (domain->compareItems(domain->at(kept), domain->at(i)) != 0) {
+    if (!sameNames(*domain, domain->at(kept), domain->at(i), lower)) {
       kept = i++;
       continue;
     }
@@ -93,22 +112,29 @@ bool DocumentStore::setProfile(const char* profile) { return replaceText(&profil
 bool addIndexEntry(const IndexRecord& record, char* url, void* user) {
   DocumentStore* store = static_cast<DocumentStore*>(user);
   replaceByte(url, '\\', '/');
-  char* host = nullptr;
-  Document* document = createDocument(record, url, &store->typeList, &host);
+  Document* document = createDocument(record, url, &store->typeList);
   if (!document) return false;
   if (document->status() != 0) {
     bool goOn = document->status() != -1;
     delete document;
-    releaseText(host);
     return goOn;
   }
-  Domain* domain = store->loadingHosts.find(host);
+  // A complete document has a host; it is looked up where it stands in the
+  // URL, and copied only for a domain the index does not know yet.
+  UrlLandmarks parts;
+  locateUrlLandmarks(document->name(), &parts);
+  Domain* domain = store->loadingHosts.find(parts.host, parts.hostLength);
   if (!domain) {
-    domain = domainForHost(&store->cacheRoot, host);
+    char* host = new (std::nothrow) char[parts.hostLength + 1];
+    if (host) {
+      memcpy(host, parts.host, parts.hostLength);
+      host[parts.hostLength] = 0;
+      domain = domainForHost(&store->cacheRoot, host);
+      delete[] host;
+    }
     // The index only saves searches: a domain it cannot take is still found.
     if (domain && !store->loadingHosts.find(domain->name())) store->loadingHosts.add(domain);
   }
-  releaseText(host);
   // Filed at the end; settleIndexEntries sorts the domain once.
   if (!domain || domain->insertAt(domain->count(), document) < 0) {
     delete document;
@@ -124,7 +150,7 @@ void settleIndexEntries(DocumentStore* store) {
   RootFolder& root = store->cacheRoot;
   for (int32_t i = 0; i < root.count(); ++i) {
     Domain* domain = root.domain(i);
-    domain->sortStable();
+    domain->sortStableByName();
     dropDuplicateUrls(domain);
   }
 }

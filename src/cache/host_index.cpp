@@ -7,9 +7,10 @@
 
 namespace {
 
-uint32_t hashOf(const char* text) {
+uint32_t hashOf(const char* text, size_t length) {
   uint32_t hash = 2166136261u;
-  for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c; ++c) hash = (hash ^ *c) * 16777619u;
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
+  for (size_t i = 0; i < length; ++i) hash = (hash ^ bytes[i]) * 16777619u;
   return hash;
 }
 
@@ -17,13 +18,15 @@ uint32_t hashOf(const char* text) {
 
 HostIndex::~HostIndex() { delete[] slots_; }
 
-Domain* HostIndex::find(const char* host) const {
+Domain* HostIndex::find(const char* host) const { return find(host, strlen(host)); }
+
+Domain* HostIndex::find(const char* host, size_t length) const {
   if (count_ == 0) return nullptr;
-  uint32_t hash = hashOf(host);
+  uint32_t hash = hashOf(host, length);
   for (uint32_t i = hash & (capacity_ - 1);; i = (i + 1) & (capacity_ - 1)) {
     const Slot& slot = slots_[i];
     if (!slot.domain) return nullptr;
-    if (slot.hash == hash && strcmp(slot.domain->name(), host) == 0) return slot.domain;
+    if (slot.hash == hash && strncmp(slot.name, host, length) == 0 && slot.name[length] == 0) return slot.domain;
   }
 }
 
@@ -47,10 +50,11 @@ bool HostIndex::add(Domain* domain) {
   // At most half full, so that probes stay short and a free slot always ends
   // a search.
   if ((count_ + 1) * 2 > capacity_ && !grow()) return false;
-  uint32_t hash = hashOf(domain->name());
+  const char* name = domain->name();
+  uint32_t hash = hashOf(name, strlen(name));
   uint32_t i = hash & (capacity_ - 1);
   while (slots_[i].domain) i = (i + 1) & (capacity_ - 1);
-  slots_[i] = Slot{hash, domain};
+  slots_[i] = Slot{hash, name, domain};
   ++count_;
   return true;
 }

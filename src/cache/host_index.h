@@ -1,4 +1,5 @@
 #pragma once
+#include <stddef.h>
 #include <stdint.h>
 
 class Domain;
@@ -16,13 +17,18 @@ class HostIndex {
   HostIndex& operator=(const HostIndex&) = delete;
 
   Domain* find(const char* host) const;
+  // The same for the first `length` bytes of the text (a host inside a URL).
+  Domain* find(const char* host, size_t length) const;
   // False when memory ran out (the index then stays as it was).
   bool add(Domain* domain);
   void clear();
 
  private:
+  // The name beside the domain, so that a probe reads one slot and the
+  // text, not the domain object too.
   struct Slot {
     uint32_t hash;
+    const char* name;
     Domain* domain;
   };
   bool grow();

@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include <new>
+
 #include "cache/cache_loader.h"
 #include "cache/document_store.h"
 #include "cache/preparation.h"
@@ -46,19 +48,77 @@ bool parseOptions(int argc, char** argv, ListOptions* options) {
 
 const char* const kFieldNames[] = {"url", "file", "type", "size", "modified", "accessed", "expires", "title"};
 
+// Room for a line of the usual size: the fields and at most 80 bytes of
+// numbers, dates and tabs.
+constexpr size_t kLineRoom = 8192;
+constexpr size_t kNumbersRoom = 80;
+
+// Copies a field as writeTsvField writes it; the end of the copy.
+char* appendTsvField(char* out, const char* text, size_t length) {
+  for (size_t i = 0; i < length; ++i) {
+    char c = text[i];
+    *out++ = c == '\t' || c == '\r' || c == '\n' ? ' ' : c;
+  }
+  return out;
+}
+
+char* appendText(char* out, const char* text) {
+  size_t length = strlen(text);
+  memcpy(out, text, length);
+  return out + length;
+}
+
+char* appendNumber(char* out, int32_t number) {
+  char digits[12];
+  int count = 0;
+  uint32_t magnitude = number < 0 ? 0u - static_cast<uint32_t>(number) : static_cast<uint32_t>(number);
+  do {
+    digits[count++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude);
+  if (number < 0) *out++ = '-';
+  while (count) *out++ = digits[--count];
+  return out;
+}
+
 void writeTsvLine(FILE* out, const Document& document, const char* title) {
-  char dates[3][21];
-  formatUtcDate(document.lastModified(), dates[0]);
-  formatUtcDate(document.lastAccessed(), dates[1]);
-  formatUtcDate(document.expires(), dates[2]);
-  writeTsvField(out, document.name());
-  fputc('\t', out);
-  writeTsvField(out, document.localFileName());
-  fputc('\t', out);
-  writeTsvField(out, document.typeName());
-  fprintf(out, "\t%d\t%s\t%s\t%s\t", static_cast<int>(document.size()), dates[0], dates[1], dates[2]);
-  writeTsvField(out, title);
-  fputc('\n', out);
+  const char* texts[4] = {document.name(), document.localFileName(), document.typeName(), title};
+  size_t lengths[4];
+  size_t needed = kNumbersRoom;
+  for (int i = 0; i < 4; ++i) needed += lengths[i] = strlen(texts[i]);
+  // A line goes out in one write: 300,000 small writes cost more than the
+  // listing itself.
+  char line[kLineRoom];
+  char* end = line;
+  if (needed > sizeof line) {
+    for (int i = 0; i < 3; ++i) {
+      writeTsvField(out, texts[i]);
+      fputc('\t', out);
+    }
+  } else {
+    for (int i = 0; i < 3; ++i) {
+      end = appendTsvField(end, texts[i], lengths[i]);
+      *end++ = '\t';
+    }
+  }
+  end = appendNumber(end, document.size());
+  const uint32_t dates[3] = {document.lastModified(), document.lastAccessed(), document.expires()};
+  for (uint32_t date : dates) {
+    char text[21];
+    formatUtcDate(date, text);
+    *end++ = '\t';
+    end = appendText(end, text);
+  }
+  *end++ = '\t';
+  if (needed > sizeof line) {
+    fwrite(line, 1, static_cast<size_t>(end - line), out);
+    writeTsvField(out, title);
+    fputc('\n', out);
+    return;
+  }
+  end = appendTsvField(end, title, lengths[3]);
+  *end++ = '\n';
+  fwrite(line, 1, static_cast<size_t>(end - line), out);
 }
 
 void writeJsonLine(FILE* out, const Document& document, const char* title) {
@@ -121,15 +181,26 @@ MessageCode loadStore(DocumentStore* store, bool indexOnly) {
   return kSuccess;
 }
 
+// The listed store and where it reads from. As in the program, the store
+// lives until the process ends: taking 100,000 documents apart one by one
+// costs more than writing them out, and the exit releases them at once.
+// Kept here so that it stays reachable.
+struct ListedCache {
+  explicit ListedCache(const char* directory) : source(directory) { store.directorySource = &source; }
+  FixedCacheDirectory source;
+  DocumentStore store;
+};
+ListedCache* listedCache = nullptr;
+
 }  // namespace
 
 int runListCommand(int argc, char** argv, FILE* out) {
   ListOptions options;
   if (!parseOptions(argc, argv, &options)) return 2;
-  DocumentStore store;
+  listedCache = new (std::nothrow) ListedCache(options.directory);
+  if (!listedCache) return printError(kOutOfMemory);
+  DocumentStore& store = listedCache->store;
   if (store.status() != 0) return printError(store.status());
-  FixedCacheDirectory source(options.directory);
-  store.directorySource = &source;
   MessageCode result = loadStore(&store, options.indexOnly);
   if (result != kSuccess) return printError(result);
   writeListing(out, store, options.format);

@@ -87,11 +87,12 @@ void formatUtcDate(uint32_t seconds, char* buffer) {
   const char separators[] = {'-', '-', 'T', ':', ':', 'Z'};
   char* out = buffer;
   for (int i = 0; i < 6; ++i) {
+    unsigned value = fields[i];
     for (int digit = widths[i] - 1; digit >= 0; --digit) {
-      unsigned value = fields[i];
-      for (int k = 0; k < digit; ++k) value /= 10;
-      *out++ = static_cast<char>('0' + value % 10);
+      out[digit] = static_cast<char>('0' + value % 10);
+      value /= 10;
     }
+    out += widths[i];
     *out++ = separators[i];
   }
   *out = 0;

@@ -247,6 +247,79 @@ MessageCode parseUrlRange(ParsedUrl* record, const char* text, size_t length, bo
   return kOutOfMemory;
 }
 
+namespace {
+
+// The first `wanted` byte in [from, to), or `to`.
+const char* findIn(const char* from, const char* to, char wanted) {
+  if (from >= to) return to;
+  const void* found = memchr(from, wanted, static_cast<size_t>(to - from));
+  return found ? static_cast<const char*>(found) : to;
+}
+
+// The last `wanted` byte in [from, to), or null.
+const char* findLastIn(const char* from, const char* to, char wanted) {
+  while (to > from) {
+    if (*--to == wanted) return to;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// The steps of parseCopy for a text that does not name a directory, with
+// the cuts made by moving the end instead of writing NULs into a copy.
+void locateUrlLandmarks(const char* text, UrlLandmarks* landmarks) {
+  *landmarks = UrlLandmarks();
+  if (!text) return;
+  const char* end = text + strlen(text);
+  end = findIn(text, end, '#');
+
+  const char* remainder = text;
+  const char* run = text;
+  while (run < end && isSchemeByte(*run)) ++run;
+  int8_t schemeNumber = url_scheme::kNone;
+  if (run < end && *run == ':' && run - text >= 2) {
+    landmarks->schemeLength = static_cast<size_t>(run - text) + 1;
+    schemeNumber = schemeNumberOf(text, landmarks->schemeLength);
+    remainder = run + 1;
+  }
+
+  const char* netLocation = nullptr;
+  const char* netLocationEnd = nullptr;
+  if (end - remainder >= 2 && remainder[0] == '/' && remainder[1] == '/') {
+    netLocation = remainder;
+    netLocationEnd = findIn(remainder + 2, end, '/');
+    remainder = netLocationEnd;
+  }
+
+  end = findIn(remainder, end, '?');
+  end = findIn(remainder, end, ';');
+
+  if (schemeNumber <= url_scheme::kFile) {
+    const char* separator = findLastIn(remainder, end, '/');
+    if (!separator) separator = findLastIn(remainder, end, '\\');
+    const char* start = separator ? separator + 1 : remainder;
+    size_t length = static_cast<size_t>(end - start);
+    // A final "." or ".." segment belongs to the path (fileStartOf).
+    bool dots = (length == 1 && start[0] == '.') || (length == 2 && start[0] == '.' && start[1] == '.');
+    if (length > 0 && !dots) {
+      landmarks->file = start;
+      landmarks->fileLength = length;
+    }
+  }
+
+  if (netLocation) {
+    const char* host = netLocation + 2;
+    const char* at = findIn(host, netLocationEnd, '@');
+    if (at < netLocationEnd) host = at + 1;
+    const char* colon = findIn(host, netLocationEnd, ':');
+    if (colon > host) {
+      landmarks->host = host;
+      landmarks->hostLength = static_cast<size_t>(colon - host);
+    }
+  }
+}
+
 MessageCode parseUrl(ParsedUrl* record, const char* text, bool isDirectory) {
   return parseUrlRange(record, text, text ? strlen(text) : 0, isDirectory);
 }

@@ -65,6 +65,19 @@ MessageCode parseUrl(ParsedUrl* record, const char* text, bool isDirectory = fal
 MessageCode parseUrlRange(ParsedUrl* record, const char* text, size_t length, bool isDirectory = false);
 void clearUrl(ParsedUrl* record);
 
+// Where parseUrl would find the scheme, the host and the file of a URL,
+// located inside the text without copying anything: filing a document
+// needs no other part, and a load files 100,000 of them. A part parseUrl
+// leaves absent has length 0.
+struct UrlLandmarks {
+  size_t schemeLength = 0;  // with the colon
+  const char* host = nullptr;
+  size_t hostLength = 0;
+  const char* file = nullptr;
+  size_t fileLength = 0;
+};
+void locateUrlLandmarks(const char* text, UrlLandmarks* landmarks);
+
 // Normalises the path in place: "a/./b" to "a/b", "a/b/../c" to "a/c". A
 // ".." with no more than one byte of path before it, or behind another
 // "..", stays.

@@ -66,6 +66,12 @@ bool moveFileReplacing(const char* from, const char* to);
 int compareTextNoCase(const char* a, const char* b);
 // The system's upper-case conversion of an 8-bit text, in place.
 void upperCaseText(char* text);
+// Non-null where the order of compareTextNoCase is the byte order of the
+// texts lowered through this table (the POSIX side), so that a large sort
+// may lower each text once and compare bytes; null where the system's
+// collation orders texts otherwise (CompareStringA sorts punctuation apart
+// from letters and digits).
+const unsigned char* collationFoldTable();
 // Copies string-table entry `id` into the buffer; the length, 0 when the
 // string does not exist (the buffer then holds the empty text).
 int32_t loadString(uint32_t id, char* buffer, int32_t capacity);

@@ -152,3 +152,25 @@ TEST(NamedItem, AbsentNameIsEmptyAndFlagsAreBits) {
   EXPECT_TRUE(item.setName("renamed"));
   EXPECT_STREQ(item.name(), "renamed");
 }
+
+// Filled at the end in bulk, then sorted: both sorts give the order of
+// sorted additions (equal names in the order they came), whatever the
+// collation makes of case, punctuation, digits and code page 1252 letters.
+TEST(ItemArray, SortByNameGivesTheOrderOfSortedAdditions) {
+  const char* const names[] = {"http://h/b",  "HTTP://H/A", "http://h/a", "http://h/_x", "http://h/-x", "http://h/x-",
+                               "http://h/x",  "http://h/X", "",           "http://h/1",  "http://h/\xC9t\xE9",
+                               "http://h/\xE9t\xE9", "http://h/~", "http://h/a.b", "http://h/a/b", "http://h/A",
+                               "zeta", "Zeta", "ZETA", "http://h/\x8A", "http://h/\x9A", "http://h/a b"};
+  ItemArray added(nullptr, 10, 10, sortedOwning());
+  ItemArray merged(nullptr, 10, 10, sortedOwning());
+  ItemArray byName(nullptr, 10, 10, sortedOwning());
+  for (const char* name : names) {
+    ASSERT_GE(added.addText(name), 0);
+    ASSERT_GE(merged.insertAt(merged.count(), new NamedItem(name)), 0);
+    ASSERT_GE(byName.insertAt(byName.count(), new NamedItem(name)), 0);
+  }
+  merged.sortStable();
+  byName.sortStableByName();
+  EXPECT_EQ(namesOf(merged), namesOf(added));
+  EXPECT_EQ(namesOf(byName), namesOf(added));
+}

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <string.h>
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -289,3 +291,35 @@ TEST(Url, SchemeRunTakesTheSystemsLettersAndDigits) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string landmark(const char* text, size_t length) { return text ? std::string(text, length) : "-"; }
+
+}  // namespace
+
+// Filing documents locates the host and the file without parsing: every
+// text must give what parseUrl gives, damaged URLs included.
+TEST(Url, LandmarksAreTheSchemeHostAndFileOfParseUrl) {
+  const char* const texts[] = {
+      "http://h/a#b/c.htm", "http://h#x/y", "http:/#/x", "http:#", "HTTP://u:p@Host:80/d/e.gif?x#y",
+      "http://h:/x", "http://@/x", "http://u@:81/x", "http://h/a;p/b", "http://h/a/.", "http://h/a/..",
+      "http://h/a\\b\\c.htm", "http://h/a/b\\c.htm", "mailto:x@y/z", "news:a/b", "gopher://h/1/x", "x:y/z",
+      "c:/x.htm", "file:///c|/dir/page.htm", "file://localhost/c:\\dir\\x.htm", "about:blank", "http://h?q/r",
+      "http://h;p/r", "//h/x", "http:", "http://", "ht-t.p+s://h/x", "http://h/a.b", "http://h/.", "http://h/..x",
+  };
+  std::vector<const char*> all(std::begin(texts), std::end(texts));
+  for (const SplitCase& c : kSplits) {
+    if (!c.isDirectory) all.push_back(c.text);
+  }
+  for (const char* text : all) {
+    SCOPED_TRACE(text);
+    ParsedUrl url;
+    ASSERT_EQ(parseUrl(&url, text), kSuccess);
+    UrlLandmarks landmarks;
+    locateUrlLandmarks(text, &landmarks);
+    EXPECT_EQ(landmarks.schemeLength, url.scheme ? strlen(url.scheme) : 0u);
+    EXPECT_EQ(landmark(landmarks.host, landmarks.hostLength), shown(url.host));
+    EXPECT_EQ(landmark(landmarks.file, landmarks.fileLength), shown(url.file));
+  }
+}

@@ -57,6 +57,8 @@ int foldedCompare(const char* a, const char* b) {
 
 int compareTextNoCase(const char* a, const char* b) { return foldedCompare(a, b); }
 
+const unsigned char* collationFoldTable() { return tables().lower; }
+
 void upperCaseText(char* text) {
   const unsigned char* upper = tables().upper;
   for (; *text; ++text) *text = static_cast<char>(upper[static_cast<unsigned char>(*text)]);

@@ -17,6 +17,8 @@ int compareTextNoCase(const char* a, const char* b) {
 
 void upperCaseText(char* text) { CharUpperA(text); }
 
+const unsigned char* collationFoldTable() { return nullptr; }
+
 int32_t loadString(uint32_t id, char* buffer, int32_t capacity) {
   if (capacity <= 0) return 0;
   int length = LoadStringA(GetModuleHandleA(nullptr), id, buffer, capacity);
