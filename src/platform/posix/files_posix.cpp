@@ -18,8 +18,17 @@
 
 namespace platform {
 
+// Files opened for reading read ahead in large blocks: the index reader asks
+// for one page at a time, and a system call per 4 KB page cost more than
+// the whole walk over the pages.
+constexpr int32_t kReadAhead = 128 * 1024;
+
 struct File {
   int descriptor;
+  bool readsAhead;
+  char* ahead;  // kReadAhead bytes once the first small read came
+  int32_t aheadStart;
+  int32_t aheadEnd;
 };
 
 namespace {
@@ -54,11 +63,26 @@ std::string existingPath(const char* path) {
   return found;
 }
 
-File* wrap(int descriptor) {
+File* wrap(int descriptor, bool readsAhead) {
   if (descriptor < 0) return nullptr;
-  File* file = new (std::nothrow) File{descriptor};
+  File* file = new (std::nothrow) File{descriptor, readsAhead, nullptr, 0, 0};
   if (!file) close(descriptor);
   return file;
+}
+
+// Reads until `count` bytes came or the file ended; -1 on an error.
+int32_t readFully(int descriptor, char* buffer, int32_t count) {
+  int32_t total = 0;
+  while (total < count) {
+    ssize_t got = read(descriptor, buffer + total, static_cast<size_t>(count - total));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (got == 0) break;
+    total += static_cast<int32_t>(got);
+  }
+  return total;
 }
 
 bool matchesPattern(const char* pattern, const char* name) {
@@ -98,25 +122,43 @@ File* openForReading(const char* path) {
       return nullptr;
     }
   }
-  return wrap(descriptor);
+  return wrap(descriptor, true);
 }
 
 File* createForWriting(const char* path) {
   std::string native = existingPath(path);
-  return wrap(open(native.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  return wrap(open(native.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644), false);
 }
 
 int32_t readFile(File* file, void* buffer, int32_t count) {
   if (!file || count < 0) return -1;
+  char* out = static_cast<char*>(buffer);
   int32_t total = 0;
   while (total < count) {
-    ssize_t got = read(file->descriptor, static_cast<char*>(buffer) + total, static_cast<size_t>(count - total));
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return -1;
+    int32_t buffered = file->aheadEnd - file->aheadStart;
+    if (buffered > 0) {
+      int32_t take = buffered < count - total ? buffered : count - total;
+      memcpy(out + total, file->ahead + file->aheadStart, static_cast<size_t>(take));
+      file->aheadStart += take;
+      total += take;
+      continue;
     }
+    int32_t wanted = count - total;
+    if (!file->readsAhead || wanted >= kReadAhead) {
+      int32_t got = readFully(file->descriptor, out + total, wanted);
+      if (got < 0) return -1;
+      return total + got;
+    }
+    if (!file->ahead) {
+      file->ahead = new (std::nothrow) char[kReadAhead];
+      if (!file->ahead) file->readsAhead = false;
+      continue;
+    }
+    int32_t got = readFully(file->descriptor, file->ahead, kReadAhead);
+    if (got < 0) return -1;
     if (got == 0) break;
-    total += static_cast<int32_t>(got);
+    file->aheadStart = 0;
+    file->aheadEnd = got;
   }
   return total;
 }
@@ -137,17 +179,21 @@ int32_t writeFile(File* file, const void* buffer, int32_t count) {
 
 bool seekFile(File* file, int64_t offset, SeekFrom from) {
   if (!file) return false;
+  file->aheadStart = file->aheadEnd = 0;
   return lseek(file->descriptor, offset, from == SeekFrom::Start ? SEEK_SET : SEEK_END) >= 0;
 }
 
 int64_t filePosition(File* file) {
   if (!file) return -1;
-  return lseek(file->descriptor, 0, SEEK_CUR);
+  off_t position = lseek(file->descriptor, 0, SEEK_CUR);
+  if (position < 0) return -1;
+  return position - (file->aheadEnd - file->aheadStart);
 }
 
 bool closeFile(File* file) {
   if (!file) return false;
   bool closed = close(file->descriptor) == 0;
+  delete[] file->ahead;
   delete file;
   return closed;
 }
