@@ -5,6 +5,8 @@
 // listtip tests hold one of the same name.
 #include <windows.h>
 
+#include <functional>
+
 class DesktopInputLock {
  public:
   DesktopInputLock() : mutex_(CreateMutexA(nullptr, FALSE, "ZevoListTipTestsDesktopInput")) {
@@ -21,3 +23,19 @@ class DesktopInputLock {
  private:
   HANDLE mutex_;
 };
+
+// Dispatches the thread's messages (timers among them) until the condition
+// holds or the time is up; whether it held.
+inline bool pumpUntil(DWORD milliseconds, const std::function<bool()>& condition) {
+  DWORD start = GetTickCount();
+  for (;;) {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageA(&message);
+    }
+    if (condition()) return true;
+    if (GetTickCount() - start >= milliseconds) return false;
+    Sleep(10);
+  }
+}

@@ -9,46 +9,17 @@
 #include <functional>
 #include <string>
 
+#include "desktop_input_lock_win32.h"
+
 namespace {
 
 const char kLongTitle[] = "An unusually long title of a cached page";
 const char kLongHost[] = "www.an-unusually-long-host-name.example.com";
 
 // The tips read the real cursor and the active window, which every GUI test
-// of the run shares: the tests of this file take turns, and the hover helper
-// tries again when something else moved the cursor or took the foreground.
-class DesktopInputLock {
- public:
-  DesktopInputLock() : mutex_(CreateMutexA(nullptr, FALSE, "ZevoListTipTestsDesktopInput")) {
-    if (mutex_) WaitForSingleObject(mutex_, 120000);
-  }
-  ~DesktopInputLock() {
-    if (!mutex_) return;
-    ReleaseMutex(mutex_);
-    CloseHandle(mutex_);
-  }
-  DesktopInputLock(const DesktopInputLock&) = delete;
-  DesktopInputLock& operator=(const DesktopInputLock&) = delete;
-
- private:
-  HANDLE mutex_;
-};
-
-// Dispatches the thread's messages (the tip's timer among them) until the
-// condition holds or the time is up; whether it held.
-bool pumpUntil(DWORD milliseconds, const std::function<bool()>& condition) {
-  DWORD start = GetTickCount();
-  for (;;) {
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageA(&message);
-    }
-    if (condition()) return true;
-    if (GetTickCount() - start >= milliseconds) return false;
-    Sleep(10);
-  }
-}
+// of the run shares: the tests take turns (DesktopInputLock), and the hover
+// helper tries again when something else moved the cursor or took the
+// foreground.
 
 void pumpFor(DWORD milliseconds) {
   pumpUntil(milliseconds, [] { return false; });

@@ -4,26 +4,13 @@
 
 #include <functional>
 
+#include "desktop_input_lock_win32.h"
 #include "views/listtip_win32.h"
 #include "views_fixture_win32.h"
 
 namespace {
 
 const char kLongTitle[] = "Animals of the zoo, every one of them listed by its keeper with a long description";
-
-bool pumpUntil(DWORD milliseconds, const std::function<bool()>& condition) {
-  DWORD start = GetTickCount();
-  for (;;) {
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageA(&message);
-    }
-    if (condition()) return true;
-    if (GetTickCount() - start >= milliseconds) return false;
-    Sleep(10);
-  }
-}
 
 }  // namespace
 
