@@ -250,8 +250,16 @@ void ItemArray::sortStableByName() {
     sortStable();
     return;
   }
+  // Items lie where they were made, seldom in their order here: each name is
+  // asked for ahead, its item a little earlier, so that the waits overlap.
+  constexpr int32_t kItemsAhead = 16;
+  constexpr int32_t kNamesAhead = 8;
   size_t total = 0;
-  for (int32_t i = 0; i < count_; ++i) total += strlen(items_[i]->name()) + 1;
+  for (int32_t i = 0; i < count_; ++i) {
+    if (i + kItemsAhead < count_) __builtin_prefetch(items_[i + kItemsAhead]);
+    if (i + kNamesAhead < count_) __builtin_prefetch(items_[i + kNamesAhead]->name());
+    total += strlen(items_[i]->name()) + 1;
+  }
   char* keys = new (std::nothrow) char[total];
   LoweredName* entries = keys ? new (std::nothrow) LoweredName[count_] : nullptr;
   if (!entries) {

@@ -17,6 +17,10 @@ NamedItem::NamedItem(const char* name) : name_(copyText(name)), status_(0), flag
   if (!name_) status_ = -1;
 }
 
+NamedItem::NamedItem(AdoptedText adopted) : name_(adopted.block), status_(0), flags_(0) {
+  if (!name_) status_ = -1;
+}
+
 NamedItem::~NamedItem() { delete[] name_; }
 
 bool NamedItem::setName(const char* name) {

@@ -27,6 +27,15 @@ class NamedItem {
   void clearFlags(uint32_t bits) { flags_ &= ~bits; }
   bool hasFlags(uint32_t bits) const { return (flags_ & bits) == bits; }
 
+ protected:
+  // Takes over a block made with new[] that begins with the name, for an
+  // item keeping more texts behind its name in one allocation. Such an item
+  // must not be renamed. A null block gives status -1.
+  struct AdoptedText {
+    char* block;
+  };
+  explicit NamedItem(AdoptedText adopted);
+
  private:
   char* name_;
   int32_t status_;

@@ -62,6 +62,28 @@ const char* textAt(const uint8_t* bytes, uint32_t length, uint32_t offset) {
   return reinterpret_cast<const char*>(bytes + offset);
 }
 
+// Pairs that passed the page tests, waiting for their file names to be
+// looked up: the lookups of a batch wait on memory together.
+struct PendingPairs {
+  static constexpr int32_t kCapacity = 32;
+  IndexRecord records[kCapacity];
+  char* urls[kCapacity];
+  int32_t count = 0;
+};
+
+// Hands the pending pairs whose files are listed to the consumer, in order.
+MessageCode handOn(PendingPairs& pending, FolderNames& listing, IndexConsumer consumer, void* user) {
+  int32_t count = pending.count;
+  pending.count = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    FolderNames::Lookup lookup = listing.find(pending.records[i].localFileName);
+    if (lookup == FolderNames::Lookup::OutOfMemory) return kOutOfMemory;
+    if (lookup == FolderNames::Lookup::Absent) continue;
+    if (!consumer(pending.records[i], pending.urls[i], user)) return kOutOfMemory;
+  }
+  return kSuccess;
+}
+
 // Hands on the pairs of one page in the order of its offset table. Keys and
 // data are packed from the end of the page downwards, so each pair's extent
 // ends where the previous pair's data begins (the boundary). An offset test
@@ -69,6 +91,7 @@ const char* textAt(const uint8_t* bytes, uint32_t length, uint32_t offset) {
 // -1 when the consumer asked to stop or memory ran out.
 MessageCode readPagePairs(uint8_t* page, uint32_t pageSize, FolderNames& listing, IndexConsumer consumer, void* user) {
   using namespace index_layout;
+  PendingPairs pending;
   int32_t n = static_cast<int16_t>(readLittle16(page));
   if (n <= 0 || (n & 1)) return kSuccess;
   uint32_t boundary = pageSize;
@@ -89,14 +112,16 @@ MessageCode readPagePairs(uint8_t* page, uint32_t pageSize, FolderNames& listing
     if (readLittle32(key) != keyLength) continue;
     if (recordLength < 4 || readLittle32(page + d) != recordLength) continue;
     if (keyLength <= kKeyUrl || !memchr(key + kKeyUrl, 0, keyLength - kKeyUrl)) continue;
-    IndexRecord record;
+    IndexRecord& record = pending.records[pending.count];
     if (!parseIndexRecord(page + d, recordLength, &record)) continue;
-    FolderNames::Lookup lookup = listing.find(record.localFileName);
-    if (lookup == FolderNames::Lookup::OutOfMemory) return kOutOfMemory;
-    if (lookup == FolderNames::Lookup::Absent) continue;
-    if (!consumer(record, reinterpret_cast<char*>(page + k + kKeyUrl), user)) return kOutOfMemory;
+    listing.prefetch(record.localFileName);
+    pending.urls[pending.count++] = reinterpret_cast<char*>(page + k + kKeyUrl);
+    if (pending.count == PendingPairs::kCapacity) {
+      MessageCode result = handOn(pending, listing, consumer, user);
+      if (result != kSuccess) return result;
+    }
   }
-  return kSuccess;
+  return handOn(pending, listing, consumer, user);
 }
 
 }  // namespace

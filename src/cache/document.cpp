@@ -28,6 +28,12 @@ constexpr int32_t kTitleProbe = 1023;
 // The position of the type in the list, appended when it is new; -1 when it
 // could not be added.
 int32_t typeNumberOf(ItemArray* typeList, const char* type) {
+  // Types are added only when no type of the list compares equal, so a
+  // type spelt exactly as listed is the one the collation would find; most
+  // entries are, and strcmp answers at the first byte for most others.
+  for (int32_t i = 0; i < typeList->count(); ++i) {
+    if (strcmp(typeList->at(i)->name(), type) == 0) return i;
+  }
   int32_t index;
   if (typeList->findKey(type, &index)) return index;
   return typeList->addText(type);
@@ -57,29 +63,17 @@ bool staysInsideFolder(const char* name) {
   }
 }
 
-// A text of `length` bytes, released with releaseText; null when memory ran
-// out.
-char* copyOfRange(const char* text, size_t length) {
-  char* copy = new (std::nothrow) char[length + 1];
-  if (!copy) return nullptr;
-  memcpy(copy, text, length);
-  copy[length] = 0;
-  return copy;
+UrlLandmarks landmarksOf(const char* url) {
+  UrlLandmarks parts;
+  locateUrlLandmarks(url, &parts);
+  return parts;
 }
 
-int compareNumbers(int64_t a, int64_t b) { return (a > b) - (a < b); }
-
-}  // namespace
-
-Document::Document(const IndexRecord& record, const char* url, ItemArray* typeList, char** host) : NamedItem(url) {
-  if (host) *host = nullptr;
-  if (status() != 0) return;
-  setStatus(kNoSchemeOrHost);
-  UrlLandmarks parts;
-  locateUrlLandmarks(name(), &parts);
-  if (!parts.schemeLength || !parts.host) return;
-
-  setStatus(-1);
+// The document's texts in one block: the URL, which is its name, then the
+// local file name and the first title, the name of the URL's file (a load
+// builds 100,000 documents, and most titles stay that one). Null when
+// memory ran out.
+char* composeTexts(const IndexRecord& record, const char* url, const UrlLandmarks& parts) {
   char unknown[kUnknownTitleCapacity];
   const char* title = parts.file;
   size_t titleLength = parts.fileLength;
@@ -87,16 +81,42 @@ Document::Document(const IndexRecord& record, const char* url, ItemArray* typeLi
     titleLength = static_cast<size_t>(platform::loadString(9, unknown, sizeof unknown));
     title = unknown;
   }
-  // The local file name and the first title share one block: a load builds
-  // 100,000 documents, and most titles stay the one taken from the URL.
   const char* fileName = record.localFileName ? record.localFileName : "";
+  size_t urlLength = strlen(url);
   size_t fileNameLength = strlen(fileName);
-  localFileName_ = new (std::nothrow) char[fileNameLength + 1 + titleLength + 1];
-  if (!localFileName_) return;
-  memcpy(localFileName_, fileName, fileNameLength + 1);
-  title_ = localFileName_ + fileNameLength + 1;
-  memcpy(title_, title, titleLength);
-  title_[titleLength] = 0;
+  char* block = new (std::nothrow) char[urlLength + 1 + fileNameLength + 1 + titleLength + 1];
+  if (!block) return nullptr;
+  memcpy(block, url, urlLength + 1);
+  memcpy(block + urlLength + 1, fileName, fileNameLength + 1);
+  char* end = block + urlLength + 1 + fileNameLength + 1;
+  memcpy(end, title, titleLength);
+  end[titleLength] = 0;
+  return block;
+}
+
+// A text inside `from` at the same place in `to`, a copy of it.
+const char* samePlaceIn(const char* text, const char* from, const char* to) {
+  return text ? to + (text - from) : nullptr;
+}
+
+int compareNumbers(int64_t a, int64_t b) { return (a > b) - (a < b); }
+
+}  // namespace
+
+Document::Document(const IndexRecord& record, const char* url, ItemArray* typeList, UrlLandmarks* landmarks)
+    : Document(record, url, landmarksOf(url), typeList, landmarks) {}
+
+Document::Document(const IndexRecord& record, const char* url, const UrlLandmarks& parts, ItemArray* typeList,
+                   UrlLandmarks* landmarks)
+    : NamedItem(AdoptedText{composeTexts(record, url, parts)}) {
+  if (status() != 0) return;
+  if (!parts.schemeLength || !parts.host) {
+    setStatus(kNoSchemeOrHost);
+    return;
+  }
+  setStatus(-1);
+  localFileName_ = mutableName() + strlen(name()) + 1;
+  title_ = localFileName_ + strlen(localFileName_) + 1;
   lastModified_ = record.lastModified;
   lastAccessed_ = record.lastAccessed;
   expires_ = record.expires;
@@ -110,15 +130,16 @@ Document::Document(const IndexRecord& record, const char* url, ItemArray* typeLi
   if (typeNumber_ > 1) flags |= item_flags::kNotText;
   if (!startsWithHttp(name())) flags |= item_flags::kNotWeb;
   setFlags(flags);
-  if (host) {
-    *host = copyOfRange(parts.host, parts.hostLength);
-    if (!*host) return;
+  if (landmarks) {
+    *landmarks = parts;
+    landmarks->host = samePlaceIn(parts.host, url, name());
+    landmarks->file = samePlaceIn(parts.file, url, name());
   }
   setStatus(0);
 }
 
-Document* createDocument(const IndexRecord& record, const char* url, ItemArray* typeList, char** host) {
-  return new (std::nothrow) Document(record, url, typeList, host);
+Document* createDocument(const IndexRecord& record, const char* url, ItemArray* typeList, UrlLandmarks* landmarks) {
+  return new (std::nothrow) Document(record, url, typeList, landmarks);
 }
 
 bool Document::ownsTitle(const char* title) const {
@@ -127,7 +148,6 @@ bool Document::ownsTitle(const char* title) const {
 
 Document::~Document() {
   if (ownsTitle(title_)) releaseText(title_);
-  releaseText(localFileName_);
 }
 
 int32_t Document::copyTitle(char* buffer, int32_t capacity) const {

@@ -6,6 +6,7 @@
 class ItemArray;
 class DocumentStore;
 struct IndexRecord;
+struct UrlLandmarks;
 
 // One cached document: an entry of the cache index whose cache file exists.
 // The name is the URL, with every backslash turned into a forward slash.
@@ -22,10 +23,13 @@ class Document : public NamedItem {
   static constexpr int32_t kNoSchemeOrHost = -2;
 
   // Builds the document from an index entry; `typeList` is the store's list
-  // of MIME types, which gains the entry's type when it is new. `host`, when
-  // given, receives a copy of the URL's host (released with releaseText).
-  Document(const IndexRecord& record, const char* url, ItemArray* typeList, char** host = nullptr);
+  // of MIME types, which gains the entry's type when it is new. `landmarks`,
+  // when given, receives the landmarks of the URL as they lie in the name.
+  Document(const IndexRecord& record, const char* url, ItemArray* typeList, UrlLandmarks* landmarks = nullptr);
   ~Document() override;
+  // The URL, the local file name and the first title share one block, so a
+  // document is never renamed.
+  bool setName(const char*) = delete;
 
   const char* typeName() const { return typeName_; }
   int32_t typeNumber() const { return typeNumber_; }
@@ -48,12 +52,15 @@ class Document : public NamedItem {
   void installIcon(int32_t icon);
 
  private:
+  Document(const IndexRecord& record, const char* url, const UrlLandmarks& parts, ItemArray* typeList,
+           UrlLandmarks* landmarks);
+
   char* title_ = nullptr;
   const char* typeName_ = "";
   int32_t typeNumber_ = 0;
   int32_t icon_ = 0;
   // Whether a title is a text of its own: the first title lies in the
-  // block of the local file name, behind it.
+  // name's block, behind the local file name.
   bool ownsTitle(const char* title) const;
 
   char* localFileName_ = nullptr;
@@ -66,7 +73,8 @@ class Document : public NamedItem {
 // A new document from the index entry (see the constructor), or null when
 // there was no memory for it; the caller checks its status and destroys it
 // when that is not 0.
-Document* createDocument(const IndexRecord& record, const char* url, ItemArray* typeList, char** host = nullptr);
+Document* createDocument(const IndexRecord& record, const char* url, ItemArray* typeList,
+                         UrlLandmarks* landmarks = nullptr);
 
 // Reads the page title of an HTML document, or the icon of a document whose
 // type has no built-in icon. An unreadable cache file changes nothing.

@@ -112,17 +112,16 @@ bool DocumentStore::setProfile(const char* profile) { return replaceText(&profil
 bool addIndexEntry(const IndexRecord& record, char* url, void* user) {
   DocumentStore* store = static_cast<DocumentStore*>(user);
   replaceByte(url, '\\', '/');
-  Document* document = createDocument(record, url, &store->typeList);
+  // A complete document has a host; it is looked up where it stands in the
+  // URL, and copied only for a domain the index does not know yet.
+  UrlLandmarks parts;
+  Document* document = createDocument(record, url, &store->typeList, &parts);
   if (!document) return false;
   if (document->status() != 0) {
     bool goOn = document->status() != -1;
     delete document;
     return goOn;
   }
-  // A complete document has a host; it is looked up where it stands in the
-  // URL, and copied only for a domain the index does not know yet.
-  UrlLandmarks parts;
-  locateUrlLandmarks(document->name(), &parts);
   Domain* domain = store->loadingHosts.find(parts.host, parts.hostLength);
   if (!domain) {
     char* host = new (std::nothrow) char[parts.hostLength + 1];

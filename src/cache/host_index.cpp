@@ -26,7 +26,7 @@ Domain* HostIndex::find(const char* host, size_t length) const {
   for (uint32_t i = hash & (capacity_ - 1);; i = (i + 1) & (capacity_ - 1)) {
     const Slot& slot = slots_[i];
     if (!slot.domain) return nullptr;
-    if (slot.hash == hash && strncmp(slot.name, host, length) == 0 && slot.name[length] == 0) return slot.domain;
+    if (slot.hash == hash && slot.length == length && memcmp(slot.name, host, length) == 0) return slot.domain;
   }
 }
 
@@ -51,10 +51,12 @@ bool HostIndex::add(Domain* domain) {
   // a search.
   if ((count_ + 1) * 2 > capacity_ && !grow()) return false;
   const char* name = domain->name();
-  uint32_t hash = hashOf(name, strlen(name));
+  size_t length = strlen(name);
+  if (length > UINT32_MAX) return false;
+  uint32_t hash = hashOf(name, length);
   uint32_t i = hash & (capacity_ - 1);
   while (slots_[i].domain) i = (i + 1) & (capacity_ - 1);
-  slots_[i] = Slot{hash, name, domain};
+  slots_[i] = Slot{hash, static_cast<uint32_t>(length), name, domain};
   ++count_;
   return true;
 }

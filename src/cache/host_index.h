@@ -28,6 +28,7 @@ class HostIndex {
   // text, not the domain object too.
   struct Slot {
     uint32_t hash;
+    uint32_t length;
     const char* name;
     Domain* domain;
   };

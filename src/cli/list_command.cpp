@@ -141,6 +141,14 @@ void writeJsonLine(FILE* out, const Document& document, const char* title) {
   fputs("}\n", out);
 }
 
+// Documents lie in the order they were read, the listing visits them in
+// the order of their URLs: without asking for them ahead, nearly every
+// document and every text block is a wait on memory. The block is asked for
+// once its document has had time to arrive. (In the loop itself: the
+// compiler drops calls of a function that only prefetches.)
+constexpr int32_t kDocumentsAhead = 16;
+constexpr int32_t kTextsAhead = 8;
+
 void writeListing(FILE* out, const DocumentStore& store, Format format) {
   static char buffer[1 << 16];
   setvbuf(out, buffer, _IOFBF, sizeof buffer);
@@ -155,6 +163,8 @@ void writeListing(FILE* out, const DocumentStore& store, Format format) {
   for (int32_t i = 0; i < root.count(); ++i) {
     const Domain* domain = root.domain(i);
     for (int32_t j = 0; j < domain->count(); ++j) {
+      if (j + kDocumentsAhead < domain->count()) __builtin_prefetch(domain->document(j + kDocumentsAhead));
+      if (j + kTextsAhead < domain->count()) __builtin_prefetch(domain->document(j + kTextsAhead)->name());
       const Document& document = *domain->document(j);
       // No worker runs any more (loadStore waited for it): the title is read
       // whole, without the lock.

@@ -142,24 +142,45 @@ bool FolderNames::gather(const char* name) {
 // Open addressing, at most half full.
 bool FolderNames::buildExactTable() {
   uint32_t size = 1024;
-  while (size < static_cast<uint32_t>(count_) * 2 && size < (1u << 30)) size *= 2;
-  exact_ = new (std::nothrow) int32_t[size];
+  while (size < static_cast<uint32_t>(count_) * 2 && size < (1u << 28)) size *= 2;
+  if (static_cast<uint32_t>(count_) >= size) return false;
+  exact_ = new (std::nothrow) ExactSlot[size];
   if (!exact_) return false;
-  memset(exact_, 0, sizeof(int32_t) * size);
+  memset(exact_, 0, sizeof(ExactSlot) * size);
   exactMask_ = size - 1;
+  // The slots are written in no order: each is asked for a few names ahead.
+  constexpr int32_t kAhead = 16;
+  uint32_t* slots = new (std::nothrow) uint32_t[count_ ? count_ : 1];
+  if (!slots) return false;
+  for (int32_t i = 0; i < count_; ++i) slots[i] = hashBytes(text_ + starts_[i]) & exactMask_;
   for (int32_t i = 0; i < count_; ++i) {
-    uint32_t slot = hashBytes(text_ + starts_[i]) & exactMask_;
-    while (exact_[slot]) slot = (slot + 1) & exactMask_;
-    exact_[slot] = starts_[i] + 1;
+    if (i + kAhead < count_) __builtin_prefetch(&exact_[slots[i + kAhead]], 1);
+    const char* name = text_ + starts_[i];
+    uint32_t slot = slots[i];
+    while (exact_[slot].start) slot = (slot + 1) & exactMask_;
+    size_t length = strlen(name);
+    memcpy(exact_[slot].head, name, length < sizeof exact_[slot].head ? length : sizeof exact_[slot].head);
+    exact_[slot].start = length > sizeof exact_[slot].head ? -(starts_[i] + 1) : starts_[i] + 1;
   }
+  delete[] slots;
   return true;
 }
 
 bool FolderNames::containsExactly(const char* name) const {
-  for (uint32_t slot = hashBytes(name) & exactMask_; exact_[slot]; slot = (slot + 1) & exactMask_) {
-    if (strcmp(text_ + exact_[slot] - 1, name) == 0) return true;
+  ExactSlot wanted = {};
+  size_t length = strlen(name);
+  memcpy(wanted.head, name, length < sizeof wanted.head ? length : sizeof wanted.head);
+  bool isLong = length > sizeof wanted.head;
+  for (uint32_t slot = hashBytes(name) & exactMask_; exact_[slot].start; slot = (slot + 1) & exactMask_) {
+    const ExactSlot& candidate = exact_[slot];
+    if ((candidate.start < 0) != isLong || memcmp(candidate.head, wanted.head, sizeof wanted.head) != 0) continue;
+    if (!isLong || strcmp(text_ - candidate.start - 1, name) == 0) return true;
   }
   return false;
+}
+
+void FolderNames::prefetch(const char* name) const {
+  if (exact_) __builtin_prefetch(&exact_[hashBytes(name) & exactMask_]);
 }
 
 bool FolderNames::sort() {

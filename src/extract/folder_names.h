@@ -40,6 +40,9 @@ class FolderNames {
   // binary search in the sorted names compares it (which sorts them first
   // if need be, and can run out of memory doing so).
   Lookup find(const char* name);
+  // Asks for the memory a find of the name reads first, so that a reader
+  // with several names at hand waits on memory for them all at once.
+  void prefetch(const char* name) const;
 
  private:
   bool gather(const char* name);
@@ -53,7 +56,15 @@ class FolderNames {
   int32_t* starts_ = nullptr;  // where each name begins in text_, as listed
   int32_t capacity_ = 0;
   int32_t count_ = 0;
-  int32_t* exact_ = nullptr;  // 1 + a name's start, 0 for an empty slot
+  // A slot of the exact table holds a short name itself (cache file names
+  // have 12 bytes), so that a probe reads one cache line and not the block.
+  struct ExactSlot {
+    char head[12];  // the name's first bytes, padded with NULs
+    // 0 for an empty slot; otherwise 1 + the name's start, negated when the
+    // name is longer than the head.
+    int32_t start;
+  };
+  ExactSlot* exact_ = nullptr;
   uint32_t exactMask_ = 0;
   const char** names_ = nullptr;  // sorted, once sort() ran
   static constexpr int32_t kSampleStride = 32;

@@ -45,6 +45,33 @@ TEST(FolderNames, SortsAndFindsNamesWithoutRegardToCase) {
   delete listed;
 }
 
+// Names are compared in the table by their first 12 bytes, the rest where
+// they lie: names on either side of that length, sharing those bytes.
+TEST(FolderNames, NamesSharingTheirFirstTwelveBytes) {
+  std::string folder = makeScratchFolder();
+  for (const char* name : {"ABCDEFGHIJK", "ABCDEFGHIJKLM", "ABCDEFGHIJKLMNOPQRSTU.HTM", "BCDEFGHIJKLM"}) {
+    ASSERT_TRUE(writeTestFile(joinPath(folder, name), "x"));
+  }
+  FolderNames* listed = FolderNames::list(joinPath(folder, "*.*").c_str(), 0x10);
+  ASSERT_NE(listed, nullptr);
+  const struct {
+    const char* name;
+    FolderNames::Lookup expected;
+  } cases[] = {
+      {"ABCDEFGHIJK", FolderNames::Lookup::Found},
+      {"ABCDEFGHIJKLM", FolderNames::Lookup::Found},
+      {"ABCDEFGHIJKLMNOPQRSTU.HTM", FolderNames::Lookup::Found},
+      {"BCDEFGHIJKLM", FolderNames::Lookup::Found},
+      {"abcdefghijklmnopqrstu.htm", FolderNames::Lookup::Found},
+      {"ABCDEFGHIJKL", FolderNames::Lookup::Absent},
+      {"ABCDEFGHIJKLN", FolderNames::Lookup::Absent},
+      {"ABCDEFGHIJKLMNOPQRSTU.HTX", FolderNames::Lookup::Absent},
+      {"ABCDEFGHIJ", FolderNames::Lookup::Absent},
+  };
+  for (const auto& c : cases) EXPECT_EQ(listed->find(c.name), c.expected) << c.name;
+  delete listed;
+}
+
 TEST(FolderNames, EmptyAndMissingFolders) {
   std::string folder = makeScratchFolder();
   FolderNames* none = FolderNames::list(joinPath(folder, "*.*").c_str(), 0x10);
