@@ -62,36 +62,15 @@ const char* textAt(const uint8_t* bytes, uint32_t length, uint32_t offset) {
   return reinterpret_cast<const char*>(bytes + offset);
 }
 
-// Pairs that passed the page tests, waiting for their file names to be
-// looked up: the lookups of a batch wait on memory together.
-struct PendingPairs {
-  static constexpr int32_t kCapacity = 32;
-  IndexRecord records[kCapacity];
-  char* urls[kCapacity];
-  int32_t count = 0;
-};
-
-// Hands the pending pairs whose files are listed to the consumer, in order.
-MessageCode handOn(PendingPairs& pending, FolderNames& listing, IndexConsumer consumer, void* user) {
-  int32_t count = pending.count;
-  pending.count = 0;
-  for (int32_t i = 0; i < count; ++i) {
-    FolderNames::Lookup lookup = listing.find(pending.records[i].localFileName);
-    if (lookup == FolderNames::Lookup::OutOfMemory) return kOutOfMemory;
-    if (lookup == FolderNames::Lookup::Absent) continue;
-    if (!consumer(pending.records[i], pending.urls[i], user)) return kOutOfMemory;
-  }
-  return kSuccess;
-}
-
-// Hands on the pairs of one page in the order of its offset table. Keys and
-// data are packed from the end of the page downwards, so each pair's extent
-// ends where the previous pair's data begins (the boundary). An offset test
-// that fails ends the page; a content test that fails skips the pair.
-// -1 when the consumer asked to stop or memory ran out.
-MessageCode readPagePairs(uint8_t* page, uint32_t pageSize, FolderNames& listing, IndexConsumer consumer, void* user) {
+// Hands every pair of one page that passes the tests to the handler, in the
+// order of the page's offset table. Keys and data are packed from the end of
+// the page downwards, so each pair's extent ends where the previous pair's
+// data begins (the boundary). An offset test that fails ends the page; a
+// content test that fails skips the pair. Stops at the handler's first
+// answer other than 0.
+template <typename Handler>
+MessageCode walkPagePairs(uint8_t* page, uint32_t pageSize, Handler& handler) {
   using namespace index_layout;
-  PendingPairs pending;
   int32_t n = static_cast<int16_t>(readLittle16(page));
   if (n <= 0 || (n & 1)) return kSuccess;
   uint32_t boundary = pageSize;
@@ -112,16 +91,145 @@ MessageCode readPagePairs(uint8_t* page, uint32_t pageSize, FolderNames& listing
     if (readLittle32(key) != keyLength) continue;
     if (recordLength < 4 || readLittle32(page + d) != recordLength) continue;
     if (keyLength <= kKeyUrl || !memchr(key + kKeyUrl, 0, keyLength - kKeyUrl)) continue;
-    IndexRecord& record = pending.records[pending.count];
+    IndexRecord record;
     if (!parseIndexRecord(page + d, recordLength, &record)) continue;
-    listing.prefetch(record.localFileName);
-    pending.urls[pending.count++] = reinterpret_cast<char*>(page + k + kKeyUrl);
-    if (pending.count == PendingPairs::kCapacity) {
-      MessageCode result = handOn(pending, listing, consumer, user);
-      if (result != kSuccess) return result;
-    }
+    MessageCode result = handler.take(record, reinterpret_cast<char*>(page + k + kKeyUrl));
+    if (result != kSuccess) return result;
   }
-  return handOn(pending, listing, consumer, user);
+  return handler.pageDone();
+}
+
+// Walks the pages after the header. A failed seek or a short read counts as
+// the end of the file.
+template <typename Handler>
+MessageCode walkPages(platform::File* file, uint32_t pageSize, Handler& handler) {
+  uint8_t* page = new (std::nothrow) uint8_t[pageSize];
+  if (!page) return kOutOfMemory;
+  MessageCode result = kSuccess;
+  bool positioned = platform::seekFile(file, pageSize, platform::SeekFrom::Start);
+  while (positioned && result == kSuccess) {
+    if (platform::readFile(file, page, static_cast<int32_t>(pageSize)) != static_cast<int32_t>(pageSize)) break;
+    result = walkPagePairs(page, pageSize, handler);
+  }
+  delete[] page;
+  return result;
+}
+
+// The pairs of a page whose files are listed, for the consumer. The lookups
+// of a page wait on memory together: the pairs are held back until the page
+// is done, or a batch is full.
+class ListedPairs {
+ public:
+  ListedPairs(FolderNames& listing, IndexConsumer consumer, void* user)
+      : listing_(listing), consumer_(consumer), user_(user) {}
+
+  MessageCode take(const IndexRecord& record, char* url) {
+    listing_.prefetch(record.localFileName);
+    records_[count_] = record;
+    urls_[count_++] = url;
+    return count_ == kCapacity ? pageDone() : kSuccess;
+  }
+
+  MessageCode pageDone() {
+    int32_t count = count_;
+    count_ = 0;
+    for (int32_t i = 0; i < count; ++i) {
+      FolderNames::Lookup lookup = listing_.find(records_[i].localFileName);
+      if (lookup == FolderNames::Lookup::OutOfMemory) return kOutOfMemory;
+      if (lookup == FolderNames::Lookup::Absent) continue;
+      if (!consumer_(records_[i], urls_[i], user_)) return kOutOfMemory;
+    }
+    return kSuccess;
+  }
+
+ private:
+  static constexpr int32_t kCapacity = 32;
+  FolderNames& listing_;
+  IndexConsumer consumer_;
+  void* user_;
+  IndexRecord records_[kCapacity];
+  char* urls_[kCapacity];
+  int32_t count_ = 0;
+};
+
+// What the listing thread hands back.
+struct FolderListing {
+  char pattern[kPathCapacity];
+  FolderNames* names = nullptr;
+};
+
+uint32_t listFolderNames(void* user) {
+  FolderListing* listing = static_cast<FolderListing*>(user);
+  listing->names = FolderNames::list(listing->pattern, platform::kAttributeDirectory);
+  return 0;
+}
+
+// The pairs a staged consumer made, with the file names to look up once the
+// listing is there.
+class MadePairs {
+ public:
+  MadePairs(const StagedIndexConsumer& consumer, void* user) : consumer_(consumer), user_(user) {}
+  ~MadePairs() { delete[] fileNames_; }
+
+  MessageCode take(const IndexRecord& record, char* url) {
+    const char* fileName = nullptr;
+    if (!consumer_.make(record, url, user_, &fileName)) return kOutOfMemory;
+    if (!fileName) return kSuccess;
+    if (count_ == capacity_ && !grow()) return kOutOfMemory;
+    fileNames_[count_++] = fileName;
+    return kSuccess;
+  }
+  MessageCode pageDone() { return kSuccess; }
+
+  // Hands each made pair on in the order made, with whether its file is
+  // listed; the file names are asked for ahead, as the lookups are.
+  MessageCode keepAll(FolderNames& listing) {
+    constexpr int32_t kAhead = 16;
+    for (int32_t i = 0; i < count_ && i < kAhead; ++i) listing.prefetch(fileNames_[i]);
+    for (int32_t i = 0; i < count_; ++i) {
+      if (i + kAhead < count_) listing.prefetch(fileNames_[i + kAhead]);
+      FolderNames::Lookup lookup = listing.find(fileNames_[i]);
+      if (lookup == FolderNames::Lookup::OutOfMemory) return kOutOfMemory;
+      if (!consumer_.keep(i, lookup == FolderNames::Lookup::Found, user_)) return kOutOfMemory;
+    }
+    return kSuccess;
+  }
+
+ private:
+  bool grow() {
+    int32_t capacity = capacity_ ? capacity_ * 2 : 1024;
+    if (capacity_ > INT32_MAX / 2) return false;
+    const char** grown = new (std::nothrow) const char*[capacity];
+    if (!grown) return false;
+    if (count_) memcpy(grown, fileNames_, sizeof(const char*) * count_);
+    delete[] fileNames_;
+    fileNames_ = grown;
+    capacity_ = capacity;
+    return true;
+  }
+
+  const StagedIndexConsumer& consumer_;
+  void* user_;
+  const char** fileNames_ = nullptr;
+  int32_t count_ = 0;
+  int32_t capacity_ = 0;
+};
+
+// Opens the index of the directory for reading its pages; kSuccess with the
+// file and the page size, or kNoValidCacheDirectory.
+MessageCode openPages(const char* directory, platform::File** file, uint32_t* pageSize) {
+  if (!directory || !*directory) return kNoValidCacheDirectory;
+  uint8_t header[index_layout::kHeaderSize];
+  *file = openIndex(directory, header);
+  if (!*file) return kNoValidCacheDirectory;
+  // Only byte 14 of the page size counts; a 0 there gives pages of no size,
+  // which no index has.
+  *pageSize = static_cast<uint32_t>(header[index_layout::kPageSizeByte]) * 256;
+  if (*pageSize == 0) {
+    platform::closeFile(*file);
+    return kNoValidCacheDirectory;
+  }
+  return kSuccess;
 }
 
 }  // namespace
@@ -162,41 +270,52 @@ bool isValidCacheDirectory(const char* path) {
 }
 
 MessageCode readCacheIndex(const char* directory, IndexConsumer consumer, void* user) {
-  if (!directory || !*directory) return kNoValidCacheDirectory;
-  uint8_t header[index_layout::kHeaderSize];
-  platform::File* file = openIndex(directory, header);
-  if (!file) return kNoValidCacheDirectory;
-
-  // Only byte 14 of the page size counts; a 0 there gives pages of no size,
-  // which no index has.
-  uint32_t pageSize = static_cast<uint32_t>(header[index_layout::kPageSizeByte]) * 256;
-  if (pageSize == 0) {
-    platform::closeFile(file);
-    return kNoValidCacheDirectory;
-  }
-
+  platform::File* file;
+  uint32_t pageSize;
+  MessageCode result = openPages(directory, &file, &pageSize);
+  if (result != kSuccess) return result;
   char pattern[kPathCapacity];
   pathInDirectory(directory, "*.*", pattern);
   // The listing is looked up for every entry: a block of names rather than
   // a name set, which costs an object per name and a sort up front.
   FolderNames* listing = FolderNames::list(pattern, platform::kAttributeDirectory);
-  uint8_t* page = listing ? new (std::nothrow) uint8_t[pageSize] : nullptr;
-  if (!page) {
-    delete listing;
+  if (listing) {
+    ListedPairs pairs(*listing, consumer, user);
+    result = walkPages(file, pageSize, pairs);
+  } else {
+    result = kOutOfMemory;
+  }
+  delete listing;
+  platform::closeFile(file);
+  return result;
+}
+
+MessageCode readCacheIndexStaged(const char* directory, const StagedIndexConsumer& consumer, void* user) {
+  platform::File* file;
+  uint32_t pageSize;
+  MessageCode result = openPages(directory, &file, &pageSize);
+  if (result != kSuccess) return result;
+  FolderListing* listing = new (std::nothrow) FolderListing;
+  if (!listing) {
     platform::closeFile(file);
     return kOutOfMemory;
   }
-
-  // Page 0 holds the header. A failed seek reads as the end of the file.
-  MessageCode result = kSuccess;
-  bool positioned = platform::seekFile(file, pageSize, platform::SeekFrom::Start);
-  while (positioned && result == kSuccess) {
-    if (platform::readFile(file, page, static_cast<int32_t>(pageSize)) != static_cast<int32_t>(pageSize)) break;
-    result = readPagePairs(page, pageSize, *listing, consumer, user);
-  }
-
-  delete[] page;
-  delete listing;
+  pathInDirectory(directory, "*.*", listing->pattern);
+  // Without a thread of its own the folder is listed first.
+  platform::Thread* lister = platform::startThread(listFolderNames, listing);
+  if (!lister) listFolderNames(listing);
+  MadePairs pairs(consumer, user);
+  result = walkPages(file, pageSize, pairs);
   platform::closeFile(file);
+  if (lister) {
+    platform::waitForThread(lister);
+    platform::closeThread(lister);
+  }
+  // What was made before a stop is kept as a reading pair by pair would
+  // have kept it before stopping there.
+  MessageCode kept = listing->names ? pairs.keepAll(*listing->names) : kOutOfMemory;
+  if (result == kSuccess) result = kept;
+  delete listing->names;
+  delete listing;
   return result;
 }

@@ -51,6 +51,23 @@ bool isValidCacheDirectory(const char* path);
 // out, the directory could not be listed or the consumer asked to stop.
 MessageCode readCacheIndex(const char* directory, IndexConsumer consumer, void* user);
 
+// The same reading for a consumer whose work on a pair mostly does not
+// depend on its file, while the directory is listed on a thread of its own:
+// `make` is called for every pair that passes the page tests, in file
+// order, before its file is looked up, and answers the file name to look up
+// (a text that stays valid until `keep` is called for the pair), or null for
+// a pair it did not take; false stops the reading with -1. `keep` is then called
+// for each taken pair in the same order, `number` counting them from 0,
+// with whether its file is listed; false stops with -1. After a stop
+// `keep` may not have been called for every taken pair: the consumer
+// releases what it made for the others. The results are those of
+// readCacheIndex.
+struct StagedIndexConsumer {
+  bool (*make)(const IndexRecord& record, char* url, void* user, const char** fileName);
+  bool (*keep)(int32_t number, bool listed, void* user);
+};
+MessageCode readCacheIndexStaged(const char* directory, const StagedIndexConsumer& consumer, void* user);
+
 // Splits one record extent; false when a length or text reaches outside it.
 // Exposed for the tests and the fuzz target.
 bool parseIndexRecord(const uint8_t* bytes, uint32_t length, IndexRecord* record);

@@ -47,7 +47,7 @@ MessageCode loadDocuments(DocumentStore* store) {
   emptyStore(store);
   MessageCode result = determineCacheDirectory(store);
   if (result != kSuccess) return result;
-  result = readCacheIndex(store->cacheDirectory(), addIndexEntry, store);
+  result = fileCacheIndex(store);
   settleIndexEntries(store);
   if (result != kSuccess) return result;
   markHiddenHosts(store);

@@ -109,38 +109,126 @@ bool DocumentStore::setCacheDirectory(const char* directory) { return replaceTex
 
 bool DocumentStore::setProfile(const char* profile) { return replaceText(&profile_, profile); }
 
-bool addIndexEntry(const IndexRecord& record, char* url, void* user) {
-  DocumentStore* store = static_cast<DocumentStore*>(user);
+namespace {
+
+// The document of an index entry, or null for an entry that makes none (no
+// scheme or no host); `host` then points to its host inside its URL. False
+// when memory ran out.
+bool makeEntryDocument(DocumentStore* store, const IndexRecord& record, char* url, Document** made,
+                       UrlLandmarks* parts) {
+  *made = nullptr;
   replaceByte(url, '\\', '/');
-  // A complete document has a host; it is looked up where it stands in the
-  // URL, and copied only for a domain the index does not know yet.
-  UrlLandmarks parts;
-  Document* document = createDocument(record, url, &store->typeList, &parts);
+  Document* document = createDocument(record, url, &store->typeList, parts);
   if (!document) return false;
   if (document->status() != 0) {
     bool goOn = document->status() != -1;
     delete document;
     return goOn;
   }
-  Domain* domain = store->loadingHosts.find(parts.host, parts.hostLength);
+  *made = document;
+  return true;
+}
+
+// Files a made document at the end of its host's domain; settleIndexEntries
+// sorts the domain once. False when memory ran out (the document is then
+// destroyed).
+bool fileEntryDocument(DocumentStore* store, Document* document, const char* hostText, size_t hostLength) {
+  // The host is looked up where it stands in the URL, and copied only for a
+  // domain the index does not know yet.
+  Domain* domain = store->loadingHosts.find(hostText, hostLength);
   if (!domain) {
-    char* host = new (std::nothrow) char[parts.hostLength + 1];
+    char* host = new (std::nothrow) char[hostLength + 1];
     if (host) {
-      memcpy(host, parts.host, parts.hostLength);
-      host[parts.hostLength] = 0;
+      memcpy(host, hostText, hostLength);
+      host[hostLength] = 0;
       domain = domainForHost(&store->cacheRoot, host);
       delete[] host;
     }
     // The index only saves searches: a domain it cannot take is still found.
     if (domain && !store->loadingHosts.find(domain->name())) store->loadingHosts.add(domain);
   }
-  // Filed at the end; settleIndexEntries sorts the domain once.
   if (!domain || domain->insertAt(domain->count(), document) < 0) {
     delete document;
     return false;
   }
   domain->setFlags((domain->flags() & ~kCommandNibble) | item_flags::kHideable);
   return true;
+}
+
+// The documents made while the cache directory is being listed, waiting to
+// learn whether their files exist.
+struct MadeEntries {
+  struct Entry {
+    Document* document;
+    const char* host;
+    size_t hostLength;
+  };
+  DocumentStore* store;
+  Entry* entries = nullptr;
+  int32_t count = 0;
+  int32_t capacity = 0;
+
+  ~MadeEntries() {
+    // The ones a stop left unfiled.
+    for (int32_t i = 0; i < count; ++i) delete entries[i].document;
+    delete[] entries;
+  }
+
+  bool grow() {
+    if (capacity > INT32_MAX / 2) return false;
+    int32_t grown = capacity ? capacity * 2 : 1024;
+    Entry* bigger = new (std::nothrow) Entry[grown];
+    if (!bigger) return false;
+    if (count) memcpy(bigger, entries, sizeof(Entry) * count);
+    delete[] entries;
+    entries = bigger;
+    capacity = grown;
+    return true;
+  }
+};
+
+bool makeEntry(const IndexRecord& record, char* url, void* user, const char** fileName) {
+  MadeEntries* made = static_cast<MadeEntries*>(user);
+  *fileName = nullptr;
+  Document* document;
+  UrlLandmarks parts;
+  if (!makeEntryDocument(made->store, record, url, &document, &parts)) return false;
+  if (!document) return true;
+  if (made->count == made->capacity && !made->grow()) {
+    delete document;
+    return false;
+  }
+  made->entries[made->count++] = MadeEntries::Entry{document, parts.host, parts.hostLength};
+  *fileName = document->localFileName();
+  return true;
+}
+
+bool keepEntry(int32_t number, bool listed, void* user) {
+  MadeEntries* made = static_cast<MadeEntries*>(user);
+  MadeEntries::Entry& entry = made->entries[number];
+  Document* document = entry.document;
+  entry.document = nullptr;
+  if (!listed) {
+    delete document;
+    return true;
+  }
+  return fileEntryDocument(made->store, document, entry.host, entry.hostLength);
+}
+
+}  // namespace
+
+bool addIndexEntry(const IndexRecord& record, char* url, void* user) {
+  DocumentStore* store = static_cast<DocumentStore*>(user);
+  Document* document;
+  UrlLandmarks parts;
+  if (!makeEntryDocument(store, record, url, &document, &parts)) return false;
+  return !document || fileEntryDocument(store, document, parts.host, parts.hostLength);
+}
+
+MessageCode fileCacheIndex(DocumentStore* store) {
+  MadeEntries made;
+  made.store = store;
+  return readCacheIndexStaged(store->cacheDirectory(), StagedIndexConsumer{makeEntry, keepEntry}, &made);
 }
 
 void settleIndexEntries(DocumentStore* store) {

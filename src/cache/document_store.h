@@ -82,6 +82,10 @@ class DocumentStore : public NamedItem {
 // to restore the store's order and resolve duplicate URLs. False when memory
 // ran out.
 bool addIndexEntry(const IndexRecord& record, char* url, void* store);
+// Reads the index of the store's cache directory and files every entry as
+// addIndexEntry does, the directory being listed meanwhile. The result of
+// readCacheIndex; settleIndexEntries must follow, as after addIndexEntry.
+MessageCode fileCacheIndex(DocumentStore* store);
 // Sorts every domain of the cache root by URL and keeps one document per URL
 // (without regard to case): the one accessed last, the one read later on
 // equal dates. The order is that of addIndexEntry filing each entry at once.

@@ -337,6 +337,33 @@ TEST(CacheIndexFixtures, ConsumerCanStopTheReading) {
   EXPECT_TRUE(std::equal(first.entries.begin(), first.entries.end(), whole.entries.begin()));
 }
 
+// A stop while entries are made keeps what was made before it, as a reading
+// pair by pair keeps what it handed on before a stop.
+TEST(CacheIndexFixtures, StagedReadingStoppedWhileMakingKeepsWhatWasMade) {
+  struct Stopping : StagedReading {
+    size_t makeLimit = 0;
+    static bool makeUpTo(const IndexRecord& record, char* url, void* user, const char** fileName) {
+      Stopping* self = static_cast<Stopping*>(user);
+      if (self->made.size() == self->makeLimit) return false;
+      return make(record, url, user, fileName);
+    }
+  };
+  Reading whole = readIndex(fixture("basic"));
+  for (size_t limit : {size_t{0}, size_t{3}, size_t{9}}) {
+    Stopping staged;
+    staged.makeLimit = limit;
+    EXPECT_EQ(readCacheIndexStaged(fixture("basic").c_str(), StagedIndexConsumer{Stopping::makeUpTo, Stopping::keep},
+                                   &staged),
+              -1);
+    // Every kept entry was made before the stop, in the order of the whole.
+    ASSERT_LE(staged.reading.entries.size(), limit);
+    EXPECT_TRUE(std::equal(staged.reading.entries.begin(), staged.reading.entries.end(), whole.entries.begin()));
+    size_t listed = 0;
+    for (const HandedEntry& made : staged.made) listed += std::count(whole.entries.begin(), whole.entries.end(), made);
+    EXPECT_EQ(staged.reading.entries.size(), listed) << limit;
+  }
+}
+
 TEST(CacheIndexFixtures, ConsumerMayChangeTheUrlInPlace) {
   struct Scribble {
     static bool consume(const IndexRecord&, char* url, void* user) {

@@ -5,6 +5,7 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <deque>
 #include <filesystem>
 #include <string>
 #include <tuple>
@@ -44,10 +45,40 @@ inline bool collectEntry(const IndexRecord& record, char* url, void* user) {
   return reading->stopAfter < 0 || static_cast<int32_t>(reading->entries.size()) < reading->stopAfter;
 }
 
+// The staged reading of the same index, handing on what the entries made
+// before their files were looked up became, as collectEntry does.
+struct StagedReading {
+  Reading reading;
+  std::deque<HandedEntry> made;
+
+  static bool make(const IndexRecord& record, char* url, void* user, const char** fileName) {
+    StagedReading* staged = static_cast<StagedReading*>(user);
+    staged->made.push_back(HandedEntry{url, record.localFileName, record.contentType, record.contentLength,
+                                       record.lastModified, record.lastAccessed, record.expires});
+    *fileName = staged->made.back().file.c_str();
+    return true;
+  }
+
+  static bool keep(int32_t number, bool listed, void* user) {
+    StagedReading* staged = static_cast<StagedReading*>(user);
+    if (!listed) return true;
+    Reading& reading = staged->reading;
+    reading.entries.push_back(staged->made[static_cast<size_t>(number)]);
+    return reading.stopAfter < 0 || static_cast<int32_t>(reading.entries.size()) < reading.stopAfter;
+  }
+};
+
+// Reads the index pair by pair, and checks that the staged reading, which
+// lists the directory on a thread of its own meanwhile, hands on the same.
 inline Reading readIndex(const std::string& directory, int32_t stopAfter = -1) {
   Reading reading;
   reading.stopAfter = stopAfter;
   reading.code = readCacheIndex(directory.c_str(), collectEntry, &reading);
+  StagedReading staged;
+  staged.reading.stopAfter = stopAfter;
+  staged.reading.code = readCacheIndexStaged(directory.c_str(), StagedIndexConsumer{StagedReading::make, StagedReading::keep}, &staged);
+  EXPECT_EQ(staged.reading.code, reading.code) << directory;
+  EXPECT_TRUE(staged.reading.entries == reading.entries) << directory;
   return reading;
 }
 
