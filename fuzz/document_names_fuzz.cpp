@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <memory>
 #include <string>
 
 #include "cache/cache_index.h"
@@ -72,8 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   IndexRecord record = {};
   record.localFileName = parts[1].c_str();
   record.contentType = parts[2].c_str();
-  Document document(record, parts[0].c_str(), &store().typeList);
-  if (document.status() != 0) return 0;
+  std::unique_ptr<Document> made(createDocument(record, parts[0].c_str(), &store().typeList));
+  if (!made || made->status() != 0) return 0;
+  Document& document = *made;
   if (!parts[3].empty()) document.installTitle(duplicateOrEmpty(parts[3].c_str()));
   char name[kSuggestedNameCapacity];
   checkName(suggestFileName(document, name, false), false);

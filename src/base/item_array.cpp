@@ -237,18 +237,39 @@ void ItemArray::sortStable() {
 
 namespace {
 
+// A name lowered into the key block, with the eight bytes that follow the
+// prefix all names share, as a number that orders as those bytes do: most
+// comparisons end there, without reaching the text.
 struct LoweredName {
+  uint64_t head;
   const char* key;
   NamedItem* item;
 };
 
+uint64_t headOf(const char* text) {
+  uint64_t head = 0;
+  int shift = 56;
+  for (; shift >= 0 && *text; shift -= 8) head |= static_cast<uint64_t>(static_cast<unsigned char>(*text++)) << shift;
+  return head;
+}
+
+// strcmp of the keys, knowing that they share `shared` bytes and that the
+// heads are the next eight, NUL-padded.
+int compareLowered(const LoweredName& a, const LoweredName& b, size_t shared) {
+  if (a.head != b.head) return a.head < b.head ? -1 : 1;
+  // A NUL in the head: both names ended there.
+  if ((a.head & 0xFF) == 0) return 0;
+  return strcmp(a.key + shared + 8, b.key + shared + 8);
+}
+
 }  // namespace
 
-void ItemArray::sortStableByName() {
+bool ItemArray::sortStableByName() {
   const unsigned char* lower = platform::collationFoldTable();
-  if (!lower || count_ < 2) {
+  if (count_ < 2) return false;
+  if (!lower) {
     sortStable();
-    return;
+    return true;
   }
   // Items lie where they were made, seldom in their order here: each name is
   // asked for ahead, its item a little earlier, so that the waits overlap.
@@ -265,18 +286,29 @@ void ItemArray::sortStableByName() {
   if (!entries) {
     delete[] keys;
     sortStable();
-    return;
+    return true;
   }
   char* key = keys;
+  size_t shared = SIZE_MAX;
   for (int32_t i = 0; i < count_; ++i) {
-    entries[i] = LoweredName{key, items_[i]};
+    entries[i] = LoweredName{0, key, items_[i]};
     for (const char* c = items_[i]->name(); *c; ++c) *key++ = static_cast<char>(lower[static_cast<unsigned char>(*c)]);
     *key++ = 0;
+    size_t same = 0;
+    while (same < shared && entries[i].key[same] && entries[i].key[same] == keys[same]) ++same;
+    shared = same;
   }
+  for (int32_t i = 0; i < count_; ++i) entries[i].head = headOf(entries[i].key + shared);
   // strcmp compares as unsigned bytes: the order of the lowered texts.
-  std::stable_sort(entries, entries + count_,
-                   [](const LoweredName& a, const LoweredName& b) { return strcmp(a.key, b.key) < 0; });
-  for (int32_t i = 0; i < count_; ++i) items_[i] = entries[i].item;
+  std::stable_sort(entries, entries + count_, [shared](const LoweredName& a, const LoweredName& b) {
+    return compareLowered(a, b, shared) < 0;
+  });
+  bool equalNames = false;
+  for (int32_t i = 0; i < count_; ++i) {
+    items_[i] = entries[i].item;
+    if (i > 0 && compareLowered(entries[i - 1], entries[i], shared) == 0) equalNames = true;
+  }
   delete[] entries;
   delete[] keys;
+  return equalNames;
 }

@@ -61,8 +61,9 @@ class ItemArray : public NamedItem {
   // comparison of names. Where the collation is the byte order of lowered
   // texts, each name is lowered once into a block beside its item, so that
   // a comparison neither reaches the item nor lowers bytes again; otherwise
-  // it is sortStable.
-  void sortStableByName();
+  // it is sortStable. True when two of the names may compare equal (always
+  // after sortStable), false when none does.
+  bool sortStableByName();
 
   // Nested lists.
   void removeAllNested();

@@ -17,16 +17,17 @@ NamedItem::NamedItem(const char* name) : name_(copyText(name)), status_(0), flag
   if (!name_) status_ = -1;
 }
 
-NamedItem::NamedItem(AdoptedText adopted) : name_(adopted.block), status_(0), flags_(0) {
-  if (!name_) status_ = -1;
-}
+NamedItem::NamedItem(BorrowedText borrowed) : name_(borrowed.text), status_(0), flags_(0), ownsName_(false) {}
 
-NamedItem::~NamedItem() { delete[] name_; }
+NamedItem::~NamedItem() {
+  if (ownsName_) delete[] name_;
+}
 
 bool NamedItem::setName(const char* name) {
   char* copy = copyText(name);
   if (!copy) return false;
-  delete[] name_;
+  if (ownsName_) delete[] name_;
   name_ = copy;
+  ownsName_ = true;
   return true;
 }

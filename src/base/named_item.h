@@ -28,18 +28,19 @@ class NamedItem {
   bool hasFlags(uint32_t bits) const { return (flags_ & bits) == bits; }
 
  protected:
-  // Takes over a block made with new[] that begins with the name, for an
-  // item keeping more texts behind its name in one allocation. Such an item
-  // must not be renamed. A null block gives status -1.
-  struct AdoptedText {
-    char* block;
+  // A name the item does not own: for an item that keeps its name in
+  // storage of its own, which must hold the text as long as the item lives
+  // (or until a setName).
+  struct BorrowedText {
+    char* text;
   };
-  explicit NamedItem(AdoptedText adopted);
+  explicit NamedItem(BorrowedText borrowed);
 
  private:
   char* name_;
   int32_t status_;
   uint32_t flags_;
+  bool ownsName_ = true;
 };
 
 // Bits of the flags word of documents and folders.

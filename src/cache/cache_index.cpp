@@ -99,19 +99,28 @@ MessageCode walkPagePairs(uint8_t* page, uint32_t pageSize, Handler& handler) {
   return handler.pageDone();
 }
 
-// Walks the pages after the header. A failed seek or a short read counts as
-// the end of the file.
+// Walks the pages after the header, read many at a time (one call per
+// page was most of the time the system took). A failed seek, or a page the
+// file ends in, counts as the end of the file.
 template <typename Handler>
 MessageCode walkPages(platform::File* file, uint32_t pageSize, Handler& handler) {
-  uint8_t* page = new (std::nothrow) uint8_t[pageSize];
-  if (!page) return kOutOfMemory;
+  constexpr uint32_t kBlockSize = 128 * 1024;
+  uint32_t pagesPerBlock = pageSize < kBlockSize ? kBlockSize / pageSize : 1;
+  uint32_t blockSize = pagesPerBlock * pageSize;
+  uint8_t* block = new (std::nothrow) uint8_t[blockSize];
+  if (!block) return kOutOfMemory;
   MessageCode result = kSuccess;
-  bool positioned = platform::seekFile(file, pageSize, platform::SeekFrom::Start);
-  while (positioned && result == kSuccess) {
-    if (platform::readFile(file, page, static_cast<int32_t>(pageSize)) != static_cast<int32_t>(pageSize)) break;
-    result = walkPagePairs(page, pageSize, handler);
+  bool more = platform::seekFile(file, pageSize, platform::SeekFrom::Start);
+  while (more && result == kSuccess) {
+    int32_t got = platform::readFile(file, block, static_cast<int32_t>(blockSize));
+    if (got <= 0) break;
+    more = static_cast<uint32_t>(got) == blockSize;
+    uint32_t pages = static_cast<uint32_t>(got) / pageSize;
+    for (uint32_t i = 0; i < pages && result == kSuccess; ++i) {
+      result = walkPagePairs(block + i * pageSize, pageSize, handler);
+    }
   }
-  delete[] page;
+  delete[] block;
   return result;
 }
 

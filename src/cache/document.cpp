@@ -63,37 +63,6 @@ bool staysInsideFolder(const char* name) {
   }
 }
 
-UrlLandmarks landmarksOf(const char* url) {
-  UrlLandmarks parts;
-  locateUrlLandmarks(url, &parts);
-  return parts;
-}
-
-// The document's texts in one block: the URL, which is its name, then the
-// local file name and the first title, the name of the URL's file (a load
-// builds 100,000 documents, and most titles stay that one). Null when
-// memory ran out.
-char* composeTexts(const IndexRecord& record, const char* url, const UrlLandmarks& parts) {
-  char unknown[kUnknownTitleCapacity];
-  const char* title = parts.file;
-  size_t titleLength = parts.fileLength;
-  if (!title) {
-    titleLength = static_cast<size_t>(platform::loadString(9, unknown, sizeof unknown));
-    title = unknown;
-  }
-  const char* fileName = record.localFileName ? record.localFileName : "";
-  size_t urlLength = strlen(url);
-  size_t fileNameLength = strlen(fileName);
-  char* block = new (std::nothrow) char[urlLength + 1 + fileNameLength + 1 + titleLength + 1];
-  if (!block) return nullptr;
-  memcpy(block, url, urlLength + 1);
-  memcpy(block + urlLength + 1, fileName, fileNameLength + 1);
-  char* end = block + urlLength + 1 + fileNameLength + 1;
-  memcpy(end, title, titleLength);
-  end[titleLength] = 0;
-  return block;
-}
-
 // A text inside `from` at the same place in `to`, a copy of it.
 const char* samePlaceIn(const char* text, const char* from, const char* to) {
   return text ? to + (text - from) : nullptr;
@@ -103,20 +72,36 @@ int compareNumbers(int64_t a, int64_t b) { return (a > b) - (a < b); }
 
 }  // namespace
 
-Document::Document(const IndexRecord& record, const char* url, ItemArray* typeList, UrlLandmarks* landmarks)
-    : Document(record, url, landmarksOf(url), typeList, landmarks) {}
+void* Document::operator new(size_t size, size_t textBytes, const std::nothrow_t&) noexcept {
+  if (textBytes > SIZE_MAX - size) return nullptr;
+  return ::operator new(size + textBytes, std::nothrow);
+}
 
-Document::Document(const IndexRecord& record, const char* url, const UrlLandmarks& parts, ItemArray* typeList,
-                   UrlLandmarks* landmarks)
-    : NamedItem(AdoptedText{composeTexts(record, url, parts)}) {
-  if (status() != 0) return;
+void Document::operator delete(void* memory) noexcept { ::operator delete(memory); }
+
+void Document::operator delete(void* memory, size_t, const std::nothrow_t&) noexcept { ::operator delete(memory); }
+
+// The texts lie behind the object: the URL, which is the name, the local
+// file name and the first title, the name of the URL's file.
+Document::Document(const IndexRecord& record, const char* url, const UrlLandmarks& parts, const char* title,
+                   size_t titleLength, ItemArray* typeList, UrlLandmarks* landmarks)
+    : NamedItem(BorrowedText{reinterpret_cast<char*>(this + 1)}) {
+  const char* fileName = record.localFileName ? record.localFileName : "";
+  size_t urlLength = strlen(url);
+  size_t fileNameLength = strlen(fileName);
+  char* texts = mutableName();
+  memcpy(texts, url, urlLength + 1);
   if (!parts.schemeLength || !parts.host) {
     setStatus(kNoSchemeOrHost);
     return;
   }
+  localFileName_ = texts + urlLength + 1;
+  memcpy(localFileName_, fileName, fileNameLength + 1);
+  title_ = localFileName_ + fileNameLength + 1;
+  memcpy(title_, title, titleLength);
+  title_[titleLength] = 0;
+
   setStatus(-1);
-  localFileName_ = mutableName() + strlen(name()) + 1;
-  title_ = localFileName_ + strlen(localFileName_) + 1;
   lastModified_ = record.lastModified;
   lastAccessed_ = record.lastAccessed;
   expires_ = record.expires;
@@ -139,7 +124,18 @@ Document::Document(const IndexRecord& record, const char* url, const UrlLandmark
 }
 
 Document* createDocument(const IndexRecord& record, const char* url, ItemArray* typeList, UrlLandmarks* landmarks) {
-  return new (std::nothrow) Document(record, url, typeList, landmarks);
+  UrlLandmarks parts;
+  locateUrlLandmarks(url, &parts);
+  char unknown[kUnknownTitleCapacity];
+  const char* title = parts.file;
+  size_t titleLength = parts.fileLength;
+  if (!title) {
+    titleLength = static_cast<size_t>(platform::loadString(9, unknown, sizeof unknown));
+    title = unknown;
+  }
+  size_t fileNameLength = record.localFileName ? strlen(record.localFileName) : 0;
+  size_t textBytes = strlen(url) + 1 + fileNameLength + 1 + titleLength + 1;
+  return new (textBytes, std::nothrow) Document(record, url, parts, title, titleLength, typeList, landmarks);
 }
 
 bool Document::ownsTitle(const char* title) const {

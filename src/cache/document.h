@@ -1,5 +1,8 @@
 #pragma once
+#include <stddef.h>
 #include <stdint.h>
+
+#include <new>
 
 #include "base/named_item.h"
 
@@ -18,18 +21,16 @@ struct UrlLandmarks;
 // three are written and read under the store lock (the accessors below, and
 // lockedFlags of store_lock.h); every other field is written only while the
 // document is built, before any worker runs.
-class Document : public NamedItem {
+//
+// A document and its texts (the URL, the local file name and the first
+// title) are one allocation, made by createDocument: a load builds 100,000
+// documents, and most titles stay the one taken from the URL.
+class Document final : public NamedItem {
  public:
   static constexpr int32_t kNoSchemeOrHost = -2;
 
-  // Builds the document from an index entry; `typeList` is the store's list
-  // of MIME types, which gains the entry's type when it is new. `landmarks`,
-  // when given, receives the landmarks of the URL as they lie in the name.
-  Document(const IndexRecord& record, const char* url, ItemArray* typeList, UrlLandmarks* landmarks = nullptr);
   ~Document() override;
-  // The URL, the local file name and the first title share one block, so a
-  // document is never renamed.
-  bool setName(const char*) = delete;
+  static void operator delete(void* memory) noexcept;
 
   const char* typeName() const { return typeName_; }
   int32_t typeNumber() const { return typeNumber_; }
@@ -52,15 +53,20 @@ class Document : public NamedItem {
   void installIcon(int32_t icon);
 
  private:
-  Document(const IndexRecord& record, const char* url, const UrlLandmarks& parts, ItemArray* typeList,
-           UrlLandmarks* landmarks);
+  friend Document* createDocument(const IndexRecord& record, const char* url, ItemArray* typeList,
+                                  UrlLandmarks* landmarks);
+  // Room for the document and `textBytes` of texts behind it.
+  static void* operator new(size_t size, size_t textBytes, const std::nothrow_t&) noexcept;
+  static void operator delete(void* memory, size_t textBytes, const std::nothrow_t&) noexcept;
+  Document(const IndexRecord& record, const char* url, const UrlLandmarks& parts, const char* title,
+           size_t titleLength, ItemArray* typeList, UrlLandmarks* landmarks);
 
   char* title_ = nullptr;
   const char* typeName_ = "";
   int32_t typeNumber_ = 0;
   int32_t icon_ = 0;
-  // Whether a title is a text of its own: the first title lies in the
-  // name's block, behind the local file name.
+  // Whether a title is a text of its own: the first title lies behind the
+  // local file name, in the document's own allocation.
   bool ownsTitle(const char* title) const;
 
   char* localFileName_ = nullptr;
@@ -70,9 +76,11 @@ class Document : public NamedItem {
   uint32_t expires_ = 0;
 };
 
-// A new document from the index entry (see the constructor), or null when
-// there was no memory for it; the caller checks its status and destroys it
-// when that is not 0.
+// A new document from an index entry, or null when there was no memory for
+// it; the caller checks its status and destroys it when that is not 0.
+// `typeList` is the store's list of MIME types, which gains the entry's type
+// when it is new. `landmarks`, when given, receives the landmarks of the URL
+// as they lie in the document's name.
 Document* createDocument(const IndexRecord& record, const char* url, ItemArray* typeList,
                          UrlLandmarks* landmarks = nullptr);
 

@@ -237,8 +237,7 @@ void settleIndexEntries(DocumentStore* store) {
   RootFolder& root = store->cacheRoot;
   for (int32_t i = 0; i < root.count(); ++i) {
     Domain* domain = root.domain(i);
-    domain->sortStableByName();
-    dropDuplicateUrls(domain);
+    if (domain->sortStableByName()) dropDuplicateUrls(domain);
   }
 }
 

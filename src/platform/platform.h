@@ -142,8 +142,9 @@ TimeZoneReading readTimeZoneInformation();
 
 // ---- Threads ----------------------------------------------------------------
 
-// At most one worker runs beside the UI thread. It cannot be cancelled; one
-// still running at exit ends with the process.
+// Beside the UI thread run at most the preparing worker and, while the
+// index is read, the thread listing the cache folder. A thread cannot be
+// cancelled; one still running at exit ends with the process.
 struct Thread;
 using ThreadBody = uint32_t (*)(void* user);
 // Starts the body on a new thread with the default stack size; null when
@@ -152,8 +153,9 @@ Thread* startThread(ThreadBody body, void* user);
 // True while the body has not returned (the thread's exit code is still
 // STILL_ACTIVE).
 bool isThreadRunning(Thread* thread);
-// Blocks until the body has returned. Only callers that may block (the
-// console tool, tests) use it; the program polls isThreadRunning.
+// Blocks until the body has returned. Only callers that may block use it
+// (the console tool, tests, and the index reader for its listing, which
+// ends soon); the program polls isThreadRunning for the worker.
 void waitForThread(Thread* thread);
 // Releases the handle; a thread that still runs goes on without it.
 void closeThread(Thread* thread);

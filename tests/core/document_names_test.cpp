@@ -29,7 +29,7 @@ void checkNames(const NameCase* cases, size_t count) {
     IndexRecord record = {};
     record.localFileName = "M1.HTM";
     record.contentType = c.type;
-    std::unique_ptr<Document> document(new Document(record, c.url, &store.typeList));
+    std::unique_ptr<Document> document(createDocument(record, c.url, &store.typeList));
     ASSERT_EQ(document->status(), 0) << c.url;
     if (c.pageTitle) document->installTitle(duplicateOrEmpty(c.pageTitle));
     char buffer[kSuggestedNameCapacity];

@@ -30,7 +30,7 @@ struct StoreInScratch {
   StoreInScratch() : folder(makeScratchFolder()), store(iniIn(folder).c_str()) {}
   std::unique_ptr<Document> make(const char* url, const char* file = "M1.HTM", const char* type = "text/html",
                                  uint32_t accessed = 0, int32_t size = 0) {
-    return std::unique_ptr<Document>(new Document(recordOf(file, type, accessed, size), url, &store.typeList));
+    return std::unique_ptr<Document>(createDocument(recordOf(file, type, accessed, size), url, &store.typeList));
   }
   std::string folder;
   DocumentStore store;

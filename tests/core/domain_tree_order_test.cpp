@@ -24,7 +24,7 @@ class DomainTreeStore {
     record.localFileName = "M1.HTM";
     record.contentType = type;
     record.lastAccessed = accessed;
-    Document* document = new (std::nothrow) Document(record, url, &store.typeList);
+    Document* document = createDocument(record, url, &store.typeList);
     EXPECT_NE(document, nullptr);
     EXPECT_EQ(document->status(), 0);
     document->addFlags(flags);

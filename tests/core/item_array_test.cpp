@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
+
 namespace {
 
 // Counts the destructions of the items it tags, to show who owns what.
@@ -170,7 +172,36 @@ TEST(ItemArray, SortByNameGivesTheOrderOfSortedAdditions) {
     ASSERT_GE(byName.insertAt(byName.count(), new NamedItem(name)), 0);
   }
   merged.sortStable();
-  byName.sortStableByName();
+  EXPECT_TRUE(byName.sortStableByName()) << "HTTP://H/A and http://h/A compare equal";
   EXPECT_EQ(namesOf(merged), namesOf(added));
   EXPECT_EQ(namesOf(byName), namesOf(added));
+}
+
+// Names sharing a long prefix, differing inside the next eight bytes, right
+// after them, or ending in them; and whether any two compare equal.
+TEST(ItemArray, SortByNameOfNamesSharingALongPrefix) {
+  const struct {
+    std::vector<const char*> names;
+    bool equalNames;
+  } cases[] = {
+      {{"http://www.host.com/dir/page10.html", "http://www.host.com/dir/page1.html", "http://www.host.com/dir/page1.htm",
+        "http://www.host.com/dir/page1", "http://www.host.com/dir/pagf", "http://www.host.com/dir/page12345x",
+        "http://www.host.com/dir/page12345", "http://www.host.com/dir/page12345y", "http://www.host.com/dir/"},
+       false},
+      {{"http://www.host.com/dir/page12345x", "http://www.host.com/dir/PAGE12345X", "http://www.host.com/dir/p"}, true},
+      {{"http://www.host.com/dir/pag", "http://www.host.com/dir/PAG"}, true},
+      {{"http://www.host.com/", "http://www.host.com/"}, true},
+      {{"a", "b"}, false},
+  };
+  for (const auto& c : cases) {
+    ItemArray added(nullptr, 10, 10, sortedOwning());
+    ItemArray byName(nullptr, 10, 10, sortedOwning());
+    for (const char* name : c.names) {
+      ASSERT_GE(added.addText(name), 0);
+      ASSERT_GE(byName.insertAt(byName.count(), new NamedItem(name)), 0);
+    }
+    // Without a fold table the answer is always "may be".
+    EXPECT_EQ(byName.sortStableByName(), c.equalNames || !platform::collationFoldTable()) << c.names[0];
+    EXPECT_EQ(namesOf(byName), namesOf(added)) << c.names[0];
+  }
 }
