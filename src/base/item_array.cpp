@@ -237,13 +237,14 @@ void ItemArray::sortStable() {
 
 namespace {
 
-// A name lowered into the key block, with the eight bytes that follow the
-// prefix all names share, as a number that orders as those bytes do: most
-// comparisons end there, without reaching the text.
+// A name lowered into the key block, with eight of its bytes as a number
+// that orders as those bytes do, and its place in the list, which orders
+// equal names as the stable sort must.
 struct LoweredName {
   uint64_t head;
   const char* key;
   NamedItem* item;
+  int32_t order;
 };
 
 uint64_t headOf(const char* text) {
@@ -253,13 +254,44 @@ uint64_t headOf(const char* text) {
   return head;
 }
 
-// strcmp of the keys, knowing that they share `shared` bytes and that the
-// heads are the next eight, NUL-padded.
-int compareLowered(const LoweredName& a, const LoweredName& b, size_t shared) {
-  if (a.head != b.head) return a.head < b.head ? -1 : 1;
-  // A NUL in the head: both names ended there.
-  if ((a.head & 0xFF) == 0) return 0;
-  return strcmp(a.key + shared + 8, b.key + shared + 8);
+// Past this depth a run of names still alike is sorted by comparing texts,
+// which bounds the recursion.
+constexpr size_t kDeepestHead = 1024;
+
+// Sorts names that agree on their first `depth` bytes by the next eight,
+// then each run still alike by the eight after those: the comparisons read
+// the entries, which lie together, and not the texts, which do not. True
+// when two names are equal.
+bool sortByHeads(LoweredName* names, int32_t count, size_t depth) {
+  if (depth > kDeepestHead) {
+    std::sort(names, names + count, [depth](const LoweredName& a, const LoweredName& b) {
+      int c = strcmp(a.key + depth, b.key + depth);
+      return c != 0 ? c < 0 : a.order < b.order;
+    });
+    for (int32_t i = 1; i < count; ++i) {
+      if (strcmp(names[i - 1].key + depth, names[i].key + depth) == 0) return true;
+    }
+    return false;
+  }
+  for (int32_t i = 0; i < count; ++i) names[i].head = headOf(names[i].key + depth);
+  std::sort(names, names + count, [](const LoweredName& a, const LoweredName& b) {
+    return a.head != b.head ? a.head < b.head : a.order < b.order;
+  });
+  bool equalNames = false;
+  for (int32_t start = 0; start < count;) {
+    int32_t end = start + 1;
+    while (end < count && names[end].head == names[start].head) ++end;
+    if (end - start > 1) {
+      // A NUL in the head: the names of the run all ended there, alike.
+      if ((names[start].head & 0xFF) == 0) {
+        equalNames = true;
+      } else if (sortByHeads(names + start, end - start, depth + 8)) {
+        equalNames = true;
+      }
+    }
+    start = end;
+  }
+  return equalNames;
 }
 
 }  // namespace
@@ -271,43 +303,51 @@ bool ItemArray::sortStableByName() {
     sortStable();
     return true;
   }
+  LoweredName* entries = new (std::nothrow) LoweredName[count_];
+  size_t capacity = static_cast<size_t>(count_) * 48;
+  char* keys = entries ? new (std::nothrow) char[capacity] : nullptr;
   // Items lie where they were made, seldom in their order here: each name is
   // asked for ahead, its item a little earlier, so that the waits overlap.
+  // The names are read once, lowered into a block that grows as needed;
+  // where each key begins is kept in its head until the block stays put.
   constexpr int32_t kItemsAhead = 16;
   constexpr int32_t kNamesAhead = 8;
-  size_t total = 0;
-  for (int32_t i = 0; i < count_; ++i) {
+  size_t used = 0;
+  for (int32_t i = 0; keys && i < count_; ++i) {
     if (i + kItemsAhead < count_) __builtin_prefetch(items_[i + kItemsAhead]);
     if (i + kNamesAhead < count_) __builtin_prefetch(items_[i + kNamesAhead]->name());
-    total += strlen(items_[i]->name()) + 1;
+    const char* name = items_[i]->name();
+    size_t length = strlen(name);
+    if (length + 1 > capacity - used) {
+      size_t grown = capacity;
+      while (length + 1 > grown - used && grown <= SIZE_MAX / 2) grown *= 2;
+      char* bigger = length + 1 <= grown - used ? new (std::nothrow) char[grown] : nullptr;
+      if (bigger) memcpy(bigger, keys, used);
+      delete[] keys;
+      keys = bigger;
+      capacity = grown;
+      if (!keys) break;
+    }
+    entries[i] = LoweredName{used, nullptr, items_[i], i};
+    for (size_t j = 0; j < length; ++j) keys[used + j] = static_cast<char>(lower[static_cast<unsigned char>(name[j])]);
+    keys[used + length] = 0;
+    used += length + 1;
   }
-  char* keys = new (std::nothrow) char[total];
-  LoweredName* entries = keys ? new (std::nothrow) LoweredName[count_] : nullptr;
-  if (!entries) {
-    delete[] keys;
+  if (!keys) {
+    delete[] entries;
     sortStable();
     return true;
   }
-  char* key = keys;
   size_t shared = SIZE_MAX;
   for (int32_t i = 0; i < count_; ++i) {
-    entries[i] = LoweredName{0, key, items_[i]};
-    for (const char* c = items_[i]->name(); *c; ++c) *key++ = static_cast<char>(lower[static_cast<unsigned char>(*c)]);
-    *key++ = 0;
+    entries[i].key = keys + entries[i].head;
     size_t same = 0;
     while (same < shared && entries[i].key[same] && entries[i].key[same] == keys[same]) ++same;
     shared = same;
   }
-  for (int32_t i = 0; i < count_; ++i) entries[i].head = headOf(entries[i].key + shared);
-  // strcmp compares as unsigned bytes: the order of the lowered texts.
-  std::stable_sort(entries, entries + count_, [shared](const LoweredName& a, const LoweredName& b) {
-    return compareLowered(a, b, shared) < 0;
-  });
-  bool equalNames = false;
-  for (int32_t i = 0; i < count_; ++i) {
-    items_[i] = entries[i].item;
-    if (i > 0 && compareLowered(entries[i - 1], entries[i], shared) == 0) equalNames = true;
-  }
+  // Unsigned bytes of the lowered texts: the order of the collation.
+  bool equalNames = sortByHeads(entries, count_, shared);
+  for (int32_t i = 0; i < count_; ++i) items_[i] = entries[i].item;
   delete[] entries;
   delete[] keys;
   return equalNames;
