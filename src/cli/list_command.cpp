@@ -48,18 +48,14 @@ bool parseOptions(int argc, char** argv, ListOptions* options) {
 
 const char* const kFieldNames[] = {"url", "file", "type", "size", "modified", "accessed", "expires", "title"};
 
-// Room for a line of the usual size: the fields and at most 80 bytes of
-// numbers, dates and tabs.
-constexpr size_t kLineRoom = 8192;
+// Room for the numbers of a line: the size, three dates and the tabs.
 constexpr size_t kNumbersRoom = 80;
 
 // Copies a field as writeTsvField writes it; the end of the copy.
 char* appendTsvField(char* out, const char* text, size_t length) {
-  for (size_t i = 0; i < length; ++i) {
-    char c = text[i];
-    *out++ = c == '\t' || c == '\r' || c == '\n' ? ' ' : c;
-  }
-  return out;
+  memcpy(out, text, length);
+  for (size_t i = strcspn(text, "\t\r\n"); i < length; i += 1 + strcspn(text + i + 1, "\t\r\n")) out[i] = ' ';
+  return out + length;
 }
 
 char* appendText(char* out, const char* text) {
@@ -81,44 +77,79 @@ char* appendNumber(char* out, int32_t number) {
   return out;
 }
 
-void writeTsvLine(FILE* out, const Document& document, const char* title) {
-  const char* texts[4] = {document.name(), document.localFileName(), document.typeName(), title};
-  size_t lengths[4];
-  size_t needed = kNumbersRoom;
-  for (int i = 0; i < 4; ++i) needed += lengths[i] = strlen(texts[i]);
-  // A line goes out in one write: 300,000 small writes cost more than the
-  // listing itself.
-  char line[kLineRoom];
-  char* end = line;
-  if (needed > sizeof line) {
-    for (int i = 0; i < 3; ++i) {
-      writeTsvField(out, texts[i]);
-      fputc('\t', out);
-    }
-  } else {
-    for (int i = 0; i < 3; ++i) {
-      end = appendTsvField(end, texts[i], lengths[i]);
-      *end++ = '\t';
-    }
-  }
-  end = appendNumber(end, document.size());
+// The size and the three dates, each behind a tab, and the tab before the
+// title.
+char* appendNumbers(char* out, const Document& document) {
+  *out++ = '\t';
+  out = appendNumber(out, document.size());
   const uint32_t dates[3] = {document.lastModified(), document.lastAccessed(), document.expires()};
   for (uint32_t date : dates) {
     char text[21];
     formatUtcDate(date, text);
-    *end++ = '\t';
-    end = appendText(end, text);
+    *out++ = '\t';
+    out = appendText(out, text);
   }
-  *end++ = '\t';
-  if (needed > sizeof line) {
-    fwrite(line, 1, static_cast<size_t>(end - line), out);
+  *out++ = '\t';
+  return out;
+}
+
+// TSV lines gathered in a block that goes out when full: one write for many
+// lines, where a write per line cost more than making the lines. One at a
+// time: the block is shared.
+class TsvOutput {
+ public:
+  explicit TsvOutput(FILE* out) : out_(out) {}
+  ~TsvOutput() { flush(); }
+  TsvOutput(const TsvOutput&) = delete;
+  TsvOutput& operator=(const TsvOutput&) = delete;
+
+  // Room for `size` bytes; null for a line longer than the block.
+  char* room(size_t size) {
+    if (size > sizeof block_ - used_) flush();
+    return size <= sizeof block_ ? block_ + used_ : nullptr;
+  }
+  void commit(const char* end) { used_ = static_cast<size_t>(end - block_); }
+  void flush() {
+    if (used_) fwrite(block_, 1, used_, out_);
+    used_ = 0;
+  }
+  FILE* file() const { return out_; }
+
+ private:
+  FILE* out_;
+  static char block_[1 << 16];
+  size_t used_ = 0;
+};
+
+char TsvOutput::block_[1 << 16];
+
+void writeTsvLine(TsvOutput& output, const Document& document, const char* title) {
+  const char* texts[4] = {document.name(), document.localFileName(), document.typeName(), title};
+  size_t lengths[4];
+  size_t needed = kNumbersRoom + 4;
+  for (int i = 0; i < 4; ++i) needed += lengths[i] = strlen(texts[i]);
+  char* line = output.room(needed);
+  if (!line) {
+    FILE* out = output.file();
+    for (int i = 0; i < 3; ++i) {
+      if (i) fputc('\t', out);
+      writeTsvField(out, texts[i]);
+    }
+    char numbers[kNumbersRoom];
+    fwrite(numbers, 1, static_cast<size_t>(appendNumbers(numbers, document) - numbers), out);
     writeTsvField(out, title);
     fputc('\n', out);
     return;
   }
+  char* end = line;
+  for (int i = 0; i < 3; ++i) {
+    if (i) *end++ = '\t';
+    end = appendTsvField(end, texts[i], lengths[i]);
+  }
+  end = appendNumbers(end, document);
   end = appendTsvField(end, title, lengths[3]);
   *end++ = '\n';
-  fwrite(line, 1, static_cast<size_t>(end - line), out);
+  output.commit(end);
 }
 
 void writeJsonLine(FILE* out, const Document& document, const char* title) {
@@ -159,6 +190,7 @@ void writeListing(FILE* out, const DocumentStore& store, Format format) {
     }
     fputc('\n', out);
   }
+  TsvOutput tsv(out);
   const RootFolder& root = store.cacheRoot;
   for (int32_t i = 0; i < root.count(); ++i) {
     const Domain* domain = root.domain(i);
@@ -170,7 +202,7 @@ void writeListing(FILE* out, const DocumentStore& store, Format format) {
       // whole, without the lock.
       const char* title = document.title();
       if (format == Format::Tsv) {
-        writeTsvLine(out, document, title);
+        writeTsvLine(tsv, document, title);
       } else {
         writeJsonLine(out, document, title);
       }

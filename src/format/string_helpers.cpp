@@ -60,10 +60,9 @@ bool replaceText(char** owned, const char* text) {
 }
 
 void replaceByte(char* text, char from, char to) {
-  if (!text) return;
-  for (; *text; ++text) {
-    if (*text == from) *text = to;
-  }
+  if (!text || !from) return;
+  // strchr finds the bytes to replace faster than a loop walks to them.
+  for (text = strchr(text, from); text; text = strchr(text + 1, from)) *text = to;
 }
 
 bool appendBackslash(char* path, int32_t capacity) {
