@@ -74,6 +74,28 @@ void writeJsonString(FILE* out, const char* text) {
   fputc('"', out);
 }
 
+namespace {
+
+// "00" to "99", two bytes each: a listing formats 300,000 dates.
+struct TwoDigits {
+  char pairs[200];
+  constexpr TwoDigits() : pairs() {
+    for (int i = 0; i < 100; ++i) {
+      pairs[2 * i] = static_cast<char>('0' + i / 10);
+      pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+  }
+};
+constexpr TwoDigits kTwoDigits;
+
+char* putTwoDigits(char* out, unsigned value, char separator) {
+  memcpy(out, kTwoDigits.pairs + 2 * value, 2);
+  out[2] = separator;
+  return out + 3;
+}
+
+}  // namespace
+
 void formatUtcDate(uint32_t seconds, char* buffer) {
   buffer[0] = 0;
   if (seconds == 0) return;
@@ -81,20 +103,15 @@ void formatUtcDate(uint32_t seconds, char* buffer) {
   unsigned month, day;
   civilFromDays(seconds / 86400, &year, &month, &day);
   unsigned rest = seconds % 86400;
-  // Written digit by digit: a listing formats 300,000 dates.
-  const unsigned fields[] = {static_cast<unsigned>(year), month, day, rest / 3600, rest / 60 % 60, rest % 60};
-  const int widths[] = {4, 2, 2, 2, 2, 2};
-  const char separators[] = {'-', '-', 'T', ':', ':', 'Z'};
-  char* out = buffer;
-  for (int i = 0; i < 6; ++i) {
-    unsigned value = fields[i];
-    for (int digit = widths[i] - 1; digit >= 0; --digit) {
-      out[digit] = static_cast<char>('0' + value % 10);
-      value /= 10;
-    }
-    out += widths[i];
-    *out++ = separators[i];
-  }
+  // A 32-bit count of seconds ends in 2106: four digits.
+  unsigned century = static_cast<unsigned>(year / 100);
+  memcpy(buffer, kTwoDigits.pairs + 2 * century, 2);
+  char* out = putTwoDigits(buffer + 2, static_cast<unsigned>(year % 100), '-');
+  out = putTwoDigits(out, month, '-');
+  out = putTwoDigits(out, day, 'T');
+  out = putTwoDigits(out, rest / 3600, ':');
+  out = putTwoDigits(out, rest / 60 % 60, ':');
+  out = putTwoDigits(out, rest % 60, 'Z');
   *out = 0;
 }
 
