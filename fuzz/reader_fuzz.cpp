@@ -8,6 +8,7 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -37,13 +38,33 @@ struct Folder {
 };
 
 // Touches every byte of what the consumer gets, so that the sanitizer sees
-// a text that does not end where it should.
+// a text that does not end where it should, and keeps what it got.
 bool consumeEntry(const IndexRecord& record, char* url, void* user) {
-  size_t* total = static_cast<size_t*>(user);
-  *total += strlen(url) + strlen(record.localFileName) + strlen(record.contentType);
+  std::vector<std::string>* entries = static_cast<std::vector<std::string>*>(user);
+  entries->push_back(std::string(url) + '\n' + record.localFileName + '\n' + record.contentType);
   if (*url) url[0] = 'x';
   return true;
 }
+
+// The staged reading of the same input, which must hand on the same.
+struct Staged {
+  std::vector<std::string> made;
+  std::deque<std::string> names;  // the file names stay where they are
+  std::vector<std::string> kept;
+
+  static bool make(const IndexRecord& record, char* url, void* user, const char** fileName) {
+    Staged* staged = static_cast<Staged*>(user);
+    staged->made.push_back(std::string(url) + '\n' + record.localFileName + '\n' + record.contentType);
+    staged->names.push_back(record.localFileName);
+    *fileName = staged->names.back().c_str();
+    return true;
+  }
+  static bool keep(int32_t number, bool listed, void* user) {
+    Staged* staged = static_cast<Staged*>(user);
+    if (listed) staged->kept.push_back(staged->made[static_cast<size_t>(number)]);
+    return true;
+  }
+};
 
 }  // namespace
 
@@ -59,8 +80,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!index) abort();
   if (size) fwrite(data, 1, size, index);
   fclose(index);
-  size_t total = 0;
-  MessageCode code = readCacheIndex(folder.path.c_str(), consumeEntry, &total);
+  std::vector<std::string> entries;
+  MessageCode code = readCacheIndex(folder.path.c_str(), consumeEntry, &entries);
   if (code != 0 && code != 0x100310) abort();
+  Staged staged;
+  MessageCode stagedCode =
+      readCacheIndexStaged(folder.path.c_str(), StagedIndexConsumer{Staged::make, Staged::keep}, &staged);
+  if (stagedCode != code || staged.kept != entries) abort();
   return 0;
 }

@@ -177,6 +177,31 @@ TEST(ItemArray, SortByNameGivesTheOrderOfSortedAdditions) {
   EXPECT_EQ(namesOf(byName), namesOf(added));
 }
 
+// Many names made of few letters, so that long runs agree for more than
+// eight bytes and some names are equal but for case: the order of sorted
+// additions, for several mixes.
+TEST(ItemArray, SortByNameOfManyAlikeNames) {
+  for (uint32_t seed : {1u, 7u, 1997u}) {
+    uint32_t state = seed;
+    auto next = [&state](uint32_t bound) {
+      state = state * 1103515245u + 12345u;
+      return (state >> 16) % bound;
+    };
+    ItemArray added(nullptr, 10, 10, sortedOwning());
+    ItemArray byName(nullptr, 10, 10, sortedOwning());
+    for (int i = 0; i < 2000; ++i) {
+      std::string name = "http://www.host.com/";
+      // Some alike for over a kilobyte, where the sort compares whole texts.
+      if (i % 10 == 0) name += std::string(1100, 'a');
+      for (uint32_t length = next(40); length > 0; --length) name += "aAb/-."[next(6)];
+      ASSERT_GE(added.addText(name.c_str()), 0);
+      ASSERT_GE(byName.insertAt(byName.count(), new NamedItem(name.c_str())), 0);
+    }
+    EXPECT_TRUE(byName.sortStableByName()) << seed;
+    EXPECT_EQ(namesOf(byName), namesOf(added)) << seed;
+  }
+}
+
 // Names sharing a long prefix, differing inside the next eight bytes, right
 // after them, or ending in them; and whether any two compare equal.
 TEST(ItemArray, SortByNameOfNamesSharingALongPrefix) {
