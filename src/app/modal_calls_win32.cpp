@@ -2,7 +2,7 @@
 
 namespace {
 
-ModalCalls systemCalls() { return {MessageBoxA, WinHelpA, DialogBoxParamA, ExitProcess}; }
+ModalCalls systemCalls() { return {MessageBoxA, WinHelpA, DialogBoxParamA, ExitProcess, TrackPopupMenu}; }
 
 ModalCalls& boundCalls() {
   static ModalCalls calls = systemCalls();

@@ -5,6 +5,7 @@
 #include "app/main_window_win32.h"
 #include "app/menu_states_win32.h"
 #include "app/menus_win32.h"
+#include "app/modal_calls_win32.h"
 #include "app/progress_win32.h"
 #include "app/settings.h"
 #include "cache/document_store.h"
@@ -263,8 +264,8 @@ void onRightClick() {
   HMENU menu = state.statistics.selected > 0 ? menus.listItem : menus.listBackground;
   prepareMenu(menu, nullptr);
   DWORD position = GetMessagePos();
-  TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, static_cast<short>(LOWORD(position)),
-                 static_cast<short>(HIWORD(position)), 0, mainWindow().window, nullptr);
+  modalCalls().trackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, static_cast<short>(LOWORD(position)),
+                              static_cast<short>(HIWORD(position)), 0, mainWindow().window, nullptr);
 }
 
 void sendCommand(int command) { SendMessageA(mainWindow().window, WM_COMMAND, MAKEWPARAM(command, 0), 0); }

@@ -5,6 +5,7 @@
 #include "app/main_window_win32.h"
 #include "app/menu_states_win32.h"
 #include "app/menus_win32.h"
+#include "app/modal_calls_win32.h"
 #include "app/settings.h"
 #include "cache/document_store.h"
 #include "extract/file_helpers_win32.h"
@@ -303,9 +304,9 @@ void onRightClick() {
   if (!item) return;
   HMENU menu = contextMenus().tree;
   prepareMenu(menu, item);
-  int command =
-      TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, static_cast<short>(LOWORD(position)),
-                     static_cast<short>(HIWORD(position)), 0, mainWindow().window, nullptr);
+  int command = modalCalls().trackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD,
+                                            static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position)),
+                                            0, mainWindow().window, nullptr);
   if (command) dispatchCommand(command, item);
 }
 

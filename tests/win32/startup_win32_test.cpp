@@ -45,6 +45,8 @@ int WINAPI answerMessageBox(HWND owner, LPCSTR text, LPCSTR, UINT) {
 
 BOOL WINAPI ignoreHelp(HWND, LPCSTR, UINT, ULONG_PTR) { return TRUE; }
 INT_PTR WINAPI cancelDialog(HINSTANCE, LPCSTR, HWND, DLGPROC, LPARAM) { return IDCANCEL; }
+
+BOOL WINAPI dismissMenu(HMENU, UINT, int, int, int, HWND, const RECT*) { return FALSE; }
 void WINAPI noteExit(UINT) { observed->messages.push_back("<exit>"); }
 
 // First tick: F6 in the tree, which the loop's accelerators turn into the
@@ -82,7 +84,7 @@ class Startup : public ::testing::Test {
 TEST_F(Startup, WithoutACacheTheWindowComesUpThenMessage784AndTheProgramRunsOn) {
   Observed seen;
   observed = &seen;
-  ModalCalls calls = {answerMessageBox, ignoreHelp, cancelDialog, noteExit};
+  ModalCalls calls = {answerMessageBox, ignoreHelp, cancelDialog, noteExit, dismissMenu};
   setModalCalls(&calls);
   setStartupComplete(false);
   SetTimer(nullptr, 0, 50, workTheProgram);
@@ -124,7 +126,7 @@ TEST_F(Startup, WithTheCacheOfTheProgramsKeyTheTitlesAreReadInTheBackground) {
   registry.setString(RegistryRoot::CurrentUser, kProgramKey, "Cache", fixturePath("sample").c_str());
   Observed seen;
   observed = &seen;
-  ModalCalls calls = {answerMessageBox, ignoreHelp, cancelDialog, noteExit};
+  ModalCalls calls = {answerMessageBox, ignoreHelp, cancelDialog, noteExit, dismissMenu};
   setModalCalls(&calls);
   SetTimer(nullptr, 0, 20, watchTheWork);
 
