@@ -296,20 +296,37 @@ bool sortByHeads(LoweredName* names, int32_t count, size_t depth) {
 
 }  // namespace
 
-bool ItemArray::sortStableByName() {
-  const unsigned char* lower = platform::collationFoldTable();
-  if (count_ < 2) return false;
+namespace {
+
+// Writes the sort key of a name into [key, key + room): the name lowered
+// through the fold table, or the system's collation key. The key's size
+// with its NUL, written only when it fits; 0 when there is no key.
+int64_t makeSortKey(const char* name, const unsigned char* lower, char* key, size_t room) {
   if (!lower) {
-    sortStable();
-    return true;
+    int32_t capacity = room > INT32_MAX ? INT32_MAX : static_cast<int32_t>(room);
+    return platform::collationKey(name, key, capacity);
   }
+  size_t length = strlen(name);
+  if (length + 1 <= room) {
+    for (size_t j = 0; j < length; ++j) key[j] = static_cast<char>(lower[static_cast<unsigned char>(name[j])]);
+    key[length] = 0;
+  }
+  return static_cast<int64_t>(length) + 1;
+}
+
+}  // namespace
+
+bool ItemArray::sortStableByName() {
+  if (count_ < 2) return false;
+  const unsigned char* lower = platform::collationFoldTable();
   LoweredName* entries = new (std::nothrow) LoweredName[count_];
-  size_t capacity = static_cast<size_t>(count_) * 48;
+  size_t capacity = static_cast<size_t>(count_) * (lower ? 48 : 128);
   char* keys = entries ? new (std::nothrow) char[capacity] : nullptr;
   // Items lie where they were made, seldom in their order here: each name is
   // asked for ahead, its item a little earlier, so that the waits overlap.
-  // The names are read once, lowered into a block that grows as needed;
-  // where each key begins is kept in its head until the block stays put.
+  // The names are read once, their keys written into a block that grows as
+  // needed; where each key begins is kept in its head until the block stays
+  // put.
   constexpr int32_t kItemsAhead = 16;
   constexpr int32_t kNamesAhead = 8;
   size_t used = 0;
@@ -317,21 +334,24 @@ bool ItemArray::sortStableByName() {
     if (i + kItemsAhead < count_) __builtin_prefetch(items_[i + kItemsAhead]);
     if (i + kNamesAhead < count_) __builtin_prefetch(items_[i + kNamesAhead]->name());
     const char* name = items_[i]->name();
-    size_t length = strlen(name);
-    if (length + 1 > capacity - used) {
+    int64_t size = makeSortKey(name, lower, keys + used, capacity - used);
+    if (size > 0 && static_cast<size_t>(size) > capacity - used) {
       size_t grown = capacity;
-      while (length + 1 > grown - used && grown <= SIZE_MAX / 2) grown *= 2;
-      char* bigger = length + 1 <= grown - used ? new (std::nothrow) char[grown] : nullptr;
+      while (static_cast<size_t>(size) > grown - used && grown <= SIZE_MAX / 2) grown *= 2;
+      char* bigger = static_cast<size_t>(size) <= grown - used ? new (std::nothrow) char[grown] : nullptr;
       if (bigger) memcpy(bigger, keys, used);
       delete[] keys;
       keys = bigger;
       capacity = grown;
-      if (!keys) break;
+      if (keys) size = makeSortKey(name, lower, keys + used, capacity - used);
+    }
+    if (!keys || size <= 0 || static_cast<size_t>(size) > capacity - used) {
+      delete[] keys;
+      keys = nullptr;
+      break;
     }
     entries[i] = LoweredName{used, nullptr, items_[i], i};
-    for (size_t j = 0; j < length; ++j) keys[used + j] = static_cast<char>(lower[static_cast<unsigned char>(name[j])]);
-    keys[used + length] = 0;
-    used += length + 1;
+    used += static_cast<size_t>(size);
   }
   if (!keys) {
     delete[] entries;
@@ -345,9 +365,29 @@ bool ItemArray::sortStableByName() {
     while (same < shared && entries[i].key[same] && entries[i].key[same] == keys[same]) ++same;
     shared = same;
   }
-  // Unsigned bytes of the lowered texts: the order of the collation.
+  // Unsigned bytes of the keys: the order of the collation where the keys
+  // are lowered names.
   bool equalNames = sortByHeads(entries, count_, shared);
   for (int32_t i = 0; i < count_; ++i) items_[i] = entries[i].item;
+  if (!lower) {
+    // The system's keys are only trusted as far as its comparison agrees,
+    // pair by pair: equal names in their first order, the others ascending.
+    // Otherwise the merge sort from the first order decides.
+    equalNames = false;
+    bool agrees = true;
+    for (int32_t i = 1; i < count_ && agrees; ++i) {
+      int c = compareItems(items_[i - 1], items_[i]);
+      if (c == 0) equalNames = true;
+      agrees = c < 0 || (c == 0 && entries[i - 1].order < entries[i].order);
+    }
+    if (!agrees) {
+      for (int32_t i = 0; i < count_; ++i) items_[entries[i].order] = entries[i].item;
+      delete[] entries;
+      delete[] keys;
+      sortStable();
+      return true;
+    }
+  }
   delete[] entries;
   delete[] keys;
   return equalNames;

@@ -72,6 +72,12 @@ void upperCaseText(char* text);
 // collation orders texts otherwise (CompareStringA sorts punctuation apart
 // from letters and digits).
 const unsigned char* collationFoldTable();
+// The system's sort key of a text for the order of compareTextNoCase,
+// where it has one (the Win32 side): a NUL-terminated byte text to compare
+// as unsigned bytes. Its size with the NUL, written only when it fits the
+// capacity; 0 where there is none. A key's order is a hint that callers
+// check against compareTextNoCase, which decides.
+int32_t collationKey(const char* text, char* key, int32_t capacity);
 // Copies string-table entry `id` into the buffer; the length, 0 when the
 // string does not exist (the buffer then holds the empty text).
 int32_t loadString(uint32_t id, char* buffer, int32_t capacity);

@@ -225,8 +225,14 @@ TEST(ItemArray, SortByNameOfNamesSharingALongPrefix) {
       ASSERT_GE(added.addText(name), 0);
       ASSERT_GE(byName.insertAt(byName.count(), new NamedItem(name)), 0);
     }
-    // Without a fold table the answer is always "may be".
-    EXPECT_EQ(byName.sortStableByName(), c.equalNames || !platform::collationFoldTable()) << c.names[0];
+    // Without a fold table "may be" can also mean that the system's keys
+    // were not followed.
+    bool mayBeEqual = byName.sortStableByName();
+    if (c.equalNames) {
+      EXPECT_TRUE(mayBeEqual) << c.names[0];
+    } else if (platform::collationFoldTable()) {
+      EXPECT_FALSE(mayBeEqual) << c.names[0];
+    }
     EXPECT_EQ(namesOf(byName), namesOf(added)) << c.names[0];
   }
 }

@@ -19,6 +19,15 @@ void upperCaseText(char* text) { CharUpperA(text); }
 
 const unsigned char* collationFoldTable() { return nullptr; }
 
+int32_t collationKey(const char* text, char* key, int32_t capacity) {
+  const DWORD flags = LCMAP_SORTKEY | NORM_IGNORECASE;
+  int size = capacity > 0 ? LCMapStringA(LOCALE_USER_DEFAULT, flags, text, -1, key, capacity) : 0;
+  if (size > 0) return size;
+  if (capacity > 0 && GetLastError() != ERROR_INSUFFICIENT_BUFFER) return 0;
+  size = LCMapStringA(LOCALE_USER_DEFAULT, flags, text, -1, nullptr, 0);
+  return size > 0 ? size : 0;
+}
+
 int32_t loadString(uint32_t id, char* buffer, int32_t capacity) {
   if (capacity <= 0) return 0;
   int length = LoadStringA(GetModuleHandleA(nullptr), id, buffer, capacity);
