@@ -58,11 +58,11 @@ class ItemArray : public NamedItem {
   // costs O(n log n) where sorted additions cost O(n^2).
   void sortStable();
   // The order of sortStable for a list whose compareItems is the base
-  // comparison of names. Where the collation is the byte order of lowered
-  // texts, each name is lowered once into a block beside its item, so that
-  // a comparison neither reaches the item nor lowers bytes again; otherwise
-  // it is sortStable. True when two of the names may compare equal (always
-  // after sortStable), false when none does.
+  // comparison of names, through keys made once per name, so that a
+  // comparison neither reaches the item nor the collation again (see
+  // sortItemsByName); sortStable where the keys do not serve. True when two
+  // of the names may compare equal (always after sortStable), false when
+  // none does.
   bool sortStableByName();
 
   // Nested lists.
