@@ -4,6 +4,7 @@
 
 #include <new>
 
+#include "base/grown_array.h"
 #include "extract/file_helpers.h"
 #include "extract/folder_names.h"
 #include "format/string_helpers.h"
@@ -184,7 +185,7 @@ class MadePairs {
     const char* fileName = nullptr;
     if (!consumer_.make(record, url, user_, &fileName)) return kOutOfMemory;
     if (!fileName) return kSuccess;
-    if (count_ == capacity_ && !grow()) return kOutOfMemory;
+    if (!growArray(&fileNames_, count_, &capacity_, count_ + 1)) return kOutOfMemory;
     fileNames_[count_++] = fileName;
     return kSuccess;
   }
@@ -205,18 +206,6 @@ class MadePairs {
   }
 
  private:
-  bool grow() {
-    int32_t capacity = capacity_ ? capacity_ * 2 : 1024;
-    if (capacity_ > INT32_MAX / 2) return false;
-    const char** grown = new (std::nothrow) const char*[capacity];
-    if (!grown) return false;
-    if (count_) memcpy(grown, fileNames_, sizeof(const char*) * count_);
-    delete[] fileNames_;
-    fileNames_ = grown;
-    capacity_ = capacity;
-    return true;
-  }
-
   const StagedIndexConsumer& consumer_;
   void* user_;
   const char** fileNames_ = nullptr;

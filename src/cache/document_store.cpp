@@ -4,6 +4,7 @@
 
 #include <new>
 
+#include "base/grown_array.h"
 #include "cache/cache_index.h"
 #include "cache/hidden_lists.h"
 #include "cache/store_lock.h"
@@ -173,18 +174,6 @@ struct MadeEntries {
     for (int32_t i = 0; i < count; ++i) delete entries[i].document;
     delete[] entries;
   }
-
-  bool grow() {
-    if (capacity > INT32_MAX / 2) return false;
-    int32_t grown = capacity ? capacity * 2 : 1024;
-    Entry* bigger = new (std::nothrow) Entry[grown];
-    if (!bigger) return false;
-    if (count) memcpy(bigger, entries, sizeof(Entry) * count);
-    delete[] entries;
-    entries = bigger;
-    capacity = grown;
-    return true;
-  }
 };
 
 bool makeEntry(const IndexRecord& record, char* url, void* user, const char** fileName) {
@@ -194,7 +183,7 @@ bool makeEntry(const IndexRecord& record, char* url, void* user, const char** fi
   UrlLandmarks parts;
   if (!makeEntryDocument(made->store, record, url, &document, &parts)) return false;
   if (!document) return true;
-  if (made->count == made->capacity && !made->grow()) {
+  if (!growArray(&made->entries, made->count, &made->capacity, made->count + 1)) {
     delete document;
     return false;
   }

@@ -4,28 +4,10 @@
 
 #include <new>
 
+#include "base/grown_array.h"
 #include "platform/platform.h"
 
 namespace {
-
-// Grows an array of `capacity` elements, doubling, to hold at least
-// `needed`; false when no memory could be had (the array stays as it was).
-template <typename T>
-bool growArray(T** array, int32_t used, int32_t* capacity, int32_t needed) {
-  if (needed <= *capacity) return true;
-  int32_t grown = *capacity ? *capacity : 256;
-  while (grown < needed) {
-    if (grown > INT32_MAX / 2) return false;
-    grown *= 2;
-  }
-  T* bigger = new (std::nothrow) T[grown];
-  if (!bigger) return false;
-  if (used) memcpy(bigger, *array, sizeof(T) * used);
-  delete[] * array;
-  *array = bigger;
-  *capacity = grown;
-  return true;
-}
 
 uint32_t hashBytes(const char* text) {
   uint32_t hash = 2166136261u;
