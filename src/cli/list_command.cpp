@@ -1,4 +1,4 @@
-#include "cli/list_command.h"
+#include "cli/commands.h"
 
 #include <string.h>
 
@@ -13,38 +13,6 @@
 namespace {
 
 enum class Format { Tsv, Json };
-
-struct ListOptions {
-  bool indexOnly = false;
-  Format format = Format::Tsv;
-  const char* directory = nullptr;
-};
-
-// False on a usage error.
-bool parseOptions(int argc, char** argv, ListOptions* options) {
-  for (int i = 0; i < argc; ++i) {
-    const char* argument = argv[i];
-    if (strcmp(argument, "--index-only") == 0) {
-      options->indexOnly = true;
-    } else if (strcmp(argument, "--format") == 0 && i + 1 < argc) {
-      const char* name = argv[++i];
-      if (strcmp(name, "tsv") == 0) {
-        options->format = Format::Tsv;
-      } else if (strcmp(name, "json") == 0) {
-        options->format = Format::Json;
-      } else {
-        return false;
-      }
-    } else if (argument[0] == '-' && argument[1] == '-') {
-      return false;
-    } else if (!options->directory) {
-      options->directory = argument;
-    } else {
-      return false;
-    }
-  }
-  return options->directory != nullptr;
-}
 
 const char* const kFieldNames[] = {"url", "file", "type", "size", "modified", "accessed", "expires", "title"};
 
@@ -234,17 +202,37 @@ struct ListedCache {
 };
 ListedCache* listedCache = nullptr;
 
-}  // namespace
-
-int runListCommand(int argc, char** argv, FILE* out) {
-  ListOptions options;
-  if (!parseOptions(argc, argv, &options)) return 2;
-  listedCache = new (std::nothrow) ListedCache(options.directory);
+int runList(const Arguments& arguments, FILE* out) {
+  const bool indexOnly = arguments.has("index-only");
+  const Format format = strcmp(arguments.value("format", "tsv"), "json") == 0 ? Format::Json : Format::Tsv;
+  listedCache = new (std::nothrow) ListedCache(arguments.operand(0));
   if (!listedCache) return printError(kOutOfMemory);
   DocumentStore& store = listedCache->store;
   if (store.status() != 0) return printError(store.status());
-  MessageCode result = loadStore(&store, options.indexOnly);
+  MessageCode result = loadStore(&store, indexOnly);
   if (result != kSuccess) return printError(result);
-  writeListing(out, store, options.format);
+  writeListing(out, store, format);
   return 0;
 }
+
+const char* const kFormats[] = {"tsv", "json", nullptr};
+const OptionSpec kListOptions[] = {{"index-only", false, nullptr}, {"format", true, kFormats}};
+
+}  // namespace
+
+// Once per process: the store it lists is never destroyed.
+const CliCommand kListCommand = {"list",
+                                 kListOptions,
+                                 2,
+                                 1,
+                                 1,
+                                 "list [--index-only] [--format tsv|json] DIR",
+                                 "  list     prints the documents of the cache as the program shows them, "
+                                 "by host and URL:\n"
+                                 "           url, file, type, size, modified, accessed, expires, title "
+                                 "(tab-separated\n"
+                                 "           with a header line, or one JSON object per line; dates as UTC\n"
+                                 "           YYYY-MM-DDTHH:MM:SSZ, empty when unknown). The titles are read "
+                                 "from the\n"
+                                 "           pages; --index-only keeps the titles taken from the URLs.\n",
+                                 runList};

@@ -98,8 +98,16 @@ TEST(ZevoCacheList, FailsWithMessage784OnAnInvalidDirectory) {
 
 TEST(ZevoCacheList, UsageErrorsExitWith2) {
   const std::string cache = quoted(fixturePath("store_listing"));
-  const std::string usageErrors[] = {"list", "list --format xml " + cache, "list --format", "list --fast " + cache,
-                                     "list " + cache + " " + cache};
+  const std::string usageErrors[] = {"list",
+                                     "list --format xml " + cache,
+                                     "list --format",
+                                     "list --fast " + cache,
+                                     "list " + cache + " " + cache,
+                                     "entries",
+                                     "entries --index-only " + cache,
+                                     "entries " + cache + " " + cache,
+                                     "lists " + cache,
+                                     ""};
   for (const std::string& arguments : usageErrors) {
     RunResult run = runTool(arguments);
     EXPECT_EQ(run.status, 2) << arguments;
