@@ -146,6 +146,25 @@ struct TimeZoneReading {
 // Zero biases and Unknown when the system gives no information.
 TimeZoneReading readTimeZoneInformation();
 
+// ---- Shareable memory --------------------------------------------------------
+
+// A movable block that the clipboard, drag and drop and the shell can take
+// over: on Win32 the HGLOBAL of a movable, shareable GlobalAlloc block
+// itself, so that a block may be handed to the system as it is; on POSIX
+// plain heap memory with the same contracts.
+struct SharedMemory;
+// A new block of `size` bytes, or null.
+SharedMemory* allocateSharedMemory(uint32_t size);
+// The block resized (possibly moved), or null when it cannot grow; the old
+// block then stays valid. An unlocked block only.
+SharedMemory* resizeSharedMemory(SharedMemory* block, uint32_t size);
+// The block's address while it is locked; null when it cannot be locked.
+void* lockSharedMemory(SharedMemory* block);
+void unlockSharedMemory(SharedMemory* block);
+// The block's size in bytes (at least the size asked for); 0 for none.
+uint32_t sharedMemorySize(SharedMemory* block);
+void freeSharedMemory(SharedMemory* block);
+
 // ---- Threads ----------------------------------------------------------------
 
 // Beside the UI thread run at most the preparing worker and, while the
