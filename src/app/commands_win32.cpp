@@ -1,5 +1,6 @@
 #include "app/commands_win32.h"
 
+#include "actions/item_commands_win32.h"
 #include "app/command_states.h"
 #include "app/dialog_help_win32.h"
 #include "app/main_window_win32.h"
@@ -82,11 +83,16 @@ void refreshCacheCommand() {
   if (code != kSuccess) showMessage(frame.window, code);
 }
 
-// The commands of the selected items go to the pane that has the focus.
-// Those panes' item commands are not part of the program yet: a real
-// command answers with a beep; 0 (a cancelled tree menu) does nothing.
-void dispatchItemCommand(int command, HTREEITEM) {
-  if (command != 0) MessageBeep(0);
+// The commands of the selected items go to the pane that has the focus,
+// with the states of the moment; 0 (a cancelled tree menu) does nothing.
+void dispatchItemCommand(int command, HTREEITEM treeItem) {
+  if (command == 0) return;
+  SelectionCommandStates states = computeSelectionStates(currentCommandContext(treeItem));
+  if (GetFocus() == mainWindow().tree) {
+    handleFolderCommand(command, treeItem, states);
+  } else {
+    handleDocumentCommand(command, states);
+  }
 }
 
 // Commands whose windows and dialogs are not part of the program yet.

@@ -2,7 +2,9 @@
 
 namespace {
 
-ModalCalls systemCalls() { return {MessageBoxA, WinHelpA, DialogBoxParamA, ExitProcess, TrackPopupMenu}; }
+ModalCalls systemCalls() {
+  return {MessageBoxA, WinHelpA, DialogBoxParamA, ExitProcess, TrackPopupMenu, PropertySheetA, SHFileOperationA};
+}
 
 ModalCalls& boundCalls() {
   static ModalCalls calls = systemCalls();

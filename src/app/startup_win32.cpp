@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "actions/browser_link_win32.h"
 #include "app/dialog_help_win32.h"
 #include "app/image_lists_win32.h"
 #include "app/main_window_win32.h"
@@ -79,6 +80,7 @@ int runProgram(HINSTANCE instance, int show) {
   if (code == kNoValidCacheDirectory) showMessage(window, code);
   setStartupComplete(true);
   runMessageLoop(window, accelerators);
+  endBrowserLink();
   return 0;
 }
 

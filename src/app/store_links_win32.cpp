@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "actions/offline_setting_win32.h"
 #include "base/named_item.h"
 #include "cache/cache_loader.h"
 #include "cache/document_store.h"
@@ -49,7 +50,11 @@ void saveStoreHiddenLists(void*) {
   if (theProgramStore) saveHiddenLists(theProgramStore);
 }
 
-const SettingsSaveHooks kStoreSaveHooks = {saveStoreHiddenLists, nullptr, nullptr};
+void resetStoreOfflineSetting(void*) {
+  if (theProgramStore) resetOfflineSetting(theProgramStore);
+}
+
+const SettingsSaveHooks kStoreSaveHooks = {saveStoreHiddenLists, resetStoreOfflineSetting, nullptr};
 
 }  // namespace
 

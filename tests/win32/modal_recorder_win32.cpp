@@ -1,10 +1,62 @@
 #include "modal_recorder_win32.h"
 
+#include <string.h>
+
+#include <algorithm>
+
 ModalRecorder* ModalRecorder::current_ = nullptr;
+
+namespace {
+
+// The visible dialog windows (class "#32770") of this thread that are not
+// children: a property sheet, a shell confirmation.
+struct DialogSearch {
+  HWND owner;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK collectDialog(HWND window, LPARAM argument) {
+  DialogSearch* search = reinterpret_cast<DialogSearch*>(argument);
+  char className[16] = "";
+  GetClassNameA(window, className, sizeof className);
+  if (strcmp(className, "#32770") == 0 && IsWindowVisible(window) &&
+      (!search->owner || GetWindow(window, GW_OWNER) == search->owner)) {
+    search->found.push_back(window);
+  }
+  return TRUE;
+}
+
+std::vector<HWND> threadDialogs(HWND owner) {
+  DialogSearch search = {owner, {}};
+  EnumThreadWindows(GetCurrentThreadId(), collectDialog, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// The texts of a dialog's static controls, in child order.
+BOOL CALLBACK appendStaticText(HWND child, LPARAM argument) {
+  char className[16] = "";
+  GetClassNameA(child, className, sizeof className);
+  if (_stricmp(className, "Static") != 0) return TRUE;
+  char text[512] = "";
+  GetWindowTextA(child, text, sizeof text);
+  std::string* all = reinterpret_cast<std::string*>(argument);
+  if (*text) *all += (all->empty() ? "" : "\n") + std::string(text);
+  return TRUE;
+}
+
+}  // namespace
+
+std::vector<RecordedCall> ModalRecorder::callsOf(const std::string& kind) const {
+  std::vector<RecordedCall> found;
+  for (const RecordedCall& call : calls_) {
+    if (call.kind == kind) found.push_back(call);
+  }
+  return found;
+}
 
 ModalRecorder::ModalRecorder() {
   current_ = this;
-  ModalCalls calls = {messageBox, winHelp, dialogBoxParam, exitProcess, trackPopupMenu};
+  ModalCalls calls = {messageBox, winHelp, dialogBoxParam, exitProcess, trackPopupMenu, propertySheet, fileOperation};
   setModalCalls(&calls);
 }
 
@@ -14,12 +66,12 @@ ModalRecorder::~ModalRecorder() {
 }
 
 int WINAPI ModalRecorder::messageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
-  current_->calls_.push_back({"messageBox", owner, text ? text : "", caption ? caption : "", style, 0, {}, {}});
+  current_->calls_.push_back({"messageBox", owner, text ? text : "", caption ? caption : "", style, 0, {}, {}, {}});
   return current_->answer_;
 }
 
 BOOL WINAPI ModalRecorder::winHelp(HWND window, LPCSTR helpFile, UINT command, ULONG_PTR data) {
-  RecordedCall call = {"winHelp", window, helpFile ? helpFile : "", "", command, data, {}, {}};
+  RecordedCall call = {"winHelp", window, helpFile ? helpFile : "", "", command, data, {}, {}, {}};
   if (data && (command == HELP_WM_HELP || command == HELP_CONTEXTMENU)) {
     const DWORD* pairs = reinterpret_cast<const DWORD*>(data);
     for (; pairs[0] || pairs[1]; pairs += 2) {
@@ -32,16 +84,16 @@ BOOL WINAPI ModalRecorder::winHelp(HWND window, LPCSTR helpFile, UINT command, U
 }
 
 INT_PTR WINAPI ModalRecorder::dialogBoxParam(HINSTANCE, LPCSTR, HWND owner, DLGPROC, LPARAM) {
-  current_->calls_.push_back({"dialogBox", owner, "", "", 0, 0, {}, {}});
+  current_->calls_.push_back({"dialogBox", owner, "", "", 0, 0, {}, {}, {}});
   return IDCANCEL;
 }
 
 void WINAPI ModalRecorder::exitProcess(UINT code) {
-  current_->calls_.push_back({"exit", nullptr, "", "", code, 0, {}, {}});
+  current_->calls_.push_back({"exit", nullptr, "", "", code, 0, {}, {}, {}});
 }
 
 BOOL WINAPI ModalRecorder::trackPopupMenu(HMENU menu, UINT flags, int, int, int, HWND owner, const RECT*) {
-  RecordedCall call = {"popupMenu", owner, "", "", flags, reinterpret_cast<ULONG_PTR>(menu), {}, {}};
+  RecordedCall call = {"popupMenu", owner, "", "", flags, reinterpret_cast<ULONG_PTR>(menu), {}, {}, {}};
   for (int i = 0; i < GetMenuItemCount(menu); ++i) {
     char text[128] = "";
     MENUITEMINFOA item = {};
@@ -57,4 +109,66 @@ BOOL WINAPI ModalRecorder::trackPopupMenu(HMENU menu, UINT flags, int, int, int,
   if (flags & TPM_RETURNCMD) return static_cast<BOOL>(choice);
   if (choice) PostMessageA(owner, WM_COMMAND, MAKEWPARAM(choice, 0), 0);
   return TRUE;
+}
+
+// Looks for the sheet until it is up, then hands it to the driver once.
+void CALLBACK ModalRecorder::findSheet(HWND, UINT, UINT_PTR timer, DWORD) {
+  std::vector<HWND> sheets = threadDialogs(current_->sheetOwner_);
+  if (sheets.empty()) return;
+  KillTimer(nullptr, timer);
+  HWND sheet = sheets.front();
+  current_->sheetDriver_(sheet);
+  if (IsWindow(sheet)) PostMessageA(sheet, WM_COMMAND, IDCANCEL, 0);
+}
+
+INT_PTR WINAPI ModalRecorder::propertySheet(LPCPROPSHEETHEADERA header) {
+  RecordedCall call = {"propertySheet",
+                       header->hwndParent,
+                       "",
+                       header->pszCaption ? header->pszCaption : "",
+                       static_cast<UINT>(header->dwFlags),
+                       0,
+                       {},
+                       {},
+                       {}};
+  current_->calls_.push_back(call);
+  if (!current_->sheetDriver_) return 0;
+  current_->sheetOwner_ = header->hwndParent;
+  UINT_PTR timer = SetTimer(nullptr, 0, 20, findSheet);
+  INT_PTR result = PropertySheetA(header);
+  KillTimer(nullptr, timer);
+  return result;
+}
+
+// Answers every confirmation the shell shows while its operation runs.
+void CALLBACK ModalRecorder::answerConfirmation(HWND, UINT, UINT_PTR, DWORD) {
+  for (HWND dialog : threadDialogs(nullptr)) {
+    std::vector<HWND>& answered = current_->answeredDialogs_;
+    if (std::find(answered.begin(), answered.end(), dialog) != answered.end()) continue;
+    answered.push_back(dialog);
+    std::string text;
+    EnumChildWindows(dialog, appendStaticText, reinterpret_cast<LPARAM>(&text));
+    current_->confirmations_.push_back(text);
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(current_->fileAnswer_, BN_CLICKED), 0);
+  }
+}
+
+int WINAPI ModalRecorder::fileOperation(LPSHFILEOPSTRUCTA operation) {
+  RecordedCall call = {"fileOperation",
+                       operation->hwnd,
+                       "",
+                       "",
+                       operation->fFlags,
+                       static_cast<ULONG_PTR>(operation->wFunc),
+                       {},
+                       {},
+                       {}};
+  for (const char* file = operation->pFrom; file && *file; file += strlen(file) + 1) call.files.push_back(file);
+  current_->calls_.push_back(call);
+  if (!current_->fileAnswer_) return ERROR_CANCELLED;
+  current_->answeredDialogs_.clear();
+  UINT_PTR timer = SetTimer(nullptr, 0, 50, answerConfirmation);
+  int result = SHFileOperationA(operation);
+  KillTimer(nullptr, timer);
+  return result;
 }

@@ -4,6 +4,7 @@
 // never started, and the exit of the process is only noted.
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,15 +18,26 @@ struct RecordedMenuItem {
 };
 
 struct RecordedCall {
-  std::string kind;  // "messageBox", "winHelp", "dialogBox", "exit", "popupMenu"
+  // "messageBox", "winHelp", "dialogBox", "exit", "popupMenu",
+  // "propertySheet", "fileOperation"
+  std::string kind;
   HWND window;
   std::string text;
   std::string caption;
-  UINT style;  // the message box style, the help command, the exit code or the menu's flags
-  ULONG_PTR data;  // the help data, or the menu
+  // The message box style, the help command, the exit code, the menu's
+  // flags, the sheet's flags or the file operation's flags.
+  UINT style;
+  ULONG_PTR data;  // the help data, the menu, or the file operation
+  // The sheet's caption; for a file operation the texts of its source list.
   std::vector<DWORD> helpMap;  // the pairs given to the help system, up to {0, 0}
   std::vector<RecordedMenuItem> menuItems;
+  std::vector<std::string> files;
 };
+
+// Works a property sheet that the program shows: called once the sheet is
+// up, with the sheet's window; the sheet is closed afterwards if it is
+// still open.
+using SheetDriver = std::function<void(HWND sheet)>;
 
 class ModalRecorder {
  public:
@@ -40,7 +52,17 @@ class ModalRecorder {
   // menu is dismissed). Given back where the menu returns its command,
   // otherwise posted to the owner, as the system does.
   void chooseFromMenus(UINT command) { menuChoice_ = command; }
+  // Every following property sheet is shown for real and worked by the
+  // driver; without one a sheet is only recorded.
+  void driveSheetsWith(SheetDriver driver) { sheetDriver_ = std::move(driver); }
+  // Every following file operation of the shell runs for real and each of
+  // its confirmations is answered with the button (IDYES, IDNO); with 0
+  // (the default) it is only recorded and reported as cancelled.
+  void answerFileOperationsWith(int button) { fileAnswer_ = button; }
+  // The texts of the shell's confirmations that were answered.
+  const std::vector<std::string>& confirmations() const { return confirmations_; }
   const std::vector<RecordedCall>& calls() const { return calls_; }
+  std::vector<RecordedCall> callsOf(const std::string& kind) const;
 
  private:
   static int WINAPI messageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style);
@@ -48,9 +70,18 @@ class ModalRecorder {
   static INT_PTR WINAPI dialogBoxParam(HINSTANCE, LPCSTR, HWND, DLGPROC, LPARAM);
   static void WINAPI exitProcess(UINT code);
   static BOOL WINAPI trackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect);
+  static INT_PTR WINAPI propertySheet(LPCPROPSHEETHEADERA header);
+  static int WINAPI fileOperation(LPSHFILEOPSTRUCTA operation);
+  static void CALLBACK findSheet(HWND, UINT, UINT_PTR timer, DWORD);
+  static void CALLBACK answerConfirmation(HWND, UINT, UINT_PTR, DWORD);
 
   static ModalRecorder* current_;
   std::vector<RecordedCall> calls_;
   int answer_ = IDOK;
   UINT menuChoice_ = 0;
+  SheetDriver sheetDriver_;
+  HWND sheetOwner_ = nullptr;
+  int fileAnswer_ = 0;
+  std::vector<std::string> confirmations_;
+  std::vector<HWND> answeredDialogs_;
 };

@@ -84,7 +84,7 @@ class Startup : public ::testing::Test {
 TEST_F(Startup, WithoutACacheTheWindowComesUpThenMessage784AndTheProgramRunsOn) {
   Observed seen;
   observed = &seen;
-  ModalCalls calls = {answerMessageBox, ignoreHelp, cancelDialog, noteExit, dismissMenu};
+  ModalCalls calls = {answerMessageBox, ignoreHelp, cancelDialog, noteExit, dismissMenu, nullptr, nullptr};
   setModalCalls(&calls);
   setStartupComplete(false);
   SetTimer(nullptr, 0, 50, workTheProgram);
@@ -126,7 +126,7 @@ TEST_F(Startup, WithTheCacheOfTheProgramsKeyTheTitlesAreReadInTheBackground) {
   registry.setString(RegistryRoot::CurrentUser, kProgramKey, "Cache", fixturePath("sample").c_str());
   Observed seen;
   observed = &seen;
-  ModalCalls calls = {answerMessageBox, ignoreHelp, cancelDialog, noteExit, dismissMenu};
+  ModalCalls calls = {answerMessageBox, ignoreHelp, cancelDialog, noteExit, dismissMenu, nullptr, nullptr};
   setModalCalls(&calls);
   SetTimer(nullptr, 0, 20, watchTheWork);
 

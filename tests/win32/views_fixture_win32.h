@@ -24,7 +24,8 @@ class ViewsTest : public MainWindowTest {
     MainWindowTest::SetUp();
     if (HasFatalFailure()) return;
     std::string folder = makeScratchFolder();
-    directory_ = fixturePath(cacheName());
+    scratch_ = folder;
+    directory_ = cacheDirectoryFor(folder);
     source_.reset(new FixedCacheDirectory(directory_.c_str()));
     store_.reset(new DocumentStore(joinPath(folder, "ZEVO.INI").c_str()));
     ASSERT_EQ(store_->status(), 0);
@@ -41,6 +42,15 @@ class ViewsTest : public MainWindowTest {
   }
 
   virtual const char* cacheName() const { return "views_hosts"; }
+  // The cache the store loads: the fixture itself, or for a test that
+  // changes its files a copy in the test's scratch folder.
+  virtual std::string cacheDirectoryFor(const std::string& scratchFolder) {
+    (void)scratchFolder;
+    return fixturePath(cacheName());
+  }
+  const std::string& cacheDirectory() const { return directory_; }
+  // The test's scratch folder (a second makeScratchFolder would empty it).
+  const std::string& scratchFolder() const { return scratch_; }
 
   DocumentStore& store() { return *store_; }
   HWND tree() const { return frame().tree; }
@@ -128,6 +138,7 @@ class ViewsTest : public MainWindowTest {
   Document* cacheDocument(const char* url) { return findDocument(store().cacheRoot, url); }
 
  private:
+  std::string scratch_;
   std::string directory_;
   std::unique_ptr<FixedCacheDirectory> source_;
   std::unique_ptr<DocumentStore> store_;

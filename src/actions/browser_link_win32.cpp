@@ -1,0 +1,143 @@
+#include "actions/browser_link_win32.h"
+
+#include <windows.h>
+
+#include <new>
+
+#include "actions/autodial_win32.h"
+#include "actions/browser_texts.h"
+#include "actions/dde_client_win32.h"
+#include "actions/offline_setting_win32.h"
+#include "app/main_window_win32.h"
+#include "app/message_box_win32.h"
+#include "app/settings.h"
+#include "cache/document_store.h"
+#include "format/string_helpers.h"
+#include "profile/profile_discovery.h"
+
+namespace {
+
+bool needsOfflineQuestion(const DocumentStore& store) { return readCheckFrequency(store.profile()) != CheckNever; }
+
+// Before the browser is started: with the user's consent (or the
+// Preferences' standing one) the verification setting becomes "Never".
+// False when the user cancels.
+bool offerOfflineAdjustment(DocumentStore* store) {
+  if (!needsOfflineQuestion(*store)) return true;
+  int answer = IDNO;
+  if (programSettings().optionFlags & settings_flags::kAdjustBrowserOptions) {
+    answer = IDYES;
+  } else if (!store->offlinePromptAnswered) {
+    answer = showMessage(mainWindow().window, kOfflineChangeNow);
+    if (answer == IDCANCEL) return false;
+    store->offlinePromptAnswered = 1;
+  }
+  if (answer == IDYES) adjustOfflineSetting(store);
+  return true;
+}
+
+// A running browser keeps its setting: the user is told once to change it
+// by hand. False when the user cancels.
+bool warnOfflineSettingByHand(DocumentStore* store) {
+  if (store->offlinePromptAnswered || !needsOfflineQuestion(*store)) return true;
+  if (showMessage(mainWindow().window, kOfflineChangeByHand) == IDCANCEL) return false;
+  store->offlinePromptAnswered = 1;
+  return true;
+}
+
+DWORD windowIdOfReply(HDDEDATA reply) {
+  DWORD id = 0;
+  if (reply && DdeGetData(reply, nullptr, 0, 0) >= sizeof id)
+    DdeGetData(reply, reinterpret_cast<BYTE*>(&id), sizeof id, 0);
+  return id;
+}
+
+// The whole reply as a text; null without memory.
+char* textOfReply(HDDEDATA reply) {
+  DWORD size = DdeGetData(reply, nullptr, 0, 0);
+  char* text = new (std::nothrow) char[size + 1];
+  if (!text) return nullptr;
+  DWORD copied = DdeGetData(reply, reinterpret_cast<BYTE*>(text), size, 0);
+  text[copied <= size ? copied : 0] = '\0';
+  return text;
+}
+
+void bringWindowForward(const char* title) {
+  HWND window = FindWindowA(nullptr, title);
+  if (!window) return;
+  if (IsIconic(window)) OpenIcon(window);
+  SetForegroundWindow(GetLastActivePopup(window));
+}
+
+// The browser's window that shows the document is activated, and the
+// top-level window of its title comes to the front.
+void activateBrowserWindow(DWORD windowId) {
+  char item[32];
+  wsprintfA(item, "%lx,0x0", windowId);
+  ddeRequest(BrowserTopic::Activate, item, nullptr);
+  wsprintfA(item, "%lx", windowId);
+  HDDEDATA reply = nullptr;
+  ddeRequest(BrowserTopic::GetWindowInfo, item, &reply);
+  if (!reply) return;
+  char* text = textOfReply(reply);
+  DdeFreeDataHandle(reply);
+  if (!text) return;
+  if (const char* title = windowTitleOfReply(text)) bringWindowForward(title);
+  releaseText(text);
+}
+
+MessageCode openInRunningBrowser(const char* url, bool activate) {
+  char* item = openUrlItem(url);
+  if (!item) return kOutOfMemory;
+  bool suspended = suspendAutodial();
+  MessageCode result = kSuccess;
+  HDDEDATA reply = nullptr;
+  if (!ddeRequest(BrowserTopic::OpenUrl, item, &reply)) {
+    result = kBrowserDdeFailed;
+  } else {
+    DWORD windowId = windowIdOfReply(reply);
+    if (reply) DdeFreeDataHandle(reply);
+    if (activate && windowId) activateBrowserWindow(windowId);
+  }
+  releaseText(item);
+  if (suspended) scheduleAutodialRestore(result);
+  return result;
+}
+
+}  // namespace
+
+MessageCode openInBrowser(DocumentStore* store, const char* url, bool activate) {
+  if (!isBrowserRunning()) {
+    if (!offerOfflineAdjustment(store)) return kSuccess;
+    return launchBrowser(*store, url);
+  }
+  if (!warnOfflineSettingByHand(store)) return kSuccess;
+  return openInRunningBrowser(url, activate);
+}
+
+MessageCode launchBrowser(const DocumentStore& store, const char* url) {
+  ProfileText path;
+  if (!getBrowserPath(path)) copyBounded(path, "netscape.exe", sizeof path);
+  char* commandLine = browserCommandLine(path, store.profile(), url);
+  if (!commandLine) return kOutOfMemory;
+  bool suspended = suspendAutodial();
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = SW_SHOWNORMAL;
+  PROCESS_INFORMATION process = {};
+  MessageCode result = kBrowserLaunchFailed;
+  if (CreateProcessA(nullptr, commandLine, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    result = kSuccess;
+  }
+  releaseText(commandLine);
+  if (suspended) scheduleAutodialRestore(result);
+  return result;
+}
+
+void endBrowserLink() {
+  closeDde();
+  endAutodialSuspension();
+}

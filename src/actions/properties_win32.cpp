@@ -1,0 +1,152 @@
+#include "actions/properties_win32.h"
+
+#include <commctrl.h>
+
+#include "app/dialog_help_win32.h"
+#include "app/main_window_win32.h"
+#include "app/modal_calls_win32.h"
+#include "base/item_array.h"
+#include "cache/document.h"
+#include "cache/time_conversion.h"
+#include "format/formatting.h"
+#include "resource.h"
+
+namespace {
+
+constexpr int kTextCapacity = 260;
+
+// The sheet is modal: there is at most one.
+struct PropertiesSheet {
+  ItemArray* documents = nullptr;
+  int32_t index = 0;
+};
+
+PropertiesSheet sheet;
+
+Document* currentDocument() { return static_cast<Document*>(sheet.documents->at(sheet.index)); }
+
+void setIcon(HWND page, HICON icon) {
+  HICON previous = reinterpret_cast<HICON>(
+      SendDlgItemMessageA(page, IDC_PROPERTIES_ICON, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0));
+  if (previous) DestroyIcon(previous);
+}
+
+void setSizeText(HWND page, int control, int32_t size) {
+  char text[kTextCapacity];
+  formatSize(size, false, text, sizeof text);
+  SetDlgItemTextA(page, control, text);
+}
+
+void setDateText(HWND page, int control, uint32_t time) {
+  char text[kTextCapacity];
+  formatDate(time, false, text, sizeof text);
+  SetDlgItemTextA(page, control, text);
+}
+
+void fillPropertiesPage(HWND page) {
+  const Document& document = *currentDocument();
+  setIcon(page, ImageList_GetIcon(mainWindow().largeSystemImages, document.icon(), ILD_TRANSPARENT));
+  char title[kTextCapacity];
+  document.copyTitle(title, sizeof title);
+  SetDlgItemTextA(page, IDC_PROPERTIES_TITLE, title);
+  SetDlgItemTextA(page, IDC_PROPERTIES_URL, document.name());
+  SetDlgItemTextA(page, IDC_PROPERTIES_TYPE, document.typeName());
+  SetDlgItemTextA(page, IDC_PROPERTIES_FILE, document.localFileName());
+  setSizeText(page, IDC_PROPERTIES_SIZE, document.size());
+  setDateText(page, IDC_PROPERTIES_MODIFIED, document.lastModified());
+  setDateText(page, IDC_PROPERTIES_ACCESSED, document.lastAccessed());
+  setDateText(page, IDC_PROPERTIES_EXPIRES, document.expires());
+}
+
+// A button about to be disabled first hands the keyboard focus on to the
+// next control of its group, so that the focus never rests on it.
+void enableStepButton(HWND page, int control, bool enabled) {
+  HWND button = GetDlgItem(page, control);
+  if (!enabled && GetFocus() == button) {
+    SendMessageA(page, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetNextDlgGroupItem(page, button, FALSE)), TRUE);
+  }
+  EnableWindow(button, enabled);
+}
+
+void updateStepButtons(HWND page) {
+  int32_t last = sheet.documents->count() - 1;
+  if (last == 0) {
+    ShowWindow(GetDlgItem(page, IDC_PROPERTIES_PREVIOUS), SW_HIDE);
+    ShowWindow(GetDlgItem(page, IDC_PROPERTIES_NEXT), SW_HIDE);
+    return;
+  }
+  enableStepButton(page, IDC_PROPERTIES_PREVIOUS, sheet.index > 0);
+  enableStepButton(page, IDC_PROPERTIES_NEXT, sheet.index < last);
+}
+
+void setSheetTitle(HWND page) {
+  char title[kTextCapacity];
+  currentDocument()->copyTitle(title, sizeof title);
+  SendMessageA(GetParent(page), PSM_SETTITLEA, PSH_PROPTITLE, reinterpret_cast<LPARAM>(title));
+}
+
+bool stepProperties(HWND page, int control) {
+  int32_t step;
+  if (control == IDC_PROPERTIES_PREVIOUS) {
+    step = -1;
+  } else if (control == IDC_PROPERTIES_NEXT) {
+    step = 1;
+  } else {
+    return false;
+  }
+  int32_t index = sheet.index + step;
+  if (index < 0 || index >= sheet.documents->count()) return false;
+  sheet.index = index;
+  updateStepButtons(page);
+  setSheetTitle(page);
+  return true;
+}
+
+INT_PTR CALLBACK propertiesPageProcedure(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (answerDialogHelp(page, message, wParam, lParam)) return TRUE;
+  switch (message) {
+    case WM_INITDIALOG:
+      installDialogHelp(page, IDR_HELP_MAP_PROPERTIES);
+      fillPropertiesPage(page);
+      updateStepButtons(page);
+      return TRUE;
+    case WM_COMMAND:
+      if (stepProperties(page, LOWORD(wParam))) fillPropertiesPage(page);
+      return TRUE;
+    case WM_DESTROY:
+      setIcon(page, nullptr);
+      releaseDialogHelp(page);
+      return FALSE;
+    default:
+      return FALSE;
+  }
+}
+
+}  // namespace
+
+void showProperties(HWND owner, ItemArray* documents) {
+  readTimeZone();
+  if (documents->count() > 0) {
+    sheet = PropertiesSheet{documents, 0};
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    PROPSHEETPAGEA page = {};
+    page.dwSize = sizeof page;
+    page.hInstance = instance;
+    page.pszTemplate = MAKEINTRESOURCEA(IDD_PROPERTIES);
+    page.pfnDlgProc = propertiesPageProcedure;
+    char caption[kTextCapacity];
+    currentDocument()->copyTitle(caption, sizeof caption);
+    PROPSHEETHEADERA header = {};
+    header.dwSize = sizeof header;
+    header.dwFlags = PSH_PROPSHEETPAGE | PSH_PROPTITLE | PSH_NOAPPLYNOW;
+    header.hwndParent = owner;
+    header.hInstance = instance;
+    header.pszCaption = caption;
+    header.nPages = 1;
+    header.nStartPage = 0;
+    header.ppsp = &page;
+    modalCalls().propertySheet(&header);
+    sheet = PropertiesSheet{};
+  }
+  delete documents;
+}
