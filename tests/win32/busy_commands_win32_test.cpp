@@ -129,4 +129,25 @@ TEST_F(BusyCommands, RefreshIsRefusedWhileTheWorkerRunsAndReloadsAfterwards) {
   EXPECT_EQ(runningWorkKind(), 0);
 }
 
+TEST_F(BusyCommands, PropertiesSaveAsAndDeleteDoNothingWhileDocumentsArePrepared) {
+  HWND tree = frame().tree;
+  TreeView_SelectItem(tree, TreeView_GetChild(tree, TreeView_GetRoot(tree)));
+  ASSERT_GT(listItemCount(), 0);
+  LVITEMA select = {};
+  select.stateMask = LVIS_SELECTED;
+  select.state = LVIS_SELECTED;
+  SendMessageA(frame().list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&select));
+  SetFocus(frame().list);
+  recorder.answerFileOperationsWith(0);
+  for (int refused : {IDM_PROPERTIES, IDM_SAVE_AS, IDM_DELETE}) command(refused);
+  EXPECT_TRUE(recorder.calls().empty());
+
+  letTheWorkerFinish();
+  SetFocus(frame().list);
+  command(IDM_PROPERTIES);
+  command(IDM_DELETE);
+  EXPECT_EQ(recorder.callsOf("propertySheet").size(), 1u);
+  EXPECT_EQ(recorder.callsOf("fileOperation").size(), 1u);
+}
+
 }  // namespace

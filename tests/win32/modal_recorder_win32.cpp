@@ -26,6 +26,19 @@ BOOL CALLBACK collectDialog(HWND window, LPARAM argument) {
   return TRUE;
 }
 
+// A call of the given kind with its main fields; the rest stays empty.
+RecordedCall makeCall(const char* kind, HWND window, const char* text, const char* caption, UINT style,
+                      ULONG_PTR data) {
+  RecordedCall call{};
+  call.kind = kind;
+  call.window = window;
+  call.text = text ? text : "";
+  call.caption = caption ? caption : "";
+  call.style = style;
+  call.data = data;
+  return call;
+}
+
 std::vector<HWND> threadDialogs(HWND owner) {
   DialogSearch search = {owner, {}};
   EnumThreadWindows(GetCurrentThreadId(), collectDialog, reinterpret_cast<LPARAM>(&search));
@@ -66,12 +79,12 @@ ModalRecorder::~ModalRecorder() {
 }
 
 int WINAPI ModalRecorder::messageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
-  current_->calls_.push_back({"messageBox", owner, text ? text : "", caption ? caption : "", style, 0, {}, {}, {}});
+  current_->calls_.push_back(makeCall("messageBox", owner, text, caption, style, 0));
   return current_->answer_;
 }
 
 BOOL WINAPI ModalRecorder::winHelp(HWND window, LPCSTR helpFile, UINT command, ULONG_PTR data) {
-  RecordedCall call = {"winHelp", window, helpFile ? helpFile : "", "", command, data, {}, {}, {}};
+  RecordedCall call = makeCall("winHelp", window, helpFile, "", command, data);
   if (data && (command == HELP_WM_HELP || command == HELP_CONTEXTMENU)) {
     const DWORD* pairs = reinterpret_cast<const DWORD*>(data);
     for (; pairs[0] || pairs[1]; pairs += 2) {
@@ -84,16 +97,16 @@ BOOL WINAPI ModalRecorder::winHelp(HWND window, LPCSTR helpFile, UINT command, U
 }
 
 INT_PTR WINAPI ModalRecorder::dialogBoxParam(HINSTANCE, LPCSTR, HWND owner, DLGPROC, LPARAM) {
-  current_->calls_.push_back({"dialogBox", owner, "", "", 0, 0, {}, {}, {}});
+  current_->calls_.push_back(makeCall("dialogBox", owner, "", "", 0, 0));
   return IDCANCEL;
 }
 
 void WINAPI ModalRecorder::exitProcess(UINT code) {
-  current_->calls_.push_back({"exit", nullptr, "", "", code, 0, {}, {}, {}});
+  current_->calls_.push_back(makeCall("exit", nullptr, "", "", code, 0));
 }
 
-BOOL WINAPI ModalRecorder::trackPopupMenu(HMENU menu, UINT flags, int, int, int, HWND owner, const RECT*) {
-  RecordedCall call = {"popupMenu", owner, "", "", flags, reinterpret_cast<ULONG_PTR>(menu), {}, {}, {}};
+BOOL WINAPI ModalRecorder::trackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
+  RecordedCall call = makeCall("popupMenu", owner, "", "", flags, reinterpret_cast<ULONG_PTR>(menu));
   for (int i = 0; i < GetMenuItemCount(menu); ++i) {
     char text[128] = "";
     MENUITEMINFOA item = {};
@@ -104,6 +117,7 @@ BOOL WINAPI ModalRecorder::trackPopupMenu(HMENU menu, UINT flags, int, int, int,
     if (!GetMenuItemInfoA(menu, static_cast<UINT>(i), TRUE, &item)) continue;
     call.menuItems.push_back({item.hSubMenu ? 0u : item.wID, item.fState, text});
   }
+  call.point = {x, y};
   current_->calls_.push_back(call);
   UINT choice = current_->menuChoice_;
   if (flags & TPM_RETURNCMD) return static_cast<BOOL>(choice);
@@ -122,15 +136,8 @@ void CALLBACK ModalRecorder::findSheet(HWND, UINT, UINT_PTR timer, DWORD) {
 }
 
 INT_PTR WINAPI ModalRecorder::propertySheet(LPCPROPSHEETHEADERA header) {
-  RecordedCall call = {"propertySheet",
-                       header->hwndParent,
-                       "",
-                       header->pszCaption ? header->pszCaption : "",
-                       static_cast<UINT>(header->dwFlags),
-                       0,
-                       {},
-                       {},
-                       {}};
+  RecordedCall call =
+      makeCall("propertySheet", header->hwndParent, "", header->pszCaption, static_cast<UINT>(header->dwFlags), 0);
   current_->calls_.push_back(call);
   if (!current_->sheetDriver_) return 0;
   current_->sheetOwner_ = header->hwndParent;
@@ -154,15 +161,8 @@ void CALLBACK ModalRecorder::answerConfirmation(HWND, UINT, UINT_PTR, DWORD) {
 }
 
 int WINAPI ModalRecorder::fileOperation(LPSHFILEOPSTRUCTA operation) {
-  RecordedCall call = {"fileOperation",
-                       operation->hwnd,
-                       "",
-                       "",
-                       operation->fFlags,
-                       static_cast<ULONG_PTR>(operation->wFunc),
-                       {},
-                       {},
-                       {}};
+  RecordedCall call =
+      makeCall("fileOperation", operation->hwnd, "", "", operation->fFlags, static_cast<ULONG_PTR>(operation->wFunc));
   for (const char* file = operation->pFrom; file && *file; file += strlen(file) + 1) call.files.push_back(file);
   current_->calls_.push_back(call);
   if (!current_->fileAnswer_) return ERROR_CANCELLED;

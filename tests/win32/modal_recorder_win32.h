@@ -32,6 +32,7 @@ struct RecordedCall {
   std::vector<DWORD> helpMap;  // the pairs given to the help system, up to {0, 0}
   std::vector<RecordedMenuItem> menuItems;
   std::vector<std::string> files;
+  POINT point;  // where a menu was shown
 };
 
 // Works a property sheet that the program shows: called once the sheet is

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "actions/autodial_win32.h"
+#include "actions/offline_setting_win32.h"
 #include "app/main_window_win32.h"
 #include "app/modal_calls_win32.h"
 #include "app/settings.h"
@@ -15,6 +17,7 @@
 #include "app/store_links_win32.h"
 #include "cache/document_store.h"
 #include "desktop_input_lock_win32.h"
+#include "profile/profile_discovery.h"
 #include "registry_sandbox_win32.h"
 #include "test_paths.h"
 
@@ -31,6 +34,7 @@ struct Observed {
   bool startupCompleteAtMessage = true;
   int ticks = 0;
   bool focusMovedByKey = false;
+  bool diallingSuspended = false;
 };
 
 Observed* observed = nullptr;
@@ -141,6 +145,45 @@ TEST_F(Startup, WithTheCacheOfTheProgramsKeyTheTitlesAreReadInTheBackground) {
   EXPECT_GT(programStore()->cacheRoot.count(), 0);
   EXPECT_FALSE(mainWindow().progressActive);
   EXPECT_EQ(runningWorkKind(), 0);
+}
+
+// Opens a document's worth of changes in the running program (the browser's
+// setting adjusted, dialling suspended with its countdown started) and
+// closes it at once.
+void CALLBACK changeThenClose(HWND, UINT, UINT_PTR timer, DWORD) {
+  const MainWindow& frame = mainWindow();
+  if (!frame.window || !programStore()) return;
+  KillTimer(nullptr, timer);
+  adjustOfflineSetting(programStore());
+  observed->diallingSuspended = suspendAutodial();
+  scheduleAutodialRestore(kSuccess);
+  PostMessageA(frame.window, WM_CLOSE, 0, 0);
+}
+
+TEST_F(Startup, TheExitPutsBackTheBrowsersSettingAndAutomaticDialling) {
+  constexpr const char* kMainKey = "Software\\Netscape\\Netscape Navigator\\Main";
+  registry.setDword(RegistryRoot::CurrentUser, kMainKey, "Check Server", 1);
+  registry.setDword(RegistryRoot::CurrentUser, kInternetSettingsKey, "EnableAutodial", 1);
+  Settings settings = defaultSettings();
+  settings.optionFlags |= settings_flags::kResetBrowserOptions;
+  uint8_t stored[kSettingsSize];
+  encodeSettings(settings, stored);
+  registry.setBytes(RegistryRoot::CurrentUser, kProgramKey, "Configuration", REG_BINARY, stored, sizeof stored);
+  Observed seen;
+  observed = &seen;
+  ModalCalls calls = {answerMessageBox, ignoreHelp, cancelDialog, noteExit, dismissMenu, nullptr, nullptr};
+  setModalCalls(&calls);
+  SetTimer(nullptr, 0, 20, changeThenClose);
+
+  EXPECT_EQ(runProgram(GetModuleHandleA(nullptr), SW_SHOWNORMAL), 0);
+
+  setModalCalls(nullptr);
+  observed = nullptr;
+  EXPECT_TRUE(seen.diallingSuspended);
+  EXPECT_EQ(readCheckFrequency(""), CheckEveryTime);
+  EXPECT_EQ(registry.value(RegistryRoot::CurrentUser, kInternetSettingsKey, "EnableAutodial"),
+            std::string("\x01\0\0\0", 4));
+  EXPECT_FALSE(isAutodialRestorePending());
 }
 
 }  // namespace
