@@ -1,5 +1,7 @@
 #include "actions/item_commands_win32.h"
 
+#include <new>
+
 #include "actions/browser_link_win32.h"
 #include "actions/clipboard_text_win32.h"
 #include "actions/delegated_commands_win32.h"

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string.h>
+
 #include <string>
 #include <vector>
 
@@ -20,6 +22,13 @@ constexpr const char* kLogo = "http://www.quorv.example/logo.gif";
 
 class CopyUrlTest : public ItemCommandsTest {
  protected:
+  void TearDown() override {
+    if (OpenClipboard(nullptr)) {
+      EmptyClipboard();
+      CloseClipboard();
+    }
+    ItemCommandsTest::TearDown();
+  }
   std::string clipboard() { return clipboardTextOfOtherProcess(scratchFolder()); }
   SharedResourceLock clipboardLock_{kClipboardLock};
 };
@@ -142,6 +151,7 @@ class DeleteTest : public ItemCommandsTest {
   }
   void TearDown() override {
     setShiftKey(false);
+    emptyTrashOf(cacheDirectory());
     ItemCommandsTest::TearDown();
   }
 
@@ -152,23 +162,35 @@ class DeleteTest : public ItemCommandsTest {
     SetKeyboardState(keys);
   }
 
-  // Whether an info file of the trash names the path ("Path=" and the Unix
-  // path, with %-escapes).
-  bool trashHolds(const std::string& windowsPath) const {
-    std::string unixPath = windowsPath.substr(2);
-    for (char& c : unixPath) {
+  // The Unix path Wine's trash notes for a path of drive Z:.
+  static std::string unixPathOf(const std::string& windowsPath) {
+    std::string path = windowsPath.substr(2);
+    for (char& c : path) {
       if (c == '\\') c = '/';
     }
+    return path;
+  }
+  // The names of the trash's info files whose noted path starts so.
+  std::vector<std::string> trashInfosFor(const std::string& windowsPath) const {
+    std::vector<std::string> names;
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA((trash_ + "\\info\\*.trashinfo").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return false;
-    bool held = false;
+    if (search == INVALID_HANDLE_VALUE) return names;
     do {
-      std::string info = readTestFile(trash_ + "\\info\\" + found.cFileName);
-      held = held || unescape(info).find("Path=" + unixPath + "\n") != std::string::npos;
-    } while (!held && FindNextFileA(search, &found));
+      std::string info = unescape(readTestFile(trash_ + "\\info\\" + found.cFileName));
+      if (info.find("Path=" + unixPathOf(windowsPath)) != std::string::npos) names.push_back(found.cFileName);
+    } while (FindNextFileA(search, &found));
     FindClose(search);
-    return held;
+    return names;
+  }
+  bool trashHolds(const std::string& windowsPath) const { return !trashInfosFor(windowsPath + "\n").empty(); }
+  // Takes what this test put in the trash out again.
+  void emptyTrashOf(const std::string& folder) const {
+    for (const std::string& info : trashInfosFor(folder + "\\")) {
+      std::string file = info.substr(0, info.size() - strlen(".trashinfo"));
+      DeleteFileA((trash_ + "\\files\\" + file).c_str());
+      DeleteFileA((trash_ + "\\info\\" + info).c_str());
+    }
   }
   static std::string unescape(const std::string& text) {
     std::string out;
@@ -204,7 +226,7 @@ TEST_F(DeleteTest, TheSelectedFilesGoToTheRecycleBinOrWithShiftForGood) {
     command(IDM_DELETE);
     setShiftKey(false);
     ASSERT_FALSE(operations().empty());
-    const RecordedCall& operation = operations().back();
+    const RecordedCall operation = operations().back();
     EXPECT_EQ(operation.data, static_cast<ULONG_PTR>(FO_DELETE));
     EXPECT_EQ(operation.style, c.shift ? 0u : static_cast<UINT>(FOF_ALLOWUNDO));
     EXPECT_EQ(operation.window, window);
@@ -324,7 +346,7 @@ TEST_F(KeyboardMenuTest, ShiftF10OpensTheFocusedPanesMenuAtItsCorner) {
     HWND pane;
   } expected[] = {{shown.listItem, list()}, {shown.listBackground, list()}, {shown.tree, tree()}};
   for (size_t i = 0; i < 3; ++i) {
-    const RecordedCall& menu = menus()[i];
+    const RecordedCall menu = menus()[i];
     EXPECT_EQ(reinterpret_cast<HMENU>(menu.data), expected[i].menu) << i;
     EXPECT_EQ(menu.style & (TPM_RIGHTBUTTON | TPM_RETURNCMD), static_cast<UINT>(TPM_RIGHTBUTTON)) << i;
     EXPECT_EQ(menu.window, window);
