@@ -4,6 +4,7 @@
 #include "cache/document_store.h"
 #include "cache/hidden_lists.h"
 #include "cache/preparation.h"
+#include "cache/store_lock.h"
 #include "format/string_helpers.h"
 
 namespace {
@@ -13,6 +14,13 @@ constexpr int32_t kPathCapacity = 260;
 void emptyStore(DocumentStore* store) {
   if (store->cacheRoot.count() == 0) return;
   store->searchResults.removeAllNested();
+  // The documents of a search that ended without its results filed yet
+  // are about to go.
+  {
+    StoreLockHolder hold;
+    store->searchHits.removeAll();
+    store->searchHitsReady = false;
+  }
   RootFolder& root = store->cacheRoot;
   for (int32_t i = 0; i < root.count(); ++i) {
     Domain* domain = root.domain(i);

@@ -85,14 +85,16 @@ DocumentStore::DocumentStore(const char* hiddenListFile)
       hiddenHosts(nullptr, kListRoom, kListRoom, kSortedTexts),
       typeList(nullptr, kListRoom, kListRoom, kTexts),
       searchCandidates(nullptr, kListRoom, kListRoom, kDocumentReferences),
+      searchHits(nullptr, kListRoom, kListRoom, kDocumentReferences),
       mainThreadId(platform::currentThreadId()) {
   cacheRoot.addFlags(item_flags::kKeepInTree);
   cacheDirectory_ = duplicateOrEmpty("");
   profile_ = duplicateOrEmpty("");
   hiddenListFile_ = duplicateOrEmpty(hiddenListFile);
   if (status() != 0 || cacheRoot.status() != 0 || searchResults.status() != 0 || hiddenFiles.status() != 0 ||
-      hiddenHosts.status() != 0 || typeList.status() != 0 || searchCandidates.status() != 0 || !cacheDirectory_ ||
-      !profile_ || !hiddenListFile_ || !storeLockReady() || !buildTypeTable(&typeList)) {
+      hiddenHosts.status() != 0 || typeList.status() != 0 || searchCandidates.status() != 0 ||
+      searchHits.status() != 0 || !cacheDirectory_ || !profile_ || !hiddenListFile_ || !storeLockReady() ||
+      !buildTypeTable(&typeList)) {
     setStatus(-1);
     return;
   }

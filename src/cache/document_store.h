@@ -56,6 +56,11 @@ class DocumentStore : public NamedItem {
   WorkListener* notifyTarget = nullptr;
   char* searchText = nullptr;
   ItemArray searchCandidates;  // not owning
+  // The documents a search found, in candidate order (not owning): the
+  // worker's until it sets searchHitsReady (under the store lock), then the
+  // UI thread's, which files them under the Search Results folder.
+  ItemArray searchHits;
+  bool searchHitsReady = false;
 
   // Where determineCacheDirectory asks; not owned.
   const CacheDirectorySource* directorySource = nullptr;

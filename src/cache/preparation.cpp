@@ -69,12 +69,18 @@ void prepareDomain(DocumentStore* store, ItemArray* list) {
   setPreparation(domain, Preparation::Prepared);
 }
 
-MessageCode startWork(DocumentStore* store, int32_t kind, int32_t steps, platform::ThreadBody body) {
+MessageCode startWork(DocumentStore* store, int32_t kind, int32_t steps, platform::ThreadBody body,
+                      bool runHereWithoutThread) {
   if (workerBusy(store)) return kSuccess;
   store->workKind = kind;
   notify(store, true, work_message::kBegin, static_cast<uint32_t>(kind), steps);
   store->workerThread = threadStarter(body, store);
-  if (!store->workerThread) notify(store, true, work_message::kEnd, static_cast<uint32_t>(kind), 0);
+  if (store->workerThread) return kSuccess;
+  if (runHereWithoutThread) {
+    body(store);
+  } else {
+    notify(store, true, work_message::kEnd, static_cast<uint32_t>(kind), 0);
+  }
   return kSuccess;
 }
 

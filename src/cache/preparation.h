@@ -57,9 +57,12 @@ void prepareDomain(DocumentStore* store, ItemArray* domain);
 // the number of steps, then starts the thread, which receives the store.
 // When no thread can be started the announced work ends at once with kEnd
 // (sent), so that the window is never left waiting; the domains then stay
-// unprepared and are prepared when they are selected. 0, or 0 without
-// doing anything while a worker runs.
-MessageCode startWork(DocumentStore* store, int32_t kind, int32_t steps, platform::ThreadBody body);
+// unprepared and are prepared when they are selected. With
+// `runHereWithoutThread` the body runs on the calling thread instead and
+// posts its messages as the thread would (a search has no other way to its
+// result). 0, or 0 without doing anything while a worker runs.
+MessageCode startWork(DocumentStore* store, int32_t kind, int32_t steps, platform::ThreadBody body,
+                      bool runHereWithoutThread = false);
 
 // The body of WORK_PREPARE: every domain of the cache root in order.
 uint32_t prepareWorker(void* store);

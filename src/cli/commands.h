@@ -22,3 +22,4 @@ struct CliCommand {
 // Every command, in the order of the usage text.
 extern const CliCommand kEntriesCommand;
 extern const CliCommand kListCommand;
+extern const CliCommand kSearchCommand;

@@ -1,4 +1,5 @@
 #include "cli/commands.h"
+#include "cli/listing.h"
 
 #include <string.h>
 
@@ -11,8 +12,6 @@
 #include "platform/platform.h"
 
 namespace {
-
-enum class Format { Tsv, Json };
 
 const char* const kFieldNames[] = {"url", "file", "type", "size", "modified", "accessed", "expires", "title"};
 
@@ -148,10 +147,12 @@ void writeJsonLine(FILE* out, const Document& document, const char* title) {
 constexpr int32_t kDocumentsAhead = 16;
 constexpr int32_t kTextsAhead = 8;
 
-void writeListing(FILE* out, const DocumentStore& store, Format format) {
+}  // namespace
+
+void writeListing(FILE* out, const RootFolder& root, ListingFormat format) {
   static char buffer[1 << 16];
   setvbuf(out, buffer, _IOFBF, sizeof buffer);
-  if (format == Format::Tsv) {
+  if (format == ListingFormat::Tsv) {
     for (size_t i = 0; i < sizeof kFieldNames / sizeof kFieldNames[0]; ++i) {
       if (i) fputc('\t', out);
       fputs(kFieldNames[i], out);
@@ -159,17 +160,16 @@ void writeListing(FILE* out, const DocumentStore& store, Format format) {
     fputc('\n', out);
   }
   TsvOutput tsv(out);
-  const RootFolder& root = store.cacheRoot;
   for (int32_t i = 0; i < root.count(); ++i) {
     const Domain* domain = root.domain(i);
     for (int32_t j = 0; j < domain->count(); ++j) {
       if (j + kDocumentsAhead < domain->count()) __builtin_prefetch(domain->document(j + kDocumentsAhead));
       if (j + kTextsAhead < domain->count()) __builtin_prefetch(domain->document(j + kTextsAhead)->name());
       const Document& document = *domain->document(j);
-      // No worker runs any more (loadStore waited for it): the title is read
-      // whole, without the lock.
+      // No worker runs any more (the caller waited for it): the title is
+      // read whole, without the lock.
       const char* title = document.title();
-      if (format == Format::Tsv) {
+      if (format == ListingFormat::Tsv) {
         writeTsvLine(tsv, document, title);
       } else {
         writeJsonLine(out, document, title);
@@ -177,6 +177,8 @@ void writeListing(FILE* out, const DocumentStore& store, Format format) {
     }
   }
 }
+
+namespace {
 
 // Loads the cache as the program does; with the preparation, waits for the
 // worker, which has prepared every domain when it ends.
@@ -202,21 +204,33 @@ struct ListedCache {
 };
 ListedCache* listedCache = nullptr;
 
+}  // namespace
+
+DocumentStore* storeOfDirectory(const char* directory) {
+  if (!listedCache) listedCache = new (std::nothrow) ListedCache(directory);
+  return listedCache ? &listedCache->store : nullptr;
+}
+
+ListingFormat listingFormatOf(const Arguments& arguments) {
+  return strcmp(arguments.value("format", "tsv"), "json") == 0 ? ListingFormat::Json : ListingFormat::Tsv;
+}
+
+const char* const kListingFormats[] = {"tsv", "json", nullptr};
+
+namespace {
+
 int runList(const Arguments& arguments, FILE* out) {
   const bool indexOnly = arguments.has("index-only");
-  const Format format = strcmp(arguments.value("format", "tsv"), "json") == 0 ? Format::Json : Format::Tsv;
-  listedCache = new (std::nothrow) ListedCache(arguments.operand(0));
-  if (!listedCache) return printError(kOutOfMemory);
-  DocumentStore& store = listedCache->store;
-  if (store.status() != 0) return printError(store.status());
-  MessageCode result = loadStore(&store, indexOnly);
+  DocumentStore* store = storeOfDirectory(arguments.operand(0));
+  if (!store) return printError(kOutOfMemory);
+  if (store->status() != 0) return printError(store->status());
+  MessageCode result = loadStore(store, indexOnly);
   if (result != kSuccess) return printError(result);
-  writeListing(out, store, format);
+  writeListing(out, store->cacheRoot, listingFormatOf(arguments));
   return 0;
 }
 
-const char* const kFormats[] = {"tsv", "json", nullptr};
-const OptionSpec kListOptions[] = {{"index-only", false, nullptr}, {"format", true, kFormats}};
+const OptionSpec kListOptions[] = {{"index-only", false, nullptr}, {"format", true, kListingFormats}};
 
 }  // namespace
 

@@ -2,17 +2,10 @@
 
 #include <string.h>
 
+#include "format/code_page_1252.h"
 #include "platform/platform.h"
 
 namespace {
-
-// Unicode of the code page 1252 bytes 0x80-0x9F; the five bytes the code page
-// leaves undefined keep their value, as the system's conversion does.
-const uint16_t kWindows1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
 
 // Days since 1970-01-01 to the proleptic Gregorian calendar (the civil
 // calendar counted in eras of 400 years), for every 32-bit count.
@@ -64,7 +57,7 @@ void writeJsonString(FILE* out, const char* text) {
         if (*c < 0x20 || *c == 0x7F) {
           fprintf(out, "\\u%04x", *c);
         } else if (*c >= 0x80) {
-          fprintf(out, "\\u%04x", *c < 0xA0 ? kWindows1252High[*c - 0x80] : *c);
+          fprintf(out, "\\u%04x", static_cast<unsigned>(unicodeOf1252(*c)));
         } else {
           fputc(*c, out);
         }

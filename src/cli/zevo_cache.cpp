@@ -6,7 +6,7 @@
 
 namespace {
 
-const CliCommand* const kCommands[] = {&kEntriesCommand, &kListCommand};
+const CliCommand* const kCommands[] = {&kEntriesCommand, &kListCommand, &kSearchCommand};
 
 void printUsage(FILE* to) {
   const char* lead = "usage: ";

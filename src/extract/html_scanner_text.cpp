@@ -40,6 +40,37 @@ size_t matchEntity(const char* text, const Entity& entity) {
   return entity.name[length] == 0 ? length : 0;
 }
 
+// The reference whose "&" stands just before `next`: the byte it stands
+// for and where it ends. False when it is copied as it stands (a numeric
+// reference without digits, or whose value is 0: a NUL would end the text);
+// the end is then behind the digits. A NUL behind the text stops every name
+// and number, so the reference never reads past it.
+bool readReference(const char* next, unsigned char* value, const char** end) {
+  *value = '&';
+  if (*next == '#') {
+    const char* digits = ++next;
+    // The value is kept in 8 bits, as the code page has no more.
+    unsigned char number = 0;
+    for (; isDigit(*next); ++next) number = static_cast<unsigned char>(number * 10 + (*next - '0'));
+    if (next == digits || number == 0) {
+      *end = next;
+      return false;
+    }
+    *value = number;
+  } else {
+    for (const Entity& entity : kEntities) {
+      size_t length = matchEntity(next, entity);
+      if (length == 0) continue;
+      *value = *next >= 'A' && *next <= 'Z' ? entity.upper : entity.lower;
+      next += length;
+      break;
+    }
+  }
+  if (*next == ';') ++next;
+  *end = next;
+  return true;
+}
+
 }  // namespace
 
 void decodeEntities(char* destination, const char* source) {
@@ -48,33 +79,41 @@ void decodeEntities(char* destination, const char* source) {
       *destination++ = *source++;
       continue;
     }
-    const char* next = source + 1;
-    unsigned char value = '&';
-    if (*next == '#') {
-      const char* digits = ++next;
-      // The value is kept in 8 bits, as the code page has no more.
-      unsigned char number = 0;
-      for (; isDigit(*next); ++next) number = static_cast<unsigned char>(number * 10 + (*next - '0'));
-      if (next == digits || number == 0) {
-        // Copied as it stands: a NUL would cut the text there.
-        while (source < next) *destination++ = *source++;
-        continue;
-      }
-      value = number;
-    } else {
-      for (const Entity& entity : kEntities) {
-        size_t length = matchEntity(next, entity);
-        if (length == 0) continue;
-        value = *next >= 'A' && *next <= 'Z' ? entity.upper : entity.lower;
-        next += length;
-        break;
-      }
+    unsigned char value;
+    const char* end;
+    if (!readReference(source + 1, &value, &end)) {
+      while (source < end) *destination++ = *source++;
+      continue;
     }
-    if (*next == ';') ++next;
     *destination++ = static_cast<char>(value);
-    source = next;
+    source = end;
   }
   *destination = 0;
+}
+
+int32_t decodeEntitiesInPlace(char* text, int32_t length) {
+  const char* source = text;
+  const char* end = text + length;
+  char* destination = text;
+  while (source < end) {
+    const char* amp = static_cast<const char*>(memchr(source, '&', static_cast<size_t>(end - source)));
+    const char* run = amp ? amp : end;
+    if (destination != source) memmove(destination, source, static_cast<size_t>(run - source));
+    destination += run - source;
+    if (!amp) break;
+    unsigned char value;
+    const char* after;
+    if (readReference(amp + 1, &value, &after)) {
+      *destination++ = static_cast<char>(value);
+      source = after;
+    } else {
+      // Copied as it stands, the "&" included.
+      source = amp;
+      while (source < after) *destination++ = *source++;
+    }
+  }
+  *destination = 0;
+  return static_cast<int32_t>(destination - text);
 }
 
 void stripTags(char* destination, const char* source) {
@@ -120,14 +159,19 @@ const char* findNoCase(const char* text, const char* needle) {
   return nullptr;
 }
 
-char* extractTitle(const char* text) {
+bool findTitle(const char* text, const char** start, size_t* length) {
   static const char kOpen[] = "<title>";
   const char* open = findNoCase(text, kOpen);
-  if (!open) return nullptr;
-  const char* start = open + sizeof kOpen - 1;
-  const char* close = findNoCase(start, "</title>");
-  if (!close) return nullptr;
-  size_t length = static_cast<size_t>(close - start);
+  if (!open) return false;
+  const char* inside = open + sizeof kOpen - 1;
+  const char* close = findNoCase(inside, "</title>");
+  if (!close) return false;
+  *start = inside;
+  *length = static_cast<size_t>(close - inside);
+  return true;
+}
+
+char* makeTitle(const char* start, size_t length) {
   char* title = new (std::nothrow) char[length + 1];
   if (!title) return nullptr;
   memcpy(title, start, length);
@@ -136,4 +180,10 @@ char* extractTitle(const char* text) {
   decodeEntities(title, title);
   foldWhitespace(title, title);
   return title;
+}
+
+char* extractTitle(const char* text) {
+  const char* start;
+  size_t length;
+  return findTitle(text, &start, &length) ? makeTitle(start, length) : nullptr;
 }

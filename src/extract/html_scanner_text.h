@@ -1,4 +1,6 @@
 #pragma once
+#include <stddef.h>
+#include <stdint.h>
 
 // Text functions over NUL-terminated 8-bit texts in the ANSI code page: the
 // character references of ISO 8859-1, tags, white space, case-blind search
@@ -14,6 +16,10 @@ inline bool isHtmlSpace(char c) { return c >= 1 && c <= 32; }
 // digits, or whose value is 0 modulo 256, is copied unchanged: a NUL would
 // end the text there.
 void decodeEntities(char* destination, const char* source);
+// The same in place over `length` bytes that may hold NUL bytes of their
+// own, with a NUL behind them (which it keeps behind the result): the
+// decoded length.
+int32_t decodeEntitiesInPlace(char* text, int32_t length);
 // Drops every stretch from "<" through the next ">"; a "<" with no ">"
 // after it drops the rest.
 void stripTags(char* destination, const char* source);
@@ -34,3 +40,9 @@ inline char* findNoCase(char* text, const char* needle) {
 // decoded and white space folded (possibly empty); null when there is none
 // or memory ran out. Released with releaseText.
 char* extractTitle(const char* text);
+// Where the text between <title> and </title> lies, as extractTitle finds
+// it; false when there is none.
+bool findTitle(const char* text, const char** start, size_t* length);
+// A title made from those bytes as extractTitle makes it; null when memory
+// ran out. Released with releaseText.
+char* makeTitle(const char* start, size_t length);

@@ -169,6 +169,14 @@ std::string decoded(const char* text) {
   return buffer.c_str();
 }
 
+// The counted form over bytes that may hold NULs of their own.
+std::string decodedInPlace(const std::string& text) {
+  std::string buffer = text + '\0';
+  int32_t length = decodeEntitiesInPlace(&buffer[0], static_cast<int32_t>(text.size()));
+  EXPECT_EQ(buffer[static_cast<size_t>(length)], 0) << "the NUL stays behind the text";
+  return buffer.substr(0, static_cast<size_t>(length));
+}
+
 TEST(HtmlText, DecodeEntities) {
   const struct {
     const char* text;
@@ -200,6 +208,26 @@ TEST(HtmlText, DecodeEntities) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(decoded(c.text), c.expected);
+    EXPECT_EQ(decodedInPlace(c.text), c.expected);
+  }
+}
+
+TEST(HtmlText, DecodeInPlaceGoesOnPastNulBytes) {
+  const struct {
+    std::string text;
+    std::string expected;
+  } cases[] = {
+      {std::string("a") + '\0' + "&eacute;b", std::string("a") + '\0' +
+                                                  "\xE9"
+                                                  "b"},
+      {std::string("&am") + '\0' + "p;x", std::string("&am") + '\0' + "p;x"},
+      {std::string("&#6") + '\0' + "05;", std::string("\x06") + '\0' + "05;"},
+      {std::string("x&", 2), "x&"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(decodedInPlace(c.text), c.expected);
   }
 }
 

@@ -18,7 +18,7 @@ namespace {
 int usage() {
   fputs(
       "usage: cachebuild MANIFEST OUTDIR\n"
-      "       cachebuild --generate COUNT --hosts HOSTS [--seed N] OUTDIR\n",
+      "       cachebuild --generate COUNT --hosts HOSTS [--seed N] [--full-pages] OUTDIR\n",
       stderr);
   return 2;
 }
@@ -33,7 +33,7 @@ bool parseCount(const char* text, unsigned long long limit, unsigned long long* 
 
 int generate(int argc, char** argv) {
   unsigned long long count = 0, hosts = 0, seed = 1;
-  bool haveCount = false, haveHosts = false;
+  bool haveCount = false, haveHosts = false, fullPages = false;
   const char* out = nullptr;
   for (int i = 1; i < argc; ++i) {
     bool hasNext = i + 1 < argc;
@@ -45,6 +45,8 @@ int generate(int argc, char** argv) {
       if (!haveHosts) return usage();
     } else if (strcmp(argv[i], "--seed") == 0 && hasNext) {
       if (!parseCount(argv[++i], UINT64_MAX, &seed)) return usage();
+    } else if (strcmp(argv[i], "--full-pages") == 0) {
+      fullPages = true;
     } else if (!out && argv[i][0] != '-') {
       out = argv[i];
     } else {
@@ -52,8 +54,8 @@ int generate(int argc, char** argv) {
     }
   }
   if (!haveCount || !haveHosts || !out || hosts == 0) return usage();
-  std::vector<CacheEntry> entries =
-      generateEntries(static_cast<uint32_t>(count), static_cast<uint32_t>(hosts), static_cast<uint64_t>(seed));
+  std::vector<CacheEntry> entries = generateEntries(static_cast<uint32_t>(count), static_cast<uint32_t>(hosts),
+                                                    static_cast<uint64_t>(seed), fullPages);
   assignCacheFileNames(entries);
   CacheOptions options;
   options.cacheSize = 64u << 20;

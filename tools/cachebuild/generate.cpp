@@ -2,28 +2,10 @@
 
 #include <string>
 
+#include "page_text.h"
+#include "random.h"
+
 namespace {
-
-// splitmix64: small, fast and the same on every machine.
-class Random {
- public:
-  explicit Random(uint64_t seed) : state_(seed) {}
-  uint64_t next() {
-    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  uint32_t below(uint32_t bound) { return bound ? static_cast<uint32_t>(next() % bound) : 0; }
-  double unit() { return static_cast<double>(next() >> 11) / 9007199254740992.0; }
-  template <size_t N>
-  const char* pick(const char* const (&words)[N]) {
-    return words[below(N)];
-  }
-
- private:
-  uint64_t state_;
-};
 
 const char* const kWords[] = {"acme",   "orbit",   "maple",   "harbor",  "pixel",  "quartz", "summit",  "meadow",
                               "cobalt", "lantern", "granite", "willow",  "beacon", "falcon", "juniper", "tundra",
@@ -108,10 +90,34 @@ void appendText(std::vector<uint8_t>& body, const std::string& text) {
   body.insert(body.end(), text.begin(), text.end());
 }
 
-std::vector<uint8_t> pageBody(const Planned& self, const std::vector<Planned>& plan, Random& random) {
+std::string pageTitle(Random& random) {
   std::string title;
   uint32_t titleWords = 2 + random.below(5);
   for (uint32_t i = 0; i < titleWords; ++i) title += std::string(i ? " " : "") + random.pick(kTitleWords);
+  return title;
+}
+
+// A site keeps to its subject.
+uint32_t topicOf(uint32_t host) { return static_cast<uint32_t>((host * 2654435761u) >> 8) % topicCount(); }
+
+std::vector<uint8_t> fullPageBody(const Planned& self, const std::vector<Planned>& plan, Random& random) {
+  PageParts parts;
+  parts.title = pageTitle(random);
+  parts.host = hostName(self.host);
+  parts.topic = topicOf(self.host);
+  uint32_t links = 5 + random.below(30);
+  for (uint32_t i = 0; i < links; ++i) {
+    const Planned& other = plan[random.below(static_cast<uint32_t>(plan.size()))];
+    bool image = other.kind == Kind::Gif || other.kind == Kind::Jpeg;
+    (image ? parts.images : parts.links).push_back(other.url);
+  }
+  std::vector<uint8_t> body;
+  appendText(body, fullPage(parts, random));
+  return body;
+}
+
+std::vector<uint8_t> pageBody(const Planned& self, const std::vector<Planned>& plan, Random& random) {
+  std::string title = pageTitle(random);
   std::string html =
       "<HTML>\n<HEAD>\n<TITLE>" + title + "</TITLE>\n</HEAD>\n<BODY BGCOLOR=\"#FFFFFF\">\n<H1>" + title + "</H1>\n";
   uint32_t paragraphs = 1 + random.below(4);
@@ -158,7 +164,7 @@ std::vector<uint8_t> textBody(Kind kind, Random& random) {
 
 }  // namespace
 
-std::vector<CacheEntry> generateEntries(uint32_t count, uint32_t hosts, uint64_t seed) {
+std::vector<CacheEntry> generateEntries(uint32_t count, uint32_t hosts, uint64_t seed, bool fullPages) {
   if (hosts == 0) hosts = 1;
   Random random(seed);
   std::vector<Planned> plan;
@@ -182,7 +188,9 @@ std::vector<CacheEntry> generateEntries(uint32_t count, uint32_t hosts, uint64_t
     entry.accessed = kStart + random.below(365 * 86400);
     entry.expires = random.below(10) == 0 ? entry.accessed + 86400 * (1 + random.below(30)) : 0;
     if (p.kind == Kind::Page) {
-      entry.body = pageBody(p, plan, random);
+      entry.body = fullPages ? fullPageBody(p, plan, random) : pageBody(p, plan, random);
+    } else if (p.kind == Kind::Text && fullPages) {
+      appendText(entry.body, fullPlainText(topicOf(p.host), random));
     } else if (p.kind == Kind::Text || p.kind == Kind::Script) {
       entry.body = textBody(p.kind, random);
     } else {

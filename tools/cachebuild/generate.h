@@ -8,5 +8,7 @@
 // A large, realistic and deterministic cache for benchmarks: `count`
 // entries over `hosts` hosts (a few busy hosts and many quiet ones), HTML
 // pages with titles that link to each other, to their images and to pages
-// that are not in the cache, images and a few other types.
-std::vector<CacheEntry> generateEntries(uint32_t count, uint32_t hosts, uint64_t seed);
+// that are not in the cache, images and a few other types. The pages are
+// small, or with `fullPages` as large as real pages (see page_text.h), and
+// so are the plain texts.
+std::vector<CacheEntry> generateEntries(uint32_t count, uint32_t hosts, uint64_t seed, bool fullPages = false);

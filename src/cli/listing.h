@@ -1,0 +1,24 @@
+#pragma once
+#include <stdio.h>
+
+#include "cli/arguments.h"
+
+class DocumentStore;
+class RootFolder;
+
+// How list and search write documents: the heading line `url file type
+// size modified accessed expires title` and one tab-separated line per
+// document, or one JSON object per line with the same keys; domains in the
+// folder's order (by host), documents by URL.
+enum class ListingFormat { Tsv, Json };
+void writeListing(FILE* out, const RootFolder& folder, ListingFormat format);
+
+// The values of the --format option, and the format it names (TSV when it
+// was not given).
+extern const char* const kListingFormats[];
+ListingFormat listingFormatOf(const Arguments& arguments);
+
+// The store of the cache directory a command reads, made once; it lives
+// until the process ends. Null when there was no memory for it; its status
+// says whether it can be used.
+DocumentStore* storeOfDirectory(const char* directory);

@@ -1,0 +1,97 @@
+// zevo-cache search DIR WORD...: the documents whose text holds every word,
+// written as list writes them.
+#include <string.h>
+
+#include <new>
+
+#include "base/item_array.h"
+#include "cache/cache_loader.h"
+#include "cache/document_store.h"
+#include "cache/preparation.h"
+#include "cli/command_line_text.h"
+#include "cli/commands.h"
+#include "cli/listing.h"
+#include "cli/output_fields.h"
+#include "extract/html_scanner_text.h"
+#include "format/string_helpers.h"
+#include "search/content_search.h"
+#include "search/search_candidates.h"
+#include "search/search_words.h"
+
+namespace {
+
+enum class Words { Ready, Unusable, NeverFound };
+
+// The words as one search text, as the dialog makes it: joined by spaces,
+// white space folded and lowered. Unusable when nothing is left or the
+// text is longer than a search looks at; NeverFound when a word holds a
+// character no page of the code page can hold.
+Words searchTextOf(const Arguments& arguments, char (&text)[kSearchTextCapacity]) {
+  char joined[kSearchTextCapacity * 2] = "";
+  int32_t used = 0;
+  bool neverFound = false;
+  for (int32_t i = 1; i < arguments.operandCount(); ++i) {
+    if (used + 1 >= static_cast<int32_t>(sizeof joined)) return Words::Unusable;
+    if (used) joined[used++] = ' ';
+    ArgumentText converted = argumentAs1252(arguments.operand(i), joined + used, sizeof joined - used);
+    if (converted == ArgumentText::TooLong) return Words::Unusable;
+    if (converted == ArgumentText::NotInCodePage) neverFound = true;
+    while (joined[used]) ++used;
+  }
+  foldWhitespace(joined, joined);
+  if (!joined[0] || strlen(joined) >= static_cast<size_t>(kSearchTextCapacity)) return Words::Unusable;
+  lowerSearchText(joined, text, kSearchTextCapacity);
+  return neverFound ? Words::NeverFound : Words::Ready;
+}
+
+// Searches every page and plain text of the cache as the program searches
+// the entire cache, and waits for the worker. The results are filed under
+// the store's Search Results folder.
+MessageCode searchCache(DocumentStore* store, const char* text) {
+  ItemArray* candidates = new (std::nothrow) ItemArray(nullptr, 10, 10, ItemArray::Options{});
+  if (!candidates || candidates->status() != 0 || !addFolderCandidates(*store, &store->cacheRoot, candidates)) {
+    delete candidates;
+    return kOutOfMemory;
+  }
+  MessageCode result = startSearch(store, nullptr, text, candidates);
+  if (result != kSuccess) return result;
+  if (store->workerThread) platform::waitForThread(store->workerThread);
+  workerBusy(store);
+  fileSearchResults(store);
+  return kSuccess;
+}
+
+int runSearch(const Arguments& arguments, FILE* out) {
+  char text[kSearchTextCapacity];
+  Words words = searchTextOf(arguments, text);
+  if (words == Words::Unusable) return 2;
+  DocumentStore* store = storeOfDirectory(arguments.operand(0));
+  if (!store) return printError(kOutOfMemory);
+  if (store->status() != 0) return printError(store->status());
+  // Titles are read from the pages found, while they are searched.
+  MessageCode result = loadDocuments(store);
+  if (result == kSuccess && words == Words::Ready) result = searchCache(store, text);
+  if (result != kSuccess) return printError(result);
+  if (store->searchResults.countNested() == 0) return printError(kNoMatchingDocuments);
+  writeListing(out, store->searchResults, listingFormatOf(arguments));
+  return 0;
+}
+
+const OptionSpec kSearchOptions[] = {{"format", true, kListingFormats}};
+
+}  // namespace
+
+const CliCommand kSearchCommand = {"search",
+                                   kSearchOptions,
+                                   1,
+                                   2,
+                                   -1,
+                                   "search [--format tsv|json] DIR WORD...",
+                                   "  search   prints, as list does, the documents whose text holds every word, "
+                                   "in any\n"
+                                   "           order and case: pages with their character references decoded "
+                                   "and their\n"
+                                   "           markup kept, and plain texts. The words (at most 259 bytes) are "
+                                   "matched as\n"
+                                   "           code page 1252 text; without a match, message 794 and status 1.\n",
+                                   runSearch};

@@ -1,0 +1,20 @@
+#pragma once
+#include <stdint.h>
+
+// Code page 1252, the program's 8-bit character set, and Unicode.
+
+// The Unicode character of a byte; the five bytes the code page leaves
+// undefined keep their value, as the system's conversion does.
+uint32_t unicodeOf1252(unsigned char byte);
+
+// The byte of a Unicode character, or -1 when the code page has none.
+int32_t byteOf1252(uint32_t character);
+
+// Converts UTF-8 text to code page 1252, cut to the capacity (at most
+// capacity - 1 bytes and a NUL). The length of the whole conversion, which
+// is not below the capacity when it was cut; or kNotUtf8 when the text is
+// not well-formed UTF-8, kNotIn1252 when it holds a character the code page
+// cannot write (the output is then unusable).
+constexpr int32_t kNotUtf8 = -1;
+constexpr int32_t kNotIn1252 = -2;
+int32_t utf8To1252(const char* text, char* out, int32_t capacity);
