@@ -19,59 +19,12 @@
 #include "cache/type_table.h"
 #include "store_fixture.h"
 #include "test_paths.h"
+#include "work_recorder.h"
 
 namespace {
 
 // The hosts of the fixture, three documents each.
 constexpr int32_t kHosts = 200;
-
-struct Message {
-  uint32_t message;
-  uint32_t wParam;
-  int32_t lParam;
-  bool sent;
-  bool fromMainThread;
-};
-
-class RecordingListener : public WorkListener {
- public:
-  void sendWorkMessage(uint32_t message, uint32_t wParam, int32_t lParam) override {
-    record({message, wParam, lParam, true, platform::currentThreadId() == mainThread_});
-  }
-  void postWorkMessage(uint32_t message, uint32_t wParam, int32_t lParam) override {
-    record({message, wParam, lParam, false, platform::currentThreadId() == mainThread_});
-  }
-  std::vector<Message> messages() {
-    std::lock_guard<std::mutex> hold(mutex_);
-    return messages_;
-  }
-
- private:
-  void record(const Message& message) {
-    std::lock_guard<std::mutex> hold(mutex_);
-    messages_.push_back(message);
-  }
-  std::mutex mutex_;
-  std::vector<Message> messages_;
-  uint32_t mainThread_ = platform::currentThreadId();
-};
-
-// Starts the worker only once the test opens the gate, so that the UI
-// thread's claims come first.
-std::atomic<bool> gateOpen{false};
-platform::ThreadBody gatedBody = nullptr;
-
-uint32_t waitAtGate(void* user) {
-  while (!gateOpen.load()) platform::yieldThread();
-  return gatedBody(user);
-}
-
-platform::Thread* gatedStarter(platform::ThreadBody body, void* user) {
-  gatedBody = body;
-  return platform::startThread(waitAtGate, user);
-}
-
-platform::Thread* failingStarter(platform::ThreadBody, void*) { return nullptr; }
 
 // How often the shell was asked for the icon of each cache file.
 std::mutex iconMutex;

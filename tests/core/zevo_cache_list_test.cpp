@@ -1,64 +1,11 @@
 // zevo-cache list run as a script runs it, on a cache written by the builder:
 // exact output and exit statuses.
 #include <gtest/gtest.h>
-#include <stdio.h>
 
 #include <string>
 
 #include "test_paths.h"
-
-#ifdef _WIN32
-#define openPipe _popen
-#define closePipe _pclose
-#else
-#include <sys/wait.h>
-#define openPipe popen
-#define closePipe pclose
-#endif
-
-namespace {
-
-struct RunResult {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-// Runs the tool with the arguments (already quoted as a shell needs them);
-// standard error goes to a file in the test's scratch folder. The pipe is
-// read in text mode, so Windows line ends arrive as "\n".
-RunResult runTool(const std::string& arguments) {
-  std::string errorFile = joinPath(makeScratchFolder(), "stderr.txt");
-  std::string command = std::string("\"") + ZEVO_CACHE_TOOL + "\" " + arguments + " 2>\"" + errorFile + "\"";
-#ifdef _WIN32
-  // cmd.exe strips the outer quotes of a command line that begins with one.
-  command = "\"" + command + "\"";
-#endif
-  RunResult result{-1, {}, {}};
-  FILE* pipe = openPipe(command.c_str(), "r");
-  if (!pipe) return result;
-  char buffer[4096];
-  size_t got;
-  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, got);
-  int status = closePipe(pipe);
-#ifdef _WIN32
-  result.status = status;
-#else
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-#endif
-  result.err = readTestFile(errorFile);
-  std::string::size_type cr;
-  while ((cr = result.err.find('\r')) != std::string::npos) result.err.erase(cr, 1);
-  return result;
-}
-
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
-
-const char kMessage784[] =
-    "zevo-cache: No valid Cache Directory has been found!\n\nPlease use the Tools/Preferences command to setup a "
-    "valid directory.\n";
-
-}  // namespace
+#include "tool_runner.h"
 
 TEST(ZevoCacheList, PrintsWhatTheManifestImplies) {
   struct Case {

@@ -1,0 +1,360 @@
+// The content search: its words, the matching of a document's text, the
+// candidates, and the search work with its messages and the hand-over of
+// its results. Run under ThreadSanitizer by the tsan sub-build as well.
+#include "search/content_search.h"
+
+#include <ctype.h>
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <string.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cache/cache_loader.h"
+#include "cache/document_store.h"
+#include "cache/preparation.h"
+#include "cache/store_lock.h"
+#include "extract/html_scanner_text.h"
+#include "search/search_candidates.h"
+#include "search/search_words.h"
+#include "search/word_matcher.h"
+#include "store_fixture.h"
+#include "test_paths.h"
+#include "work_recorder.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+TEST(SearchWords, SplitAtSpacesWithoutEmptyWords) {
+  const struct {
+    const char* text;
+    Texts words;
+  } cases[] = {
+      {"net scape", {"net", "scape"}}, {"  net   scape ", {"net", "scape"}}, {"one", {"one"}}, {"", {}}, {"   ", {}},
+      {"a\tb c", {"a\tb", "c"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    SearchWords words;
+    splitSearchWords(c.text, &words);
+    Texts found;
+    for (int32_t i = 0; i < words.count; ++i) {
+      EXPECT_EQ(static_cast<int32_t>(strlen(words.words[i])), words.lengths[i]);
+      found.push_back(words.words[i]);
+    }
+    EXPECT_EQ(found, c.words);
+  }
+}
+
+TEST(SearchWords, OnlyTheFirst259BytesAreSearched) {
+  std::string text = std::string(255, 'a') + " bcdefg";
+  SearchWords words;
+  splitSearchWords(text.c_str(), &words);
+  ASSERT_EQ(words.count, 2);
+  EXPECT_STREQ(words.words[1], "bcd");
+  // The most words a text can hold: one letter each.
+  std::string letters;
+  for (int i = 0; i < 130; ++i) letters += i ? " x" : "x";
+  splitSearchWords(letters.c_str(), &words);
+  EXPECT_EQ(words.count, kMaxSearchWords);
+}
+
+TEST(SearchWords, TheSearchTextIsLoweredAsTheSystemLowers) {
+  char lowered[kSearchTextCapacity];
+  lowerSearchText("NeT \xC9T\xC9 \x8A", lowered, sizeof lowered);
+  EXPECT_STREQ(lowered, "net \xE9t\xE9 \x9A");
+}
+
+// The matcher finds exactly where findNoCase finds, over texts of letters
+// in both cases and code page 1252 capitals, for words short and long
+// (longer than the largest shift it keeps).
+TEST(WordMatcher, FindsWhereFindNoCaseFinds) {
+  const char alphabet[] = "aAbB\xE9\xC9 ";
+  uint32_t seed = 2024;
+  auto next = [&seed](uint32_t bound) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % bound;
+  };
+  const unsigned char* lower = platform::lowerCaseTable();
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    uint32_t textLength = next(round < 2900 ? 40 : 700);
+    for (uint32_t i = 0; i < textLength; ++i) text += alphabet[next(sizeof alphabet - 1)];
+    std::string word;
+    uint32_t wordLength = 1 + next(round < 2900 ? 5 : 259);
+    for (uint32_t i = 0; i < wordLength; ++i) {
+      word += static_cast<char>(lower[static_cast<unsigned char>(alphabet[next(sizeof alphabet - 2)])]);
+    }
+    if (round % 7 == 0 && textLength > wordLength) {
+      // Plant the word, in other letter case, so that long words match too.
+      uint32_t at = next(textLength - wordLength);
+      for (uint32_t i = 0; i < wordLength; ++i) text[at + i] = (i % 2) ? word[i] : static_cast<char>(toupper(word[i]));
+    }
+    WordMatcher matcher(word.c_str());
+    ASSERT_EQ(matcher.wordCount(), 1);
+    const char* expected = findNoCase(text.c_str(), word.c_str());
+    const char* found = matcher.find(0, text.c_str(), static_cast<int32_t>(text.size()));
+    ASSERT_EQ(found, expected) << "text '" << text << "' word '" << word << "'";
+  }
+}
+
+TEST(WordMatcher, EveryWordInAnyOrderAndPastNulBytes) {
+  const std::string text = std::string("The Net\0and its SCAPE", 21);
+  const struct {
+    const char* words;
+    bool found;
+  } cases[] = {
+      {"net scape", true}, {"scape net", true}, {"scape", true}, {"net scape gone", false},
+      {"gone net", false}, {"", true},          {"its", true},   {"thenet", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.words);
+    WordMatcher matcher(c.words);
+    EXPECT_EQ(matcher.containsAll(text.data(), static_cast<int32_t>(text.size())), c.found);
+  }
+}
+
+// A loaded copy of the search fixture, in a folder of the test's own so
+// that cache files can be taken away.
+class ContentSearch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = makeScratchFolder();
+    std::string cache = joinPath(folder_, "cache");
+    copyFixture(fixturePath("search_pages"), cache);
+    test_.reset(new TestStore(joinPath(folder_, "ZEVO.INI"), cache));
+    cache_ = cache;
+    ASSERT_EQ(store().status(), 0);
+    ASSERT_EQ(loadDocuments(&store()), 0);
+    gateOpen = false;
+  }
+  void TearDown() override {
+    if (store().workerThread) {
+      gateOpen = true;
+      platform::waitForThread(store().workerThread);
+      workerBusy(&store());
+    }
+    test_.reset();
+    setThreadStarter(nullptr);
+  }
+
+  static void copyFixture(const std::string& from, const std::string& to) {
+#ifdef _WIN32
+    std::string command = "xcopy /e /i /q \"" + from + "\" \"" + to + "\" >nul";
+#else
+    std::string command = "cp -r '" + from + "' '" + to + "'";
+#endif
+    ASSERT_EQ(system(command.c_str()), 0);
+  }
+
+  DocumentStore& store() { return test_->store; }
+  Document* document(const char* url) {
+    Document* found = findDocument(store().cacheRoot, url);
+    EXPECT_NE(found, nullptr) << url;
+    return found;
+  }
+  void removeCacheFile(const char* url) {
+    ASSERT_EQ(remove(joinPath(cache_, document(url)->localFileName()).c_str()), 0);
+  }
+
+  // The candidates of a folder, in a list that startSearch takes over.
+  ItemArray* candidatesOf(NamedItem* folder) {
+    ItemArray* list = new ItemArray(nullptr, 10, 10, ItemArray::Options{});
+    EXPECT_TRUE(addFolderCandidates(store(), folder, list));
+    return list;
+  }
+  static Texts urlsOf(const ItemArray& list) {
+    Texts urls;
+    for (int32_t i = 0; i < list.count(); ++i) urls.push_back(list.at(i)->name());
+    return urls;
+  }
+  // Runs a search to its end and files its results.
+  void search(const char* text, NamedItem* folder) {
+    ASSERT_EQ(startSearch(&store(), &listener_, text, candidatesOf(folder)), 0);
+    gateOpen = true;
+    if (store().workerThread) platform::waitForThread(store().workerThread);
+    EXPECT_EQ(workerBusy(&store()), 0);
+    fileSearchResults(&store());
+  }
+  Texts results() { return documentUrls(store().searchResults); }
+
+  std::string folder_;
+  std::string cache_;
+  std::unique_ptr<TestStore> test_;
+  RecordingListener listener_;
+};
+
+TEST_F(ContentSearch, DocumentsContainEveryWordAsThePageReads) {
+  const struct {
+    const char* url;
+    const char* text;  // lower-cased, as the dialog stores it
+    bool found;
+  } cases[] = {
+      {"http://www.net.com/both.html", "net scape", true},
+      {"http://www.net.com/order.html", "net scape", true},
+      {"http://www.net.com/one.html", "net scape", false},
+      {"http://www.net.com/upper.html", "scape net", true},
+      // References are decoded in pages, capitals fold to small letters.
+      {"http://ete.fr/ete.html", "\xE9t\xE9", true},
+      {"http://ete.fr/ete.html", "l'\xE9t\xE9 chaud & sec", true},
+      {"http://ete.fr/ete.html", "&eacute;", false},
+      {"http://ete.fr/raw.html", "\xE9t\xE9", true},
+      {"http://ete.fr/near.html", "\xE9t\xE9", true},
+      // Markup stays: words inside tags and attribute values count.
+      {"http://links.org/index.html", "news", true},
+      {"http://links.org/index.html", "href home", true},
+      // Plain text is searched as it stands.
+      {"http://links.org/notes.txt", "caf\xE9", false},
+      {"http://links.org/notes.txt", "caf&eacute; scape", true},
+      // A NUL byte in a page does not end it.
+      {"http://links.org/nul.html", "after: news", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.url) + " / " + c.text);
+    EXPECT_EQ(documentContains(store(), document(c.url), c.text), c.found);
+  }
+}
+
+TEST_F(ContentSearch, AFileThatCannotBeReadDoesNotMatch) {
+  Document* page = document("http://www.net.com/both.html");
+  ASSERT_TRUE(documentContains(store(), page, "net"));
+  removeCacheFile("http://www.net.com/both.html");
+  EXPECT_FALSE(documentContains(store(), page, "net"));
+  EXPECT_FALSE(isSearchCandidate(store(), *page));
+}
+
+TEST_F(ContentSearch, CandidatesArePagesAndPlainTextsWithTheirFiles) {
+  document("http://links.org/hidden.html")->addFlags(item_flags::kHidden);
+  removeCacheFile("http://www.net.com/one.html");
+  std::unique_ptr<ItemArray> all(candidatesOf(&store().cacheRoot));
+  // Images and scripts never; hidden documents like the others.
+  EXPECT_EQ(urlsOf(*all),
+            (Texts{"http://ete.fr/cafe.html", "http://ete.fr/ete.html", "http://ete.fr/near.html",
+                   "http://ete.fr/raw.html", "http://links.org/hidden.html", "http://links.org/index.html",
+                   "http://links.org/notes.txt", "http://links.org/nul.html", "http://www.net.com/both.html",
+                   "http://www.net.com/order.html", "http://www.net.com/upper.html"}));
+  std::unique_ptr<ItemArray> domain(candidatesOf(findDomain(store().cacheRoot, "links.org")));
+  EXPECT_EQ(urlsOf(*domain), (Texts{"http://links.org/hidden.html", "http://links.org/index.html",
+                                    "http://links.org/notes.txt", "http://links.org/nul.html"}));
+}
+
+TEST_F(ContentSearch, TheWorkerReportsEachCandidateAndHandsItsResultsOverAtTheEnd) {
+  setThreadStarter(gatedStarter);
+  ItemArray* candidates = candidatesOf(&store().cacheRoot);
+  int32_t count = candidates->count();
+  ASSERT_EQ(startSearch(&store(), &listener_, "net scape", candidates), 0);
+  EXPECT_EQ(workerBusy(&store()), WORK_SEARCH);
+  gateOpen = true;
+  platform::waitForThread(store().workerThread);
+  EXPECT_EQ(workerBusy(&store()), 0);
+  EXPECT_EQ(store().searchResults.countNested(), 0) << "nothing is filed before the UI thread takes the results";
+
+  std::vector<Message> messages = listener_.messages();
+  ASSERT_EQ(messages.size(), static_cast<size_t>(count + 3));
+  EXPECT_EQ(messages[0].message, work_message::kBegin);
+  EXPECT_EQ(messages[0].wParam, 2u);
+  EXPECT_EQ(messages[0].lParam, count);
+  EXPECT_TRUE(messages[0].sent && messages[0].fromMainThread);
+  EXPECT_EQ(messages[1].message, work_message::kRunning);
+  EXPECT_EQ(messages[1].wParam, 2u);
+  for (int32_t i = 0; i < count; ++i) EXPECT_EQ(messages[2 + i].message, work_message::kStep);
+  EXPECT_EQ(messages.back().message, work_message::kEnd);
+  EXPECT_EQ(messages.back().wParam, 2u);
+  for (size_t i = 1; i < messages.size(); ++i) EXPECT_FALSE(messages[i].sent || messages[i].fromMainThread);
+
+  fileSearchResults(&store());
+  EXPECT_EQ(domainNames(store().searchResults), (Texts{"links.org", "www.net.com"}));
+  EXPECT_EQ(results(), (Texts{"http://links.org/notes.txt", "http://www.net.com/both.html",
+                              "http://www.net.com/order.html", "http://www.net.com/upper.html"}));
+  // The results refer to the cache root's documents, and are filed once.
+  EXPECT_EQ(store().searchResults.domain(1)->document(0), document("http://www.net.com/both.html"));
+  EXPECT_FALSE(store().searchResults.domain(0)->isOwning());
+  fileSearchResults(&store());
+  EXPECT_EQ(results().size(), 4u);
+  EXPECT_EQ(store().searchText, nullptr);
+  EXPECT_EQ(store().searchCandidates.count(), 0);
+}
+
+TEST_F(ContentSearch, SearchingTheResultsNarrowsThemAndEmptiesThemFirst) {
+  search("news", &store().cacheRoot);
+  EXPECT_EQ(results(), (Texts{"http://links.org/hidden.html", "http://links.org/index.html",
+                              "http://links.org/notes.txt", "http://links.org/nul.html"}));
+  setThreadStarter(gatedStarter);
+  gateOpen = false;
+  ASSERT_EQ(startSearch(&store(), &listener_, "scape", candidatesOf(&store().searchResults)), 0);
+  // Before the first step the old results are gone; their host groups stay.
+  EXPECT_EQ(store().searchResults.countNested(), 0);
+  EXPECT_EQ(domainNames(store().searchResults), Texts{"links.org"});
+  gateOpen = true;
+  platform::waitForThread(store().workerThread);
+  workerBusy(&store());
+  fileSearchResults(&store());
+  EXPECT_EQ(results(), Texts{"http://links.org/notes.txt"});
+}
+
+TEST_F(ContentSearch, OnlyOneWorkRunsAtATime) {
+  setThreadStarter(gatedStarter);
+  ASSERT_EQ(startSearch(&store(), &listener_, "net", candidatesOf(&store().cacheRoot)), 0);
+  ASSERT_EQ(workerBusy(&store()), WORK_SEARCH);
+  // A second search and a reload are refused; the second list is destroyed.
+  EXPECT_EQ(startSearch(&store(), &listener_, "news", candidatesOf(&store().cacheRoot)), 0);
+  EXPECT_EQ(loadCache(&store(), &listener_), 0);
+  EXPECT_EQ(listener_.messages().size(), 1u);
+  gateOpen = true;
+  platform::waitForThread(store().workerThread);
+  workerBusy(&store());
+  fileSearchResults(&store());
+  EXPECT_EQ(results(),
+            (Texts{"http://links.org/notes.txt", "http://www.net.com/both.html", "http://www.net.com/one.html",
+                   "http://www.net.com/order.html", "http://www.net.com/upper.html"}));
+}
+
+TEST_F(ContentSearch, ASearchWithoutCandidatesStillBeginsRunsAndEnds) {
+  search("net", nullptr);
+  std::vector<Message> messages = listener_.messages();
+  ASSERT_EQ(messages.size(), 3u);
+  EXPECT_EQ(messages[0].message, work_message::kBegin);
+  EXPECT_EQ(messages[0].lParam, 0);
+  EXPECT_EQ(messages[1].message, work_message::kRunning);
+  EXPECT_EQ(messages[2].message, work_message::kEnd);
+  EXPECT_TRUE(results().empty());
+}
+
+TEST_F(ContentSearch, WithoutAThreadTheSearchRunsHereAndStillFindsItsDocuments) {
+  setThreadStarter(failingStarter);
+  search("\xE9t\xE9", &store().cacheRoot);
+  std::vector<Message> messages = listener_.messages();
+  ASSERT_GE(messages.size(), 3u);
+  EXPECT_EQ(messages[1].message, work_message::kRunning);
+  EXPECT_EQ(messages.back().message, work_message::kEnd);
+  for (const Message& message : messages) EXPECT_TRUE(message.fromMainThread);
+  EXPECT_EQ(results(), (Texts{"http://ete.fr/ete.html", "http://ete.fr/near.html", "http://ete.fr/raw.html"}));
+}
+
+TEST_F(ContentSearch, PagesFoundGetTheTitlesTheirPreparationWouldGive) {
+  search("news", &store().cacheRoot);
+  char title[64];
+  document("http://links.org/nul.html")->copyTitle(title, sizeof title);
+  EXPECT_STREQ(title, "Nul");
+  EXPECT_FALSE(lockedFlags(*document("http://links.org/nul.html")) & item_flags::kTitlePending);
+  // A plain text keeps its title from the URL, and so does a page not found.
+  document("http://links.org/notes.txt")->copyTitle(title, sizeof title);
+  EXPECT_STREQ(title, "notes.txt");
+  document("http://www.net.com/both.html")->copyTitle(title, sizeof title);
+  EXPECT_STREQ(title, "both.html");
+}
+
+TEST_F(ContentSearch, AReloadForgetsResultsThatWereNotFiledYet) {
+  ASSERT_EQ(startSearch(&store(), &listener_, "net", candidatesOf(&store().cacheRoot)), 0);
+  platform::waitForThread(store().workerThread);
+  workerBusy(&store());
+  // The reload destroys the documents found; filing afterwards files none.
+  ASSERT_EQ(loadDocuments(&store()), 0);
+  fileSearchResults(&store());
+  EXPECT_TRUE(results().empty());
+}
+
+}  // namespace
