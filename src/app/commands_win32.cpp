@@ -11,6 +11,8 @@
 #include "app/store_links_win32.h"
 #include "app/wait_cursor_win32.h"
 #include "resource.h"
+#include "search/find_win32.h"
+#include "search/search_command_win32.h"
 #include "views/document_list_win32.h"
 #include "views/domain_tree_win32.h"
 #include "views/listtip_win32.h"
@@ -133,6 +135,8 @@ void dispatchCommand(int command, HTREEITEM treeItem) {
       refreshCacheCommand();
       break;
     case IDM_SEARCH_CONTENTS:
+      if (!refuseWhenBusy(work_kind::kAny)) searchCommand();
+      break;
     case IDM_PREFERENCES:
       if (!refuseWhenBusy(work_kind::kAny)) refuseUnavailableCommand();
       break;
@@ -171,6 +175,8 @@ void dispatchCommand(int command, HTREEITEM treeItem) {
       break;
     case IDM_FIND:
     case IDM_FIND_NEXT:
+      findCommand(command == IDM_FIND_NEXT);
+      break;
     case IDM_INFO:
       refuseUnavailableCommand();
       break;

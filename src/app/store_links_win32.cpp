@@ -11,6 +11,7 @@
 #include "cache/work_listener_win32.h"
 #include "format/string_helpers.h"
 #include "profile/profile_discovery.h"
+#include "search/content_search.h"
 #include "views/viewed_store.h"
 
 namespace {
@@ -81,6 +82,23 @@ MessageCode loadProgramCache(HWND window) {
   WorkListener* listener = listenerFor(window);
   if (!listener) return kOutOfMemory;
   return loadCache(theProgramStore, listener);
+}
+
+MessageCode startProgramSearch(HWND window, const char* text, ItemArray* candidates) {
+  if (!theProgramStore) {
+    delete candidates;
+    return kSuccess;
+  }
+  WorkListener* listener = listenerFor(window);
+  if (!listener) {
+    delete candidates;
+    return kOutOfMemory;
+  }
+  return startSearch(theProgramStore, listener, text, candidates);
+}
+
+void fileProgramSearchResults() {
+  if (theProgramStore) fileSearchResults(theProgramStore);
 }
 
 const SettingsSaveHooks* storeSaveHooks() { return &kStoreSaveHooks; }

@@ -9,6 +9,7 @@
 // What the main window asks of the one DocumentStore and its worker.
 
 class DocumentStore;
+class ItemArray;
 
 // The program's one store, made at start; null when it could not be made.
 DocumentStore* programStore();
@@ -22,6 +23,12 @@ MessageCode createProgramStore();
 // Reads the cache index into the store and starts the preparing worker,
 // announcing the work to `window` first.
 MessageCode loadProgramCache(HWND window);
+// Starts a content search of the candidates (the search takes the list
+// over) on the store's worker, announcing it to `window` first.
+MessageCode startProgramSearch(HWND window, const char* text, ItemArray* candidates);
+// Files the documents of a search that has ended under the Search Results
+// folder.
+void fileProgramSearchResults();
 // The store's part of saving the settings: its hidden lists and the
 // browser's verification setting; null when there is no store.
 const SettingsSaveHooks* storeSaveHooks();

@@ -28,6 +28,9 @@ void endWork(int kind) {
     refreshViews(kRefreshCacheRoot | kRefreshSearchResults | kRefreshList);
     dropEmptyDomains(true, true);
   } else if (kind == work_kind::kSearch) {
+    // The worker has let go of what it found: the results are filed here,
+    // so that the panes never read the folder while the worker writes.
+    fileProgramSearchResults();
     keepSearchResultsInTree(false);
     refreshViews(kRefreshCacheRoot | kRefreshSearchResults | kRefreshList);
     dropEmptyDomains(false, true);

@@ -104,6 +104,18 @@
 #define IDC_PROPERTIES_PREVIOUS 201
 #define IDC_PROPERTIES_NEXT 202
 
+// Dialogs: Find and Search Document Contents, with their controls
+#define IDD_FIND 35
+#define IDC_FIND_TEXT 101
+#define IDC_FIND_IN_DOMAINS 102
+#define IDC_FIND_IN_URLS 103
+#define IDC_FIND_IN_TITLES 104
+#define IDD_SEARCH_CONTENTS 40
+#define IDC_SEARCH_TEXT 101
+#define IDC_SEARCH_ENTIRE_CACHE 102
+#define IDC_SEARCH_CURRENT_FOLDER 103
+#define IDC_SEARCH_SELECTED 104
+
 // Icons
 #define IDI_ZEVO 1
 #define IDI_HIDDEN 2

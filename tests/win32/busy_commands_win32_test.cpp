@@ -6,7 +6,9 @@
 #include <string>
 
 #include "app/store_links_win32.h"
+#include "cache/document_store.h"
 #include "cache/preparation.h"
+#include "dialog_driving_win32.h"
 #include "main_window_fixture_win32.h"
 #include "platform/platform.h"
 #include "resource.h"
@@ -148,6 +150,33 @@ TEST_F(BusyCommands, PropertiesSaveAsAndDeleteDoNothingWhileDocumentsArePrepared
   command(IDM_DELETE);
   EXPECT_EQ(recorder.callsOf("propertySheet").size(), 1u);
   EXPECT_EQ(recorder.callsOf("fileOperation").size(), 1u);
+}
+
+TEST_F(BusyCommands, ASearchIsRefusedWhileAnotherWorkRunsAndRefusesTheOthers) {
+  recorder.driveDialogsWith([](HWND dialog) {
+    typeInto(GetDlgItem(dialog, IDC_SEARCH_TEXT), "quorv");
+    press(dialog, IDOK);
+  });
+  command(IDM_SEARCH_CONTENTS);
+  EXPECT_TRUE(recorder.callsOf("dialogBox").empty()) << "refused while documents are prepared";
+  letTheWorkerFinish();
+
+  // A search held at its start refuses a second search and a refresh.
+  ResetEvent(workerGate);
+  setThreadStarter(startHeldWorker);
+  command(IDM_SEARCH_CONTENTS);
+  setThreadStarter(nullptr);
+  ASSERT_EQ(recorder.callsOf("dialogBox").size(), 1u);
+  ASSERT_EQ(runningWorkKind(), WORK_SEARCH);
+  EXPECT_TRUE(isGrayed(IDM_SEARCH_CONTENTS));
+  addMarkerItem();
+  command(IDM_SEARCH_CONTENTS);
+  command(IDM_REFRESH);
+  command(IDM_CLEAR_SEARCH_RESULTS);
+  EXPECT_EQ(recorder.callsOf("dialogBox").size(), 1u);
+  EXPECT_TRUE(hasMarkerItem());
+  letTheWorkerFinish();
+  EXPECT_GT(programStore()->searchResults.countNested(), 0);
 }
 
 }  // namespace

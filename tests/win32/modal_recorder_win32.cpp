@@ -96,9 +96,43 @@ BOOL WINAPI ModalRecorder::winHelp(HWND window, LPCSTR helpFile, UINT command, U
   return TRUE;
 }
 
-INT_PTR WINAPI ModalRecorder::dialogBoxParam(HINSTANCE, LPCSTR, HWND owner, DLGPROC, LPARAM) {
-  current_->calls_.push_back(makeCall("dialogBox", owner, "", "", 0, 0));
-  return IDCANCEL;
+namespace {
+
+// Posted to a driven dialog once it is made, and once more when its driver
+// is done; by then a dialog that was ended is gone and drops it.
+constexpr UINT kDriveDialog = WM_APP + 0x3A1;
+constexpr UINT kCloseDialog = WM_APP + 0x3A2;
+
+}  // namespace
+
+INT_PTR CALLBACK ModalRecorder::drivenDialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  ModalRecorder* recorder = current_;
+  if (message == kDriveDialog) {
+    recorder->driver_(dialog);
+    PostMessageA(dialog, kCloseDialog, 0, 0);
+    return TRUE;
+  }
+  if (message == kCloseDialog) {
+    recorder->calls_[recorder->drivenCall_].text = "left open";
+    EndDialog(dialog, IDCANCEL);
+    return TRUE;
+  }
+  INT_PTR result = recorder->drivenProcedure_(dialog, message, wParam, lParam);
+  if (message == WM_INITDIALOG) PostMessageA(dialog, kDriveDialog, 0, 0);
+  return result;
+}
+
+INT_PTR WINAPI ModalRecorder::dialogBoxParam(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC procedure,
+                                             LPARAM parameter) {
+  ULONG_PTR templateId = IS_INTRESOURCE(name) ? reinterpret_cast<ULONG_PTR>(name) : 0;
+  current_->calls_.push_back(makeCall("dialogBox", owner, "", "", IDCANCEL, templateId));
+  if (!current_->driver_) return IDCANCEL;
+  current_->drivenProcedure_ = procedure;
+  current_->drivenCall_ = current_->calls_.size() - 1;
+  size_t call = current_->drivenCall_;
+  INT_PTR result = DialogBoxParamA(instance, name, owner, drivenDialogProcedure, parameter);
+  current_->calls_[call].style = static_cast<UINT>(result);
+  return result;
 }
 
 void WINAPI ModalRecorder::exitProcess(UINT code) {

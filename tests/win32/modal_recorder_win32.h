@@ -25,9 +25,10 @@ struct RecordedCall {
   std::string text;
   std::string caption;
   // The message box style, the help command, the exit code, the menu's
-  // flags, the sheet's flags or the file operation's flags.
+  // flags, the sheet's flags, the file operation's flags or the dialog's
+  // result.
   UINT style;
-  ULONG_PTR data;  // the help data, the menu, or the file operation
+  ULONG_PTR data;  // the help data, the menu, the file operation, or the dialog's template id
   // The sheet's caption; for a file operation the texts of its source list.
   std::vector<DWORD> helpMap;  // the pairs given to the help system, up to {0, 0}
   std::vector<RecordedMenuItem> menuItems;
@@ -65,6 +66,13 @@ class ModalRecorder {
   const std::vector<RecordedCall>& calls() const { return calls_; }
   std::vector<RecordedCall> callsOf(const std::string& kind) const;
 
+  // Every following modal dialog runs for real: once it is made, the driver
+  // gets it to read and set its controls and press its buttons. A dialog
+  // the driver leaves open is cancelled, and the call records it as left
+  // open (text "left open"). Without a driver a dialog is cancelled at once.
+  using DialogDriver = std::function<void(HWND dialog)>;
+  void driveDialogsWith(DialogDriver driver) { driver_ = std::move(driver); }
+
  private:
   static int WINAPI messageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style);
   static BOOL WINAPI winHelp(HWND window, LPCSTR helpFile, UINT command, ULONG_PTR data);
@@ -76,8 +84,13 @@ class ModalRecorder {
   static void CALLBACK findSheet(HWND, UINT, UINT_PTR timer, DWORD);
   static void CALLBACK answerConfirmation(HWND, UINT, UINT_PTR, DWORD);
 
+  static INT_PTR CALLBACK drivenDialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
   static ModalRecorder* current_;
   std::vector<RecordedCall> calls_;
+  DialogDriver driver_;
+  DLGPROC drivenProcedure_ = nullptr;
+  size_t drivenCall_ = 0;
   int answer_ = IDOK;
   UINT menuChoice_ = 0;
   SheetDriver sheetDriver_;
