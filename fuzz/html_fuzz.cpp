@@ -75,6 +75,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                               "\x01"
                               "END") == 0);
 
+  // The counted form over the raw bytes, NULs and all, stays inside them.
+  std::string raw(reinterpret_cast<const char*>(data), size);
+  raw += '\0';
+  int32_t decodedLength = decodeEntitiesInPlace(&raw[0], static_cast<int32_t>(size));
+  check(decodedLength >= 0 && static_cast<size_t>(decodedLength) <= size &&
+        raw[static_cast<size_t>(decodedLength)] == 0);
+
   char* title = extractTitle(page.c_str());
   if (title) {
     size_t length = strlen(title);
