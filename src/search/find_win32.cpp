@@ -3,8 +3,6 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "app/dialog_help_win32.h"
-#include "app/history_win32.h"
 #include "app/main_window_win32.h"
 #include "app/message_box_win32.h"
 #include "app/modal_calls_win32.h"
@@ -15,6 +13,7 @@
 #include "extract/html_scanner_text.h"
 #include "resource.h"
 #include "search/search_words.h"
+#include "search/text_dialog_win32.h"
 #include "views/document_list_rules.h"
 #include "views/domain_tree_win32.h"
 #include "views/viewed_store.h"
@@ -22,7 +21,6 @@
 namespace {
 
 constexpr const char* kFindHistory = "FindHistory";
-constexpr int32_t kHistoryEntries = 10;
 constexpr uint32_t kFindFlags =
     settings_flags::kFindInDomains | settings_flags::kFindInUrls | settings_flags::kFindInTitles;
 
@@ -32,76 +30,47 @@ struct FindState {
 };
 FindState lastFind = {};
 
-// The check boxes in the order of their flags.
-const struct {
-  int control;
-  uint32_t flag;
-} kLookAt[] = {{IDC_FIND_IN_DOMAINS, settings_flags::kFindInDomains},
-               {IDC_FIND_IN_URLS, settings_flags::kFindInUrls},
-               {IDC_FIND_IN_TITLES, settings_flags::kFindInTitles}};
+const ControlFlag kLookAt[] = {{IDC_FIND_IN_DOMAINS, settings_flags::kFindInDomains},
+                               {IDC_FIND_IN_URLS, settings_flags::kFindInUrls},
+                               {IDC_FIND_IN_TITLES, settings_flags::kFindInTitles}};
 
 void enableFindButton(HWND dialog) {
   EnableWindow(GetDlgItem(dialog, IDOK), GetWindowTextLengthA(GetDlgItem(dialog, IDC_FIND_TEXT)) > 0);
 }
 
 void initFindDialog(HWND dialog) {
-  installDialogHelp(dialog, IDR_HELP_MAP_FIND);
   uint32_t flags = programSettings().optionFlags;
   for (const auto& box : kLookAt) CheckDlgButton(dialog, box.control, (flags & box.flag) ? BST_CHECKED : BST_UNCHECKED);
-  HWND combo = GetDlgItem(dialog, IDC_FIND_TEXT);
-  SendMessageA(combo, CB_LIMITTEXT, kSearchTextCapacity, 0);
-  loadHistory(kFindHistory, combo);
   enableFindButton(dialog);
+}
+
+void findTextChanged(HWND dialog, int code) {
+  // A choice from the list shows in the edit field only after its
+  // notification: the button follows the choice itself.
+  if (code == CBN_SELCHANGE) {
+    EnableWindow(GetDlgItem(dialog, IDOK), SendDlgItemMessageA(dialog, IDC_FIND_TEXT, CB_GETCURSEL, 0, 0) >= 0);
+  } else if (code == CBN_EDITCHANGE) {
+    enableFindButton(dialog);
+  }
 }
 
 void confirmFindDialog(HWND dialog) {
   char text[kSearchTextCapacity + 1];
   GetDlgItemTextA(dialog, IDC_FIND_TEXT, text, sizeof text);
   if (!text[0]) return;
-  addToHistory(kFindHistory, kHistoryEntries, GetDlgItem(dialog, IDC_FIND_TEXT));
+  rememberDialogText(dialog, IDC_FIND_TEXT, kFindHistory);
   lowerSearchText(text, lastFind.text, sizeof lastFind.text);
   lastFind.searched = true;
   uint32_t& flags = programSettings().optionFlags;
-  flags &= ~kFindFlags;
-  for (const auto& box : kLookAt) {
-    if (IsDlgButtonChecked(dialog, box.control) == BST_CHECKED) flags |= box.flag;
-  }
+  flags = (flags & ~kFindFlags) | checkedFlags(dialog, kLookAt, 3);
   EndDialog(dialog, IDOK);
 }
 
+const TextDialog kFindDialog = {IDR_HELP_MAP_FIND, IDC_FIND_TEXT,     kFindHistory,
+                                initFindDialog,    confirmFindDialog, findTextChanged};
+
 INT_PTR CALLBACK findDialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (answerDialogHelp(dialog, message, wParam, lParam)) return TRUE;
-  switch (message) {
-    case WM_INITDIALOG:
-      initFindDialog(dialog);
-      return TRUE;
-    case WM_COMMAND:
-      switch (LOWORD(wParam)) {
-        case IDC_FIND_TEXT:
-          // A choice from the list shows in the edit field only after its
-          // notification: the button follows the choice itself.
-          if (HIWORD(wParam) == CBN_SELCHANGE) {
-            EnableWindow(GetDlgItem(dialog, IDOK),
-                         SendMessageA(reinterpret_cast<HWND>(lParam), CB_GETCURSEL, 0, 0) >= 0);
-          } else if (HIWORD(wParam) == CBN_EDITCHANGE) {
-            enableFindButton(dialog);
-          }
-          return TRUE;
-        case IDOK:
-          confirmFindDialog(dialog);
-          return TRUE;
-        case IDCANCEL:
-          EndDialog(dialog, IDCANCEL);
-          return TRUE;
-        default:
-          return FALSE;
-      }
-    case WM_DESTROY:
-      releaseDialogHelp(dialog);
-      return FALSE;
-    default:
-      return FALSE;
-  }
+  return answerTextDialog(kFindDialog, dialog, message, wParam, lParam);
 }
 
 // The documents the list shows for a folder, in its order: the same view

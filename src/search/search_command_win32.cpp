@@ -5,8 +5,6 @@
 
 #include <new>
 
-#include "app/dialog_help_win32.h"
-#include "app/history_win32.h"
 #include "app/main_window_win32.h"
 #include "app/message_box_win32.h"
 #include "app/modal_calls_win32.h"
@@ -18,6 +16,7 @@
 #include "resource.h"
 #include "search/search_candidates.h"
 #include "search/search_words.h"
+#include "search/text_dialog_win32.h"
 #include "views/document_list_win32.h"
 #include "views/domain_tree_win32.h"
 #include "views/viewed_store.h"
@@ -25,15 +24,11 @@
 namespace {
 
 constexpr const char* kSearchHistory = "SearchHistory";
-constexpr int32_t kHistoryEntries = 10;
 
 // The radio buttons in the order of their flags; the first is the default.
-const struct {
-  int control;
-  uint32_t flag;
-} kAreas[] = {{IDC_SEARCH_ENTIRE_CACHE, settings_flags::kSearchEntireCache},
-              {IDC_SEARCH_CURRENT_FOLDER, settings_flags::kSearchCurrentFolder},
-              {IDC_SEARCH_SELECTED, settings_flags::kSearchSelected}};
+const ControlFlag kAreas[] = {{IDC_SEARCH_ENTIRE_CACHE, settings_flags::kSearchEntireCache},
+                              {IDC_SEARCH_CURRENT_FOLDER, settings_flags::kSearchCurrentFolder},
+                              {IDC_SEARCH_SELECTED, settings_flags::kSearchSelected}};
 constexpr uint32_t kAreaFlags =
     settings_flags::kSearchEntireCache | settings_flags::kSearchCurrentFolder | settings_flags::kSearchSelected;
 
@@ -46,7 +41,6 @@ struct SearchDialogState {
 SearchDialogState* openDialog = nullptr;
 
 void initSearchDialog(HWND dialog) {
-  installDialogHelp(dialog, IDR_HELP_MAP_SEARCH);
   uint32_t flags = programSettings().optionFlags;
   int chosen = kAreas[0].control;
   for (const auto& area : kAreas) {
@@ -60,9 +54,6 @@ void initSearchDialog(HWND dialog) {
     if (chosen == IDC_SEARCH_SELECTED) chosen = IDC_SEARCH_ENTIRE_CACHE;
   }
   CheckRadioButton(dialog, IDC_SEARCH_ENTIRE_CACHE, IDC_SEARCH_SELECTED, chosen);
-  HWND combo = GetDlgItem(dialog, IDC_SEARCH_TEXT);
-  SendMessageA(combo, CB_LIMITTEXT, kSearchTextCapacity, 0);
-  loadHistory(kSearchHistory, combo);
 }
 
 void startSearchDialog(HWND dialog) {
@@ -74,41 +65,19 @@ void startSearchDialog(HWND dialog) {
     return;
   }
   SetDlgItemTextA(dialog, IDC_SEARCH_TEXT, text);
-  addToHistory(kSearchHistory, kHistoryEntries, GetDlgItem(dialog, IDC_SEARCH_TEXT));
+  rememberDialogText(dialog, IDC_SEARCH_TEXT, kSearchHistory);
   lowerSearchText(text, openDialog->text, sizeof openDialog->text);
+  // The buttons are a radio group: one of them is checked.
   uint32_t& flags = programSettings().optionFlags;
-  flags &= ~kAreaFlags;
-  for (const auto& area : kAreas) {
-    if (IsDlgButtonChecked(dialog, area.control) == BST_CHECKED) {
-      flags |= area.flag;
-      break;
-    }
-  }
+  flags = (flags & ~kAreaFlags) | checkedFlags(dialog, kAreas, 3);
   EndDialog(dialog, IDOK);
 }
 
+const TextDialog kSearchDialog = {IDR_HELP_MAP_SEARCH, IDC_SEARCH_TEXT,   kSearchHistory,
+                                  initSearchDialog,    startSearchDialog, nullptr};
+
 INT_PTR CALLBACK searchDialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (answerDialogHelp(dialog, message, wParam, lParam)) return TRUE;
-  switch (message) {
-    case WM_INITDIALOG:
-      initSearchDialog(dialog);
-      return TRUE;
-    case WM_COMMAND:
-      if (LOWORD(wParam) == IDOK) {
-        startSearchDialog(dialog);
-        return TRUE;
-      }
-      if (LOWORD(wParam) == IDCANCEL) {
-        EndDialog(dialog, IDCANCEL);
-        return TRUE;
-      }
-      return FALSE;
-    case WM_DESTROY:
-      releaseDialogHelp(dialog);
-      return FALSE;
-    default:
-      return FALSE;
-  }
+  return answerTextDialog(kSearchDialog, dialog, message, wParam, lParam);
 }
 
 struct SelectionCandidates {

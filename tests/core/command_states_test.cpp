@@ -81,16 +81,8 @@ TEST(CommandStates, ListSelectionDecidesTheDocumentCommands) {
       {"nothing selected", listFocus(0, 0, 0), {}, true},
       {"one plain document",
        listFocus(1, 0, 0),
-       {{1101, kOn},
-        {1102, kOn},
-        {2001, kOn},
-        {1103, kOn},
-        {1107, kOn},
-        {1104, kOn},
-        {1995, kOn},
-        {1106, kOn},
-        {1201, kOn},
-        {1202, kOn}},
+       {{1101, kOn}, {1102, kOn}, {2001, kOn}, {1103, kOn}, {1107, kOn}, {1104, kOn}, {1995, kOn}, {1106, kOn},
+        {1201, kOn}, {1202, kOn}},
        true},
       {"one deleted document: no open, copy, save or delete",
        listFocus(1, 0, 1),
@@ -98,27 +90,12 @@ TEST(CommandStates, ListSelectionDecidesTheDocumentCommands) {
        true},
       {"one hidden document: unhide, button pressed",
        listFocus(1, 1, 0),
-       {{1101, kOn},
-        {1102, kOn},
-        {2001, kOn},
-        {1103, kOn},
-        {1107, kOn},
-        {1105, kOn},
-        {1995, kPressed},
-        {1106, kOn},
-        {1201, kOn},
-        {1202, kOn}},
+       {{1101, kOn}, {1102, kOn}, {2001, kOn}, {1103, kOn}, {1107, kOn}, {1105, kOn}, {1995, kPressed}, {1106, kOn},
+        {1201, kOn}, {1202, kOn}},
        true},
       {"some of several hidden: both, button indeterminate",
        listFocus(3, 1, 0),
-       {{2001, kOn},
-        {1103, kOn},
-        {1107, kOn},
-        {1104, kOn},
-        {1105, kOn},
-        {1995, kMixed},
-        {1106, kOn},
-        {1201, kOn},
+       {{2001, kOn}, {1103, kOn}, {1107, kOn}, {1104, kOn}, {1105, kOn}, {1995, kMixed}, {1106, kOn}, {1201, kOn},
         {1202, kOn}},
        true},
       {"all of several hidden",
@@ -144,16 +121,8 @@ TEST(CommandStates, WorkerGreysWhatWouldConflictWithIt) {
        false},
       {"searching: only the four idle-only commands are greyed",
        listFocus(1, 0, 0, work_kind::kSearch),
-       {{1101, kOn},
-        {1102, kOn},
-        {2001, kOn},
-        {1103, kOn},
-        {1107, kOn},
-        {1104, kOn},
-        {1995, kOn},
-        {1106, kOn},
-        {1201, kOn},
-        {1202, kOn}},
+       {{1101, kOn}, {1102, kOn}, {2001, kOn}, {1103, kOn}, {1107, kOn}, {1104, kOn}, {1995, kOn}, {1106, kOn},
+        {1201, kOn}, {1202, kOn}},
        false},
       {"preparing, tree: delete greyed",
        treeFocus(FolderKind::CacheDomain, false, 3, work_kind::kPrepare),
@@ -175,7 +144,7 @@ TEST(CommandStates, GoToDomainOnlyForOneDocumentListedOutsideItsDomain) {
     bool goToDomain;
   };
   const Case cases[] = {
-      {FolderKind::CacheDomain, 1, false},  {FolderKind::RootFolder, 1, true}, {FolderKind::SearchDomain, 1, true},
+      {FolderKind::CacheDomain, 1, false}, {FolderKind::RootFolder, 1, true}, {FolderKind::SearchDomain, 1, true},
       {FolderKind::SearchDomain, 2, false}, {FolderKind::None, 1, false},
   };
   for (const Case& c : cases) {
@@ -301,8 +270,9 @@ TEST(CommandStates, MenuRadioMarksFollowTheSortSettings) {
     uint16_t domainRadio;
   };
   const Case cases[] = {
-      {0, 0, 1310}, {1, 1314, 1311}, {-1, 1314, 1311}, {2, 1315, 1312}, {-2, 1315, 1312},  {3, 1316, 0},
-      {6, 1319, 0}, {-6, 1319, 0},   {7, 0, 0},        {-7, 0, 0},      {INT32_MIN, 0, 0}, {INT32_MAX, 0, 0},
+      {0, 0, 1310},     {1, 1314, 1311},  {-1, 1314, 1311}, {2, 1315, 1312},     {-2, 1315, 1312},
+      {3, 1316, 0},     {6, 1319, 0},     {-6, 1319, 0},    {7, 0, 0},           {-7, 0, 0},
+      {INT32_MIN, 0, 0}, {INT32_MAX, 0, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(computeMenuStates(selection, toggles, c.value, 0).documentSortRadio, c.documentRadio) << c.value;
@@ -317,10 +287,10 @@ TEST(CommandStates, RefusedOnlyWhenTheRunningKindIsInTheSet) {
     bool refused;
   };
   const Case cases[] = {
-      {work_kind::kAny, work_kind::kNone, false},       {work_kind::kAny, work_kind::kPrepare, true},
-      {work_kind::kAny, work_kind::kSearch, true},      {work_kind::kPrepare, work_kind::kSearch, false},
+      {work_kind::kAny, work_kind::kNone, false},      {work_kind::kAny, work_kind::kPrepare, true},
+      {work_kind::kAny, work_kind::kSearch, true},     {work_kind::kPrepare, work_kind::kSearch, false},
       {work_kind::kPrepare, work_kind::kPrepare, true}, {work_kind::kSearch, work_kind::kPrepare, false},
-      {work_kind::kSearch, work_kind::kSearch, true},   {work_kind::kNone, work_kind::kPrepare, false},
+      {work_kind::kSearch, work_kind::kSearch, true},  {work_kind::kNone, work_kind::kPrepare, false},
   };
   for (const Case& c : cases) EXPECT_EQ(isRefusedWhenBusy(c.kinds, c.busy), c.refused) << c.kinds << "/" << c.busy;
 }

@@ -132,11 +132,7 @@ class ContentSearch : public ::testing::Test {
     gateOpen = false;
   }
   void TearDown() override {
-    if (store().workerThread) {
-      gateOpen = true;
-      platform::waitForThread(store().workerThread);
-      workerBusy(&store());
-    }
+    letWorkerFinish(&store());
     test_.reset();
     setThreadStarter(nullptr);
   }
@@ -174,9 +170,8 @@ class ContentSearch : public ::testing::Test {
   // Runs a search to its end and files its results.
   void search(const char* text, NamedItem* folder) {
     ASSERT_EQ(startSearch(&store(), &listener_, text, candidatesOf(folder)), 0);
-    gateOpen = true;
-    if (store().workerThread) platform::waitForThread(store().workerThread);
-    EXPECT_EQ(workerBusy(&store()), 0);
+    letWorkerFinish(&store());
+    EXPECT_EQ(store().workerThread, nullptr);
     fileSearchResults(&store());
   }
   Texts results() { return documentUrls(store().searchResults); }
@@ -247,23 +242,11 @@ TEST_F(ContentSearch, TheWorkerReportsEachCandidateAndHandsItsResultsOverAtTheEn
   int32_t count = candidates->count();
   ASSERT_EQ(startSearch(&store(), &listener_, "net scape", candidates), 0);
   EXPECT_EQ(workerBusy(&store()), WORK_SEARCH);
-  gateOpen = true;
-  platform::waitForThread(store().workerThread);
-  EXPECT_EQ(workerBusy(&store()), 0);
+  letWorkerFinish(&store());
+  EXPECT_EQ(store().workerThread, nullptr);
   EXPECT_EQ(store().searchResults.countNested(), 0) << "nothing is filed before the UI thread takes the results";
 
-  std::vector<Message> messages = listener_.messages();
-  ASSERT_EQ(messages.size(), static_cast<size_t>(count + 3));
-  EXPECT_EQ(messages[0].message, work_message::kBegin);
-  EXPECT_EQ(messages[0].wParam, 2u);
-  EXPECT_EQ(messages[0].lParam, count);
-  EXPECT_TRUE(messages[0].sent && messages[0].fromMainThread);
-  EXPECT_EQ(messages[1].message, work_message::kRunning);
-  EXPECT_EQ(messages[1].wParam, 2u);
-  for (int32_t i = 0; i < count; ++i) EXPECT_EQ(messages[2 + i].message, work_message::kStep);
-  EXPECT_EQ(messages.back().message, work_message::kEnd);
-  EXPECT_EQ(messages.back().wParam, 2u);
-  for (size_t i = 1; i < messages.size(); ++i) EXPECT_FALSE(messages[i].sent || messages[i].fromMainThread);
+  expectWorkMessages(listener_.messages(), WORK_SEARCH, count);
 
   fileSearchResults(&store());
   EXPECT_EQ(domainNames(store().searchResults), (Texts{"links.org", "www.net.com"}));
@@ -288,9 +271,7 @@ TEST_F(ContentSearch, SearchingTheResultsNarrowsThemAndEmptiesThemFirst) {
   // Before the first step the old results are gone; their host groups stay.
   EXPECT_EQ(store().searchResults.countNested(), 0);
   EXPECT_EQ(domainNames(store().searchResults), Texts{"links.org"});
-  gateOpen = true;
-  platform::waitForThread(store().workerThread);
-  workerBusy(&store());
+  letWorkerFinish(&store());
   fileSearchResults(&store());
   EXPECT_EQ(results(), Texts{"http://links.org/notes.txt"});
 }
@@ -303,9 +284,7 @@ TEST_F(ContentSearch, OnlyOneWorkRunsAtATime) {
   EXPECT_EQ(startSearch(&store(), &listener_, "news", candidatesOf(&store().cacheRoot)), 0);
   EXPECT_EQ(loadCache(&store(), &listener_), 0);
   EXPECT_EQ(listener_.messages().size(), 1u);
-  gateOpen = true;
-  platform::waitForThread(store().workerThread);
-  workerBusy(&store());
+  letWorkerFinish(&store());
   fileSearchResults(&store());
   EXPECT_EQ(results(),
             (Texts{"http://links.org/notes.txt", "http://www.net.com/both.html", "http://www.net.com/one.html",
@@ -349,8 +328,7 @@ TEST_F(ContentSearch, PagesFoundGetTheTitlesTheirPreparationWouldGive) {
 
 TEST_F(ContentSearch, AReloadForgetsResultsThatWereNotFiledYet) {
   ASSERT_EQ(startSearch(&store(), &listener_, "net", candidatesOf(&store().cacheRoot)), 0);
-  platform::waitForThread(store().workerThread);
-  workerBusy(&store());
+  letWorkerFinish(&store());
   // The reload destroys the documents found; filing afterwards files none.
   ASSERT_EQ(loadDocuments(&store()), 0);
   fileSearchResults(&store());

@@ -159,28 +159,10 @@ TEST(NamedItem, AbsentNameIsEmptyAndFlagsAreBits) {
 // sorted additions (equal names in the order they came), whatever the
 // collation makes of case, punctuation, digits and code page 1252 letters.
 TEST(ItemArray, SortByNameGivesTheOrderOfSortedAdditions) {
-  const char* const names[] = {"http://h/b",
-                               "HTTP://H/A",
-                               "http://h/a",
-                               "http://h/_x",
-                               "http://h/-x",
-                               "http://h/x-",
-                               "http://h/x",
-                               "http://h/X",
-                               "",
-                               "http://h/1",
-                               "http://h/\xC9t\xE9",
-                               "http://h/\xE9t\xE9",
-                               "http://h/~",
-                               "http://h/a.b",
-                               "http://h/a/b",
-                               "http://h/A",
-                               "zeta",
-                               "Zeta",
-                               "ZETA",
-                               "http://h/\x8A",
-                               "http://h/\x9A",
-                               "http://h/a b"};
+  const char* const names[] = {"http://h/b",  "HTTP://H/A", "http://h/a", "http://h/_x", "http://h/-x", "http://h/x-",
+                               "http://h/x",  "http://h/X", "",           "http://h/1",  "http://h/\xC9t\xE9",
+                               "http://h/\xE9t\xE9", "http://h/~", "http://h/a.b", "http://h/a/b", "http://h/A",
+                               "zeta", "Zeta", "ZETA", "http://h/\x8A", "http://h/\x9A", "http://h/a b"};
   ItemArray added(nullptr, 10, 10, sortedOwning());
   ItemArray merged(nullptr, 10, 10, sortedOwning());
   ItemArray byName(nullptr, 10, 10, sortedOwning());
@@ -227,10 +209,9 @@ TEST(ItemArray, SortByNameOfNamesSharingALongPrefix) {
     std::vector<const char*> names;
     bool equalNames;
   } cases[] = {
-      {{"http://www.host.com/dir/page10.html", "http://www.host.com/dir/page1.html",
-        "http://www.host.com/dir/page1.htm", "http://www.host.com/dir/page1", "http://www.host.com/dir/pagf",
-        "http://www.host.com/dir/page12345x", "http://www.host.com/dir/page12345", "http://www.host.com/dir/page12345y",
-        "http://www.host.com/dir/"},
+      {{"http://www.host.com/dir/page10.html", "http://www.host.com/dir/page1.html", "http://www.host.com/dir/page1.htm",
+        "http://www.host.com/dir/page1", "http://www.host.com/dir/pagf", "http://www.host.com/dir/page12345x",
+        "http://www.host.com/dir/page12345", "http://www.host.com/dir/page12345y", "http://www.host.com/dir/"},
        false},
       {{"http://www.host.com/dir/page12345x", "http://www.host.com/dir/PAGE12345X", "http://www.host.com/dir/p"}, true},
       {{"http://www.host.com/dir/pag", "http://www.host.com/dir/PAG"}, true},

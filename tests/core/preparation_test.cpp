@@ -50,11 +50,7 @@ class PreparingWorker : public ::testing::Test {
     ASSERT_EQ(store().status(), 0);
   }
   void TearDown() override {
-    if (store().workerThread) {
-      gateOpen = true;
-      platform::waitForThread(store().workerThread);
-      workerBusy(&store());
-    }
+    letWorkerFinish(&store());
     test_.reset();
     setThreadStarter(nullptr);
     setShellIcons(nullptr);
@@ -94,17 +90,7 @@ TEST_F(PreparingWorker, ALoadAnnouncesItsWorkAndTheWorkerPreparesEveryDomain) {
   std::vector<Message> messages = listener_.messages();
   int32_t domains = store().cacheRoot.count();
   ASSERT_EQ(domains, kHosts);
-  ASSERT_EQ(messages.size(), static_cast<size_t>(domains + 3));
-  EXPECT_EQ(messages[0].message, work_message::kBegin);
-  EXPECT_EQ(messages[0].wParam, 1u);
-  EXPECT_EQ(messages[0].lParam, domains);
-  EXPECT_TRUE(messages[0].sent && messages[0].fromMainThread);
-  EXPECT_EQ(messages[1].message, work_message::kRunning);
-  EXPECT_EQ(messages[1].wParam, 1u);
-  for (int32_t i = 0; i < domains; ++i) EXPECT_EQ(messages[2 + i].message, work_message::kStep);
-  EXPECT_EQ(messages.back().message, work_message::kEnd);
-  EXPECT_EQ(messages.back().wParam, 1u);
-  for (size_t i = 1; i < messages.size(); ++i) EXPECT_FALSE(messages[i].sent || messages[i].fromMainThread);
+  expectWorkMessages(messages, WORK_PREPARE, domains);
   for (int32_t i = 0; i < domains; ++i) {
     EXPECT_TRUE(isPrepared(store(), store().cacheRoot.domain(i)));
     expectPrepared(*store().cacheRoot.domain(i));

@@ -286,10 +286,7 @@ TEST(Url, SchemeRunTakesTheSystemsLettersAndDigits) {
   ASSERT_EQ(parseUrl(&url, "\xE9t\xE9+1.x-y:rest"), kSuccess);
   EXPECT_STREQ(url.scheme, "\xE9t\xE9+1.x-y:");
   EXPECT_EQ(url.schemeNumber, -1);
-  ASSERT_EQ(parseUrl(&url,
-                     "a\xD7"
-                     "b:rest"),
-            kSuccess);
+  ASSERT_EQ(parseUrl(&url, "a\xD7" "b:rest"), kSuccess);
   EXPECT_EQ(url.scheme, nullptr);
 }
 
@@ -305,36 +302,11 @@ std::string landmark(const char* text, size_t length) { return text ? std::strin
 // text must give what parseUrl gives, damaged URLs included.
 TEST(Url, LandmarksAreTheSchemeHostAndFileOfParseUrl) {
   const char* const texts[] = {
-      "http://h/a#b/c.htm",
-      "http://h#x/y",
-      "http:/#/x",
-      "http:#",
-      "HTTP://u:p@Host:80/d/e.gif?x#y",
-      "http://h:/x",
-      "http://@/x",
-      "http://u@:81/x",
-      "http://h/a;p/b",
-      "http://h/a/.",
-      "http://h/a/..",
-      "http://h/a\\b\\c.htm",
-      "http://h/a/b\\c.htm",
-      "mailto:x@y/z",
-      "news:a/b",
-      "gopher://h/1/x",
-      "x:y/z",
-      "c:/x.htm",
-      "file:///c|/dir/page.htm",
-      "file://localhost/c:\\dir\\x.htm",
-      "about:blank",
-      "http://h?q/r",
-      "http://h;p/r",
-      "//h/x",
-      "http:",
-      "http://",
-      "ht-t.p+s://h/x",
-      "http://h/a.b",
-      "http://h/.",
-      "http://h/..x",
+      "http://h/a#b/c.htm", "http://h#x/y", "http:/#/x", "http:#", "HTTP://u:p@Host:80/d/e.gif?x#y",
+      "http://h:/x", "http://@/x", "http://u@:81/x", "http://h/a;p/b", "http://h/a/.", "http://h/a/..",
+      "http://h/a\\b\\c.htm", "http://h/a/b\\c.htm", "mailto:x@y/z", "news:a/b", "gopher://h/1/x", "x:y/z",
+      "c:/x.htm", "file:///c|/dir/page.htm", "file://localhost/c:\\dir\\x.htm", "about:blank", "http://h?q/r",
+      "http://h;p/r", "//h/x", "http:", "http://", "ht-t.p+s://h/x", "http://h/a.b", "http://h/.", "http://h/..x",
   };
   std::vector<const char*> all(std::begin(texts), std::end(texts));
   for (const SplitCase& c : kSplits) {

@@ -32,9 +32,19 @@ class RecordingListener : public WorkListener {
   uint32_t mainThread_ = platform::currentThreadId();
 };
 
+// The messages of one work of this kind and number of steps: kBegin sent
+// by the main thread, then kRunning, a kStep per step and kEnd, posted by
+// the worker.
+void expectWorkMessages(const std::vector<Message>& messages, uint32_t kind, int32_t steps);
+
 // Starts the worker only once the test opens the gate, so that the UI
 // thread's calls come first. The gate starts closed in each test that
 // closes it.
 extern std::atomic<bool> gateOpen;
 platform::Thread* gatedStarter(platform::ThreadBody body, void* user);
 platform::Thread* failingStarter(platform::ThreadBody body, void* user);
+
+class DocumentStore;
+// Opens the gate, waits for the store's worker, if any, to end and lets
+// the store forget it.
+void letWorkerFinish(DocumentStore* store);

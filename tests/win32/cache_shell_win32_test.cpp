@@ -1,6 +1,6 @@
-#include <windows.h>
 #include <gtest/gtest.h>
 #include <string.h>
+#include <windows.h>
 
 #include <string>
 #include <vector>

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "app/dialog_help_win32.h"
+#include "app/work_messages_win32.h"
+#include "views/listtip_win32.h"
 #include "app/menus_win32.h"
 #include "app/settings_registry_win32.h"
-#include "app/work_messages_win32.h"
 #include "main_window_fixture_win32.h"
 #include "resource.h"
-#include "views/listtip_win32.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "cache/document_store.h"
 #include "dialog_driving_win32.h"
 #include "main_window_fixture_win32.h"
+#include "pane_reading_win32.h"
 #include "resource.h"
 #include "store_fixture.h"
 #include "test_paths.h"
@@ -74,48 +75,11 @@ class SearchCommand : public MainWindowTest {
   DocumentStore& store() { return *programStore(); }
   HWND tree() const { return frame().tree; }
   HWND list() const { return frame().list; }
-  static std::string itemText(HWND tree, HTREEITEM item) {
-    char text[260] = "";
-    TVITEMA read = {};
-    read.mask = TVIF_TEXT;
-    read.hItem = item;
-    read.pszText = text;
-    read.cchTextMax = sizeof text;
-    SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&read));
-    return text;
-  }
-  Texts childTexts(HTREEITEM parent) const {
-    Texts texts;
-    for (HTREEITEM item = TreeView_GetChild(tree(), parent); item; item = TreeView_GetNextSibling(tree(), item)) {
-      texts.push_back(itemText(tree(), item));
-    }
-    return texts;
-  }
-  HTREEITEM topLevelItem(const std::string& text) const {
-    for (HTREEITEM item = TreeView_GetRoot(tree()); item; item = TreeView_GetNextSibling(tree(), item)) {
-      if (itemText(tree(), item) == text) return item;
-    }
-    return nullptr;
-  }
-  HTREEITEM domainItem(const std::string& host) const {
-    HTREEITEM root = TreeView_GetRoot(tree());
-    for (HTREEITEM item = TreeView_GetChild(tree(), root); item; item = TreeView_GetNextSibling(tree(), item)) {
-      if (itemText(tree(), item) == host) return item;
-    }
-    return nullptr;
-  }
+  Texts childTexts(HTREEITEM parent) const { return treeChildTexts(tree(), parent); }
+  HTREEITEM topLevelItem(const std::string& text) const { return treeChildNamed(tree(), TVI_ROOT, text); }
+  HTREEITEM domainItem(const std::string& host) const { return treeChildNamed(tree(), TreeView_GetRoot(tree()), host); }
   int listCount() const { return static_cast<int>(SendMessageA(list(), LVM_GETITEMCOUNT, 0, 0)); }
-  Texts listUrls() const {
-    Texts urls;
-    for (int i = 0; i < listCount(); ++i) {
-      LVITEMA read = {};
-      read.mask = LVIF_PARAM;
-      read.iItem = i;
-      SendMessageA(list(), LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&read));
-      urls.push_back(reinterpret_cast<NamedItem*>(read.lParam)->name());
-    }
-    return urls;
-  }
+  Texts listUrls() const { return listItemUrls(list()); }
   void selectListItem(const std::string& url) {
     Texts urls = listUrls();
     for (size_t i = 0; i < urls.size(); ++i) {

@@ -13,6 +13,7 @@
 #include "cache/cache_loader.h"
 #include "cache/document_store.h"
 #include "main_window_fixture_win32.h"
+#include "pane_reading_win32.h"
 #include "test_paths.h"
 #include "views/document_list_win32.h"
 #include "views/domain_tree_win32.h"
@@ -56,31 +57,11 @@ class ViewsTest : public MainWindowTest {
   HWND tree() const { return frame().tree; }
   HWND list() const { return frame().list; }
 
-  static std::string itemText(HWND tree, HTREEITEM item) {
-    char text[260] = "";
-    TVITEMA read = {};
-    read.mask = TVIF_TEXT;
-    read.hItem = item;
-    read.pszText = text;
-    read.cchTextMax = sizeof text;
-    SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&read));
-    return text;
-  }
-  std::vector<std::string> childTexts(HTREEITEM parent) const {
-    std::vector<std::string> texts;
-    for (HTREEITEM item = TreeView_GetChild(tree(), parent); item; item = TreeView_GetNextSibling(tree(), item)) {
-      texts.push_back(itemText(tree(), item));
-    }
-    return texts;
-  }
+  static std::string itemText(HWND tree, HTREEITEM item) { return treeItemText(tree, item); }
+  std::vector<std::string> childTexts(HTREEITEM parent) const { return treeChildTexts(tree(), parent); }
   std::vector<std::string> topLevelTexts() const { return childTexts(TVI_ROOT); }
   HTREEITEM rootItem() const { return TreeView_GetRoot(tree()); }
-  HTREEITEM childNamed(HTREEITEM parent, const std::string& text) const {
-    for (HTREEITEM item = TreeView_GetChild(tree(), parent); item; item = TreeView_GetNextSibling(tree(), item)) {
-      if (itemText(tree(), item) == text) return item;
-    }
-    return nullptr;
-  }
+  HTREEITEM childNamed(HTREEITEM parent, const std::string& text) const { return treeChildNamed(tree(), parent, text); }
   std::string selectedText() const {
     HTREEITEM item = TreeView_GetSelection(tree());
     return item ? itemText(tree(), item) : std::string("(none)");
@@ -102,18 +83,8 @@ class ViewsTest : public MainWindowTest {
     SendMessageA(list(), LVM_GETITEMTEXTA, item, reinterpret_cast<LPARAM>(&read));
     return text;
   }
-  Document* listDocument(int item) const {
-    LVITEMA read = {};
-    read.mask = LVIF_PARAM;
-    read.iItem = item;
-    SendMessageA(list(), LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&read));
-    return reinterpret_cast<Document*>(read.lParam);
-  }
-  std::vector<std::string> listUrls() const {
-    std::vector<std::string> urls;
-    for (int i = 0; i < listCount(); ++i) urls.push_back(listDocument(i)->name());
-    return urls;
-  }
+  Document* listDocument(int item) const { return listItemDocument(list(), item); }
+  std::vector<std::string> listUrls() const { return listItemUrls(list()); }
   int indexOfUrl(const std::string& url) const {
     for (int i = 0; i < listCount(); ++i) {
       if (url == listDocument(i)->name()) return i;
