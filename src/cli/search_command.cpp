@@ -49,7 +49,7 @@ Words searchTextOf(const Arguments& arguments, char (&text)[kSearchTextCapacity]
 // the store's Search Results folder.
 MessageCode searchCache(DocumentStore* store, const char* text) {
   ItemArray* candidates = new (std::nothrow) ItemArray(nullptr, 10, 10, ItemArray::Options{});
-  if (!candidates || candidates->status() != 0 || !addFolderCandidates(*store, &store->cacheRoot, candidates)) {
+  if (!candidates || candidates->status() != 0 || !addFolderCandidates(&store->cacheRoot, candidates)) {
     delete candidates;
     return kOutOfMemory;
   }

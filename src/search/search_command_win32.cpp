@@ -10,7 +10,6 @@
 #include "app/modal_calls_win32.h"
 #include "app/settings.h"
 #include "app/store_links_win32.h"
-#include "app/wait_cursor_win32.h"
 #include "cache/document_store.h"
 #include "extract/html_scanner_text.h"
 #include "resource.h"
@@ -81,26 +80,24 @@ INT_PTR CALLBACK searchDialogProcedure(HWND dialog, UINT message, WPARAM wParam,
 }
 
 struct SelectionCandidates {
-  const DocumentStore* store;
   ItemArray* list;
   bool complete;
 };
 
 void addSelectedCandidate(Document* document, void* argument) {
   SelectionCandidates* selection = static_cast<SelectionCandidates*>(argument);
-  if (selection->complete) selection->complete = addDocumentCandidate(*selection->store, document, selection->list);
+  if (selection->complete) selection->complete = addDocumentCandidate(document, selection->list);
 }
 
 // The candidates of the chosen area; false when memory ran out.
 bool collectCandidates(DocumentStore& store, uint32_t flags, ItemArray* list) {
-  WaitCursor waiting;
   if (flags & settings_flags::kSearchSelected) {
-    SelectionCandidates selection = {&store, list, true};
+    SelectionCandidates selection = {list, true};
     forEachSelectedDocument(addSelectedCandidate, &selection);
     return selection.complete;
   }
-  if (flags & settings_flags::kSearchCurrentFolder) return addFolderCandidates(store, selectedFolder(), list);
-  return addFolderCandidates(store, &store.cacheRoot, list);
+  if (flags & settings_flags::kSearchCurrentFolder) return addFolderCandidates(selectedFolder(), list);
+  return addFolderCandidates(&store.cacheRoot, list);
 }
 
 // The Search Results folder or one of its host groups: a new search empties

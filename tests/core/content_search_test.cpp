@@ -159,7 +159,7 @@ class ContentSearch : public ::testing::Test {
   // The candidates of a folder, in a list that startSearch takes over.
   ItemArray* candidatesOf(NamedItem* folder) {
     ItemArray* list = new ItemArray(nullptr, 10, 10, ItemArray::Options{});
-    EXPECT_TRUE(addFolderCandidates(store(), folder, list));
+    EXPECT_TRUE(addFolderCandidates(folder, list));
     return list;
   }
   static Texts urlsOf(const ItemArray& list) {
@@ -213,17 +213,19 @@ TEST_F(ContentSearch, DocumentsContainEveryWordAsThePageReads) {
   }
 }
 
-TEST_F(ContentSearch, AFileThatCannotBeReadDoesNotMatch) {
+TEST_F(ContentSearch, AFileThatCannotBeReadDoesNotMatchAndTheSearchGoesOn) {
   Document* page = document("http://www.net.com/both.html");
   ASSERT_TRUE(documentContains(store(), page, "net"));
   removeCacheFile("http://www.net.com/both.html");
   EXPECT_FALSE(documentContains(store(), page, "net"));
-  EXPECT_FALSE(isSearchCandidate(store(), *page));
+  search("net scape", &store().cacheRoot);
+  EXPECT_EQ(results(),
+            (Texts{"http://links.org/notes.txt", "http://www.net.com/order.html", "http://www.net.com/upper.html"}));
 }
 
-TEST_F(ContentSearch, CandidatesArePagesAndPlainTextsWithTheirFiles) {
+TEST_F(ContentSearch, CandidatesArePagesAndPlainTextsNotDeleted) {
   document("http://links.org/hidden.html")->addFlags(item_flags::kHidden);
-  removeCacheFile("http://www.net.com/one.html");
+  document("http://www.net.com/one.html")->addFlags(item_flags::kDeleted);
   std::unique_ptr<ItemArray> all(candidatesOf(&store().cacheRoot));
   // Images and scripts never; hidden documents like the others.
   EXPECT_EQ(urlsOf(*all),
