@@ -152,6 +152,7 @@ TEST_F(SearchCommand, TheCurrentFolderOnTheResultsNarrowsThem) {
   EXPECT_NE(topLevelItem("Search Results"), nullptr);
   finishWork();
   EXPECT_EQ(results(), Texts{"http://links.org/notes.txt"});
+  EXPECT_EQ(listUrls(), Texts{"http://links.org/notes.txt"}) << "the list shows the new results at the end";
   EXPECT_EQ(programSettings().optionFlags & kAreaFlags, settings_flags::kSearchCurrentFolder);
   EXPECT_EQ(storedHistory("MRUList"), "ba");
 }
