@@ -132,7 +132,27 @@ void appendText(NameText* name, const char* text) {
   name->length += copyBounded(name->text + name->length, text, kCapacity - name->length);
 }
 
+// Separators, a drive's colon and control bytes would make the name reach
+// into another folder or fail to open.
+void replaceSeparators(NameText* name) {
+  for (int32_t i = 0; i < name->length; ++i) {
+    char c = name->text[i];
+    if (c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 32) name->text[i] = '-';
+  }
+}
+
 }  // namespace
+
+void makeFileNameSafe(char* name, int32_t capacity) {
+  if (!name || capacity <= 0) return;
+  NameText safe;
+  safe.length = copyBounded(safe.text, name, kCapacity);
+  replaceSeparators(&safe);
+  trimTrailingDotsAndSpaces(&safe);
+  if (safe.length == 0) appendText(&safe, "unknown");
+  avoidDeviceName(&safe);
+  copyBounded(name, safe.text, capacity);
+}
 
 char* suggestFileName(const Document& document, char* buffer, bool shortForm) {
   ParsedUrl url;

@@ -12,3 +12,10 @@ class Document;
 // and without separators, so it cannot name a file in another folder.
 constexpr int32_t kSuggestedNameCapacity = 260;
 char* suggestFileName(const Document& document, char* buffer, bool shortForm);
+
+// Makes a name from elsewhere (the Save As dialog, a name made unique) as
+// usable as suggested names are: separators, colons and control bytes
+// become '-', trailing dots and spaces go, an empty name becomes "unknown"
+// and a device name gets a '-' behind its base. At most 259 bytes of it
+// are looked at.
+void makeFileNameSafe(char* name, int32_t capacity);

@@ -1,8 +1,8 @@
 #include "extract/file_helpers.h"
 
-#include <new>
 #include <stdio.h>
 #include <string.h>
+#include <new>
 
 #include "extract/folder_names.h"
 #include "format/string_helpers.h"
@@ -119,24 +119,47 @@ bool inSet(const ItemArray& set, const char* name) {
 }
 }  // namespace
 
+// The counter goes between the base and the extension; when the whole does
+// not fit the capacity, the base gives way, then the extension's end, so
+// that the counter is never cut off (a cut candidate could name a file
+// that is already there).
 void uniqueName(const char* name, const ItemArray& set, bool shortForm, char* out, int32_t capacity) {
   if (capacity <= 0) return;
   if (!name) name = "";
   const char* dot = strrchr(name, '.');
   const char* extension = dot ? dot : "";
   int32_t baseLength = static_cast<int32_t>(dot ? dot - name : static_cast<long>(strlen(name)));
-  char candidate[600];
+  int32_t extensionLength = static_cast<int32_t>(strlen(extension));
+  char candidate[kUniqueNameRoom];
+  if (capacity > kUniqueNameRoom) capacity = kUniqueNameRoom;
   for (unsigned counter = 1;; ++counter) {
+    char tail[16];
+    int32_t kept = baseLength;
+    int32_t tailLength;
     if (shortForm) {
-      char tail[16];
-      int32_t kept = baseLength < 6 ? baseLength : 6;
-      int tailLength = snprintf(tail, sizeof tail, "~%u", counter);
+      tailLength = snprintf(tail, sizeof tail, "~%u", counter);
+      if (kept > 6) kept = 6;
       while (kept > 0 && kept + tailLength > 8) --kept;
-      snprintf(candidate, sizeof candidate, "%.*s%s%.*s", static_cast<int>(kept), name, tail, 200, extension);
     } else {
-      snprintf(candidate, sizeof candidate, "%.*s (%u)%.*s", static_cast<int>(baseLength > 300 ? 300 : baseLength),
-               name, counter, 200, extension);
+      tailLength = snprintf(tail, sizeof tail, " (%u)", counter);
     }
+    int32_t room = capacity - 1 - tailLength;
+    int32_t keptExtension = extensionLength < room ? extensionLength : (room > 0 ? room : 0);
+    if (kept > room - keptExtension) kept = room - keptExtension > 0 ? room - keptExtension : 0;
+    int32_t length = 0;
+    memcpy(candidate, name, static_cast<size_t>(kept));
+    length += kept;
+    memcpy(candidate + length, tail, static_cast<size_t>(tailLength));
+    length += tailLength;
+    memcpy(candidate + length, extension, static_cast<size_t>(keptExtension));
+    length += keptExtension;
+    // A cut extension must not leave a dot or a space at the end, which
+    // Windows would drop.
+    while (keptExtension < extensionLength && length > kept + tailLength &&
+           (candidate[length - 1] == '.' || candidate[length - 1] == ' ')) {
+      --length;
+    }
+    candidate[length] = 0;
     if (!inSet(set, candidate)) break;
   }
   copyBounded(out, candidate, capacity);

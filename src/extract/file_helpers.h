@@ -35,5 +35,7 @@ bool isFile(const char* path);
 ItemArray* listFolder(const char* pattern, uint32_t excludedAttributes);
 
 // A name not in the set, made from `name` with " (N)" before its extension,
-// or in 8.3 form with "~N". Writes at most `capacity` bytes.
+// or in 8.3 form with "~N". Writes at most `capacity` bytes (at most
+// kUniqueNameRoom), shortening the base rather than cutting the counter.
+constexpr int32_t kUniqueNameRoom = 600;
 void uniqueName(const char* name, const ItemArray& set, bool shortForm, char* out, int32_t capacity);

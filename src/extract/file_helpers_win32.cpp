@@ -7,6 +7,7 @@
 
 #include "extract/file_helpers.h"
 #include "format/string_helpers.h"
+#include "platform/platform.h"
 
 bool dispatchWaitingMessages() {
   MSG message;
@@ -23,22 +24,7 @@ bool dispatchWaitingMessages() {
 
 void installDefaultMessagePump() { setDefaultMessagePump(dispatchWaitingMessages); }
 
-uint8_t* loadResourceData(int id, uint32_t* size) {
-  HMODULE module = GetModuleHandleA(nullptr);
-  HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(id), reinterpret_cast<LPCSTR>(RT_RCDATA));
-  if (!found) return nullptr;
-  DWORD length = SizeofResource(module, found);
-  HGLOBAL loaded = LoadResource(module, found);
-  const void* bytes = loaded ? LockResource(loaded) : nullptr;
-  if (!bytes) return nullptr;
-  uint8_t* copy = new (std::nothrow) uint8_t[length ? length : 1];
-  if (copy) {
-    memcpy(copy, bytes, length);
-    if (size) *size = length;
-  }
-  FreeResource(loaded);
-  return copy;
-}
+uint8_t* loadResourceData(int id, uint32_t* size) { return platform::loadRawData(static_cast<uint32_t>(id), size); }
 
 void releaseResourceData(uint8_t* data) { delete[] data; }
 

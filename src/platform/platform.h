@@ -81,6 +81,10 @@ int32_t collationKey(const char* text, char* key, int32_t capacity);
 // Copies string-table entry `id` into the buffer; the length, 0 when the
 // string does not exist (the buffer then holds the empty text).
 int32_t loadString(uint32_t id, char* buffer, int32_t capacity);
+// A new copy of raw-data resource `id` (the missing page of Save As, the
+// dialogs' help maps), its size in *size; null when there is none. Released
+// with delete[]. The host build knows the items the core uses.
+uint8_t* loadRawData(uint32_t id, uint32_t* size);
 
 // ---- Profile (INI) files ------------------------------------------------------
 

@@ -43,7 +43,8 @@ TEST(FileHelpers, ReadWholeFileHonoursTheLimit) {
     int32_t limit;
     int32_t expected;
   };
-  const Case cases[] = {{&small, 1023, 100}, {&large, 1023, 1023}, {&large, -1, 5000}, {&large, 0, 0}, {&small, 100, 100}};
+  const Case cases[] = {
+      {&small, 1023, 100}, {&large, 1023, 1023}, {&large, -1, 5000}, {&large, 0, 0}, {&small, 100, 100}};
   for (const Case& c : cases) {
     int32_t length = -1;
     char* text = readWholeFile(c.path->c_str(), c.limit, &length);
@@ -146,6 +147,24 @@ TEST(FileHelpers, UniqueNameLongForm) {
   EXPECT_EQ(unique("README", *set, false), "README (1)");
   EXPECT_EQ(unique("a.b.c", *set, false), "a.b (1).c");
   EXPECT_EQ(unique("other.htm", *set, false), "other (1).htm");
+  delete set;
+}
+
+// A name at the length limit makes room for its counter in the base: a
+// counter cut off could give a name that is already there.
+TEST(FileHelpers, UniqueNameOfALongNameKeepsItsCounterAndExtension) {
+  const std::string base(255, 'a');
+  ItemArray* set = nameSet({(base + ".htm").c_str()});
+  std::string first = unique((base + ".htm").c_str(), *set, false);
+  EXPECT_EQ(first, base.substr(0, 251) + " (1).htm");
+  set->addText(first.c_str());
+  EXPECT_EQ(unique((base + ".htm").c_str(), *set, false), base.substr(0, 251) + " (2).htm");
+  // An extension that fills the room on its own loses its end, never a
+  // trailing dot or space left behind.
+  std::string extension = "." + std::string(256, 'x');
+  std::string cut = unique(("a" + extension).c_str(), *set, false);
+  EXPECT_EQ(cut.size(), 259u);
+  EXPECT_EQ(cut.substr(0, 5), " (1).");
   delete set;
 }
 

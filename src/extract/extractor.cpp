@@ -1,0 +1,393 @@
+#include "extract/extractor.h"
+
+#include <string.h>
+
+#include <initializer_list>
+#include <new>
+
+#include "base/grown_array.h"
+#include "cache/document.h"
+#include "cache/document_names.h"
+#include "cache/document_store.h"
+#include "extract/extraction_job.h"
+#include "extract/file_helpers.h"
+#include "extract/saved_file.h"
+#include "format/string_helpers.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr uint32_t kMissingPageData = 3;
+constexpr const char* kMissingPageName = "missing.htm";
+// Where a file is written before it takes its name.
+constexpr const char* kTemporaryName = "~zvs.tmp";
+
+// The heap of unprocessed items: the smallest URL on top.
+bool comesBefore(const SaveItem* a, const SaveItem* b) { return platform::compareTextNoCase(a->name(), b->name()) < 0; }
+
+bool pushQueue(Extractor* extractor, SaveItem* item) {
+  if (!growArray(&extractor->queue, extractor->queueCount, &extractor->queueCapacity, extractor->queueCount + 1)) {
+    return false;
+  }
+  int32_t at = extractor->queueCount++;
+  SaveItem** heap = extractor->queue;
+  while (at > 0) {
+    int32_t parent = (at - 1) / 2;
+    if (!comesBefore(item, heap[parent])) break;
+    heap[at] = heap[parent];
+    at = parent;
+  }
+  heap[at] = item;
+  return true;
+}
+
+SaveItem* popQueue(Extractor* extractor) {
+  if (extractor->queueCount == 0) return nullptr;
+  SaveItem** heap = extractor->queue;
+  SaveItem* top = heap[0];
+  SaveItem* last = heap[--extractor->queueCount];
+  int32_t count = extractor->queueCount;
+  int32_t at = 0;
+  for (;;) {
+    int32_t child = 2 * at + 1;
+    if (child >= count) break;
+    if (child + 1 < count && comesBefore(heap[child + 1], heap[child])) ++child;
+    if (!comesBefore(heap[child], last)) break;
+    heap[at] = heap[child];
+    at = child;
+  }
+  if (count) heap[at] = last;
+  return top;
+}
+
+// A name of the folder that can only name an entry of the folder itself:
+// no separator, no drive, not "." or "..", nothing the system would change.
+bool isBareFileName(const char* name) {
+  size_t length = strlen(name);
+  if (length == 0 || strpbrk(name, "/\\:") || strspn(name, ".") == length) return false;
+  return name[length - 1] != '.' && name[length - 1] != ' ';
+}
+
+NamedItem* targetEntry(const Extractor& extractor, const char* name) {
+  int32_t index;
+  return extractor.targetNames->findKey(name, &index) ? extractor.targetNames->at(index) : nullptr;
+}
+
+// Adds the name to the target names, claimed. False when memory ran out.
+bool claimNewName(Extractor* extractor, const char* name) {
+  NamedItem* entry = new (std::nothrow) NamedItem(name);
+  if (!entry || entry->status() != 0 || extractor->targetNames->add(entry) < 0) {
+    delete entry;
+    return false;
+  }
+  entry->addFlags(item_flags::kClaimed);
+  return true;
+}
+
+// A variant of `name` that no entry has, claimed and copied into `out`.
+bool claimUniqueName(Extractor* extractor, const char* name, char* out) {
+  bool shortForm = (extractor->options & save_options::kShortFileNames) != 0;
+  uniqueName(name, *extractor->targetNames, shortForm, out, kLocalNameCapacity);
+  return claimNewName(extractor, out);
+}
+
+// Whether the folder's file of that name holds exactly the missing page.
+bool holdsMissingPage(const Extractor& extractor, const uint8_t* page, uint32_t pageLength) {
+  char path[kSavePathCapacity];
+  if (!pathInFolder(extractor, kMissingPageName, path)) return false;
+  int32_t length = 0;
+  char* existing = readWholeFile(path, -1, &length);
+  bool same = existing && static_cast<uint32_t>(length) == pageLength && memcmp(existing, page, pageLength) == 0;
+  releaseFileText(existing);
+  return same;
+}
+
+// The missing page's bytes without the NUL that ends the resource.
+uint8_t* loadMissingPage(uint32_t* length) {
+  uint8_t* page = platform::loadRawData(kMissingPageData, length);
+  if (page && *length && page[*length - 1] == 0) --*length;
+  return page;
+}
+
+bool reserveMissingPageName(Extractor* extractor) {
+  if (!targetEntry(*extractor, kMissingPageName)) {
+    copyBounded(extractor->missingName, kMissingPageName, kLocalNameCapacity);
+    return claimNewName(extractor, kMissingPageName);
+  }
+  uint32_t length = 0;
+  uint8_t* page = loadMissingPage(&length);
+  bool reuse = page && holdsMissingPage(*extractor, page, length);
+  delete[] page;
+  if (!reuse) return claimUniqueName(extractor, kMissingPageName, extractor->missingName);
+  copyBounded(extractor->missingName, kMissingPageName, kLocalNameCapacity);
+  targetEntry(*extractor, kMissingPageName)->addFlags(item_flags::kClaimed);
+  return true;
+}
+
+bool reserveTemporaryName(Extractor* extractor) {
+  if (targetEntry(*extractor, kTemporaryName))
+    return claimUniqueName(extractor, kTemporaryName, extractor->temporaryName);
+  copyBounded(extractor->temporaryName, kTemporaryName, kLocalNameCapacity);
+  return claimNewName(extractor, kTemporaryName);
+}
+
+// A name the user typed wins over the names the job reserved for itself:
+// those move to other names, so that the user's file is not overwritten by
+// the missing page at the end.
+bool yieldReservedName(Extractor* extractor, const char* name) {
+  for (char* reserved : {extractor->missingName, extractor->temporaryName}) {
+    if (compareNoCase(reserved, name) != 0) continue;
+    char moved[kLocalNameCapacity];
+    if (!claimUniqueName(extractor, reserved, moved)) return false;
+    copyBounded(reserved, moved, kLocalNameCapacity);
+  }
+  return true;
+}
+
+uint32_t duplicateChoice(Extractor* extractor, const NamedItem& entry, const char* name) {
+  if (entry.flags() & item_flags::kClaimed) return duplicate_answer::kAutoRename;
+  if (!(extractor->duplicateAnswer & duplicate_answer::kForAll)) {
+    extractor->duplicateAnswer = extractor->host->askDuplicate(name, extractor->duplicateAnswer);
+  }
+  return extractor->duplicateAnswer & duplicate_answer::kChoiceMask;
+}
+
+bool failAdding(Extractor* extractor, SaveItem* item) {
+  delete item;
+  extractor->failed = true;
+  return false;
+}
+
+// Claims the item's name, or another one for it; false when the item is
+// not to be added (skipped, or memory ran out: then the extractor failed).
+bool claimItemName(Extractor* extractor, SaveItem* item) {
+  NamedItem* entry = targetEntry(*extractor, item->localName());
+  if (!entry) return claimNewName(extractor, item->localName()) || failAdding(extractor, item);
+  if (item->hasFlags(SaveItem::kNamedByUser)) {
+    if ((entry->flags() & item_flags::kClaimed) && !yieldReservedName(extractor, item->localName())) {
+      return failAdding(extractor, item);
+    }
+    entry->addFlags(item_flags::kClaimed);
+    return true;
+  }
+  switch (duplicateChoice(extractor, *entry, item->localName())) {
+    case duplicate_answer::kOverwrite:
+      entry->addFlags(item_flags::kClaimed);
+      return true;
+    case duplicate_answer::kSkip:
+      delete item;
+      return false;
+    default: {
+      char renamed[kLocalNameCapacity];
+      if (!claimUniqueName(extractor, item->localName(), renamed) || !item->setLocalName(renamed)) {
+        return failAdding(extractor, item);
+      }
+      item->addFlags(SaveItem::kCounterAdded);
+      return true;
+    }
+  }
+}
+
+MessageCode copyOtherDocument(Extractor* extractor, SaveItem* item, const char* temporary, const char* path) {
+  MessageCode code = copyDocumentFile(extractor->store, *item->document(), temporary);
+  if (code == kSuccess && !platform::moveFileReplacing(temporary, path)) code = kFilesNotCopied;
+  if (code != kSuccess) platform::deleteFile(temporary);
+  return code;
+}
+
+MessageCode savePage(Extractor* extractor, SaveItem* item, const char* temporary, const char* path) {
+  char cachePath[kDocumentPathCapacity];
+  if (!documentPath(extractor->store, *item->document(), cachePath)) return kFilesNotCopied;
+  int32_t length = 0;
+  char* text = readWholeFile(cachePath, -1, &length);
+  // A cache file that is not there is not an out-of-memory case.
+  if (!text) return isFile(cachePath) ? kOutOfMemory : kFilesNotCopied;
+  SavedFile out;
+  MessageCode code = kFilesNotCopied;
+  if (out.open(temporary)) {
+    code = rewritePage(extractor, item, text, length, &out);
+    if (code != kSuccess || extractor->cancelled) {
+      out.discard();
+    } else if (!out.commit(path)) {
+      code = kFilesNotCopied;
+    }
+  }
+  releaseFileText(text);
+  return code;
+}
+
+}  // namespace
+
+uint32_t ExtractionHost::askDuplicate(const char*, uint32_t answer) { return answer; }
+bool ExtractionHost::cancelled() { return false; }
+void ExtractionHost::showItem(const char*, const char*) {}
+void ExtractionHost::showProgress(int32_t, int32_t) {}
+void ExtractionHost::fileSaved(const char*, const char*) {}
+
+SaveItem::SaveItem(Document* document, bool shortForm) : NamedItem(document->name()), document_(document) {
+  if (status() != 0) return;
+  char name[kSuggestedNameCapacity];
+  suggestFileName(*document, name, shortForm);
+  if (parseUrl(&url_, document->name()) != kSuccess || !setLocalName(name)) setStatus(kOutOfMemory);
+}
+
+SaveItem::~SaveItem() { releaseText(localName_); }
+
+bool SaveItem::setLocalName(const char* name) {
+  char safe[kLocalNameCapacity];
+  copyBounded(safe, name, sizeof safe);
+  makeFileNameSafe(safe, sizeof safe);
+  return replaceText(&localName_, safe);
+}
+
+Extractor::Extractor(const DocumentStore& documentStore, uint32_t jobOptions, ExtractionHost* jobHost)
+    : store(documentStore),
+      host(jobHost),
+      options(jobOptions),
+      duplicateAnswer(duplicate_answer::kAutoRename),
+      items(nullptr, 10, 10, {true, true, false}) {
+  folder[0] = missingName[0] = temporaryName[0] = 0;
+}
+
+Extractor::~Extractor() {
+  delete[] queue;
+  delete targetNames;
+}
+
+bool pathInFolder(const Extractor& extractor, const char* name, char* path) {
+  path[0] = 0;
+  if (!isBareFileName(name)) return false;
+  size_t folderLength = strlen(extractor.folder);
+  size_t nameLength = strlen(name);
+  if (folderLength + nameLength >= static_cast<size_t>(kSavePathCapacity)) return false;
+  memcpy(path, extractor.folder, folderLength);
+  memcpy(path + folderLength, name, nameLength + 1);
+  return true;
+}
+
+Extractor* createExtractor(const DocumentStore& store, const char* folder, uint32_t options, ExtractionHost* host,
+                           MessageCode* result) {
+  static ExtractionHost quietHost;
+  *result = kOutOfMemory;
+  Extractor* extractor = new (std::nothrow) Extractor(store, options, host ? host : &quietHost);
+  if (!extractor) return nullptr;
+  if (extractor->items.status() != 0) {
+    delete extractor;
+    return nullptr;
+  }
+  int32_t length = copyBounded(extractor->folder, folder, kSavePathCapacity - 1);
+  if (static_cast<size_t>(length) != strlen(folder ? folder : "")) {
+    *result = kFilesNotCopied;
+    delete extractor;
+    return nullptr;
+  }
+  if (length == 0) {
+    copyBounded(extractor->folder, ".", kSavePathCapacity);
+    length = 1;
+  }
+  char last = extractor->folder[length - 1];
+  if (last != '\\' && last != '/') appendBackslash(extractor->folder, kSavePathCapacity);
+  char pattern[kSavePathCapacity];
+  if (!pathInFolder(*extractor, "*.*", pattern) || !(extractor->targetNames = listFolder(pattern, 0))) {
+    *result = isFolder(folder) ? kOutOfMemory : kFilesNotCopied;
+    delete extractor;
+    return nullptr;
+  }
+  if (!reserveMissingPageName(extractor) || !reserveTemporaryName(extractor)) {
+    delete extractor;
+    return nullptr;
+  }
+  *result = kSuccess;
+  return extractor;
+}
+
+void destroyExtractor(Extractor* extractor) { delete extractor; }
+
+int32_t addDocument(Extractor* extractor, Document* document) {
+  SaveItem* item = new (std::nothrow) SaveItem(document, (extractor->options & save_options::kShortFileNames) != 0);
+  if (!item || item->status() != 0) {
+    delete item;
+    extractor->failed = true;
+    return -1;
+  }
+  return addItem(extractor, item);
+}
+
+int32_t addItem(Extractor* extractor, SaveItem* item) {
+  if (!item) return -1;
+  if (!claimItemName(extractor, item)) return -1;
+  int32_t index = extractor->items.add(item);
+  if (index < 0) {
+    failAdding(extractor, item);
+    return -1;
+  }
+  if (!pushQueue(extractor, item)) {
+    // The item stays in the list, processed in name only: it will not be
+    // saved, and the failed extractor ends the job.
+    item->addFlags(SaveItem::kProcessed);
+    extractor->failed = true;
+    return -1;
+  }
+  return index;
+}
+
+MessageCode processItem(Extractor* extractor, SaveItem* item) {
+  item->addFlags(SaveItem::kProcessed);
+  char temporary[kSavePathCapacity];
+  char path[kSavePathCapacity];
+  if (!pathInFolder(*extractor, extractor->temporaryName, temporary) ||
+      !pathInFolder(*extractor, item->localName(), path)) {
+    return kFilesNotCopied;
+  }
+  MessageCode code = item->document()->typeNumber() != 0 ? copyOtherDocument(extractor, item, temporary, path)
+                                                         : savePage(extractor, item, temporary, path);
+  if (code == kSuccess && !extractor->cancelled) extractor->host->fileSaved(item->name(), item->localName());
+  return code;
+}
+
+MessageCode runExtraction(Extractor* extractor) {
+  ExtractionHost* host = extractor->host;
+  int32_t done = 0;
+  MessageCode code = kSuccess;
+  host->showProgress(0, extractor->items.count());
+  while (code == kSuccess && !extractor->failed && extractor->queueCount > 0) {
+    if (!pumpMessages()) extractor->cancelled = true;
+    if (extractor->cancelled || host->cancelled()) break;
+    SaveItem* item = popQueue(extractor);
+    host->showItem(item->name(), item->localName());
+    code = processItem(extractor, item);
+    ++done;
+    host->showProgress(done, extractor->items.count());
+  }
+  if (code == kSuccess && extractor->failed) code = kFilesNotCopied;
+  if (code == kSuccess && !extractor->cancelled && !host->cancelled()) code = writeMissingPage(extractor);
+  return code;
+}
+
+MessageCode writeMissingPage(Extractor* extractor) {
+  if (!extractor->missingPageUsed) return kSuccess;
+  uint32_t length = 0;
+  uint8_t* page = loadMissingPage(&length);
+  char temporary[kSavePathCapacity];
+  char path[kSavePathCapacity];
+  MessageCode code = kFilesNotCopied;
+  SavedFile out;
+  if (page && pathInFolder(*extractor, extractor->temporaryName, temporary) &&
+      pathInFolder(*extractor, extractor->missingName, path) && out.open(temporary)) {
+    out.write(reinterpret_cast<const char*>(page), length);
+    if (out.commit(path)) code = kSuccess;
+  }
+  delete[] page;
+  if (code == kSuccess) extractor->host->fileSaved(nullptr, extractor->missingName);
+  return code;
+}
+
+int32_t extractorItemCount(const Extractor& extractor) { return extractor.items.count(); }
+
+const SaveItem* extractorItem(const Extractor& extractor, int32_t index) {
+  return static_cast<const SaveItem*>(extractor.items.at(index));
+}
+
+const char* missingPageName(const Extractor& extractor) { return extractor.missingName; }
+
+bool extractionCancelled(const Extractor& extractor) { return extractor.cancelled; }

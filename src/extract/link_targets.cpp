@@ -1,0 +1,120 @@
+// The target of a link: the cached document it names, found by its URL in
+// the domain of its host, or else the document that matches it best.
+#include <string.h>
+
+#include "cache/document.h"
+#include "cache/document_store.h"
+#include "cache/store_lock.h"
+#include "extract/extraction_job.h"
+#include "extract/file_helpers.h"
+#include "platform/platform.h"
+
+namespace {
+
+// Room for the key of a link; a longer key cannot be a URL of the index
+// (whose records hold at most 10,000 bytes) and goes to the best match.
+constexpr int32_t kKeyCapacity = 10240;
+
+constexpr int32_t kPumpStride = 20;
+constexpr int32_t kSameFileScore = 50;
+constexpr int32_t kDefaultDocumentsScore = 30;
+constexpr int32_t kSameParametersScore = 10;
+constexpr int32_t kSameQueryScore = 5;
+constexpr int32_t kSamePortScore = 1;
+constexpr int32_t kLeastScore = 30;
+
+bool sameBytesNoCase(const char* a, const char* b, size_t length) {
+  const unsigned char* lower = platform::lowerCaseTable();
+  for (size_t i = 0; i < length; ++i) {
+    if (lower[static_cast<unsigned char>(a[i])] != lower[static_cast<unsigned char>(b[i])]) return false;
+  }
+  return true;
+}
+
+bool isGone(const Document& document) { return (lockedFlags(document) & item_flags::kDeleted) != 0; }
+
+// Whether a candidate with this file part can score at least 30 against
+// the link, by what compareUrls requires: the same file (or none on both
+// sides), or a file that names a default document on the candidate's side
+// (none, "index.htm...", or the link path's last segment when the
+// candidate's path is the shorter one). Rejects without parsing the URL.
+bool mayMatch(const ParsedUrl& link, const char* file, size_t fileLength) {
+  if (fileLength == 0) return true;
+  if (link.file && strlen(link.file) == fileLength && sameBytesNoCase(link.file, file, fileLength)) return true;
+  if (fileLength >= 9 && sameBytesNoCase(file, "index.htm", 9)) return true;
+  size_t pathLength = link.path ? strlen(link.path) : 0;
+  return pathLength > fileLength && sameBytesNoCase(link.path + pathLength - 1 - fileLength, file, fileLength);
+}
+
+int32_t scoreOf(uint32_t bits) {
+  if (!bits) return 0;
+  int32_t score = 0;
+  if (bits & url_match::kSameFile) {
+    score = kSameFileScore;
+  } else if (bits & url_match::kBothDefaultDocuments) {
+    score = kDefaultDocumentsScore;
+  }
+  if (bits & url_match::kSameParameters) score += kSameParametersScore;
+  if (bits & url_match::kSameQuery) score += kSameQueryScore;
+  if ((bits & url_match::kSamePort) == url_match::kSamePort) score += kSamePortScore;
+  return score;
+}
+
+// The first document of the domain with the best score of at least 30;
+// null when none reaches it.
+Document* bestMatch(const Domain& domain, const ParsedUrl& link) {
+  Document* best = nullptr;
+  int32_t bestScore = kLeastScore - 1;
+  for (int32_t i = 0; i < domain.count(); ++i) {
+    if (i % kPumpStride == kPumpStride - 1) pumpMessages();
+    Document* document = domain.document(i);
+    if (isGone(*document)) continue;
+    UrlLandmarks landmarks;
+    locateUrlLandmarks(document->name(), &landmarks);
+    if (!mayMatch(link, landmarks.file, landmarks.fileLength)) continue;
+    ParsedUrl candidate;
+    if (parseUrl(&candidate, document->name()) != kSuccess) continue;
+    int32_t score = scoreOf(compareUrls(link, candidate));
+    if (score > bestScore) {
+      best = document;
+      bestScore = score;
+    }
+  }
+  return best;
+}
+
+bool sameHost(const char* a, const char* b) {
+  if (!a || !b) return a == b;
+  size_t length = strlen(a);
+  return strlen(b) == length && sameBytesNoCase(a, b, length);
+}
+
+Domain* domainOfLink(const Extractor& extractor, const SaveItem& item, Domain* currentDomain, const ParsedUrl& link,
+                     uint32_t options) {
+  if (!currentDomain || !sameHost(link.host, item.url().host)) {
+    if (!(options & save_options::kFollowExternal) || !link.host) return nullptr;
+    return findDomain(extractor.store.cacheRoot, link.host);
+  }
+  return (options & save_options::kFollowInternal) ? currentDomain : nullptr;
+}
+
+}  // namespace
+
+SaveItem* findLinkTarget(Extractor* extractor, const SaveItem& item, Domain* currentDomain, const ParsedUrl& link,
+                         uint32_t options) {
+  Domain* domain = domainOfLink(*extractor, item, currentDomain, link, options);
+  if (!domain) return nullptr;
+  char key[kKeyCapacity];
+  Document* document = nullptr;
+  int32_t index;
+  int32_t length = formatUrl(link, key, kKeyCapacity, url_part::kAllButFragment);
+  if (length < kKeyCapacity - 1 && domain->findKey(key, &index) && !isGone(*domain->document(index))) {
+    document = domain->document(index);
+  } else {
+    document = bestMatch(*domain, link);
+  }
+  if (!document) return nullptr;
+  if (extractor->items.findKey(document->name(), &index)) return static_cast<SaveItem*>(extractor->items.at(index));
+  index = addDocument(extractor, document);
+  return index >= 0 ? static_cast<SaveItem*>(extractor->items.at(index)) : nullptr;
+}

@@ -1,0 +1,374 @@
+#include "extract/extractor.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "cache/document_store.h"
+#include "extract/file_helpers.h"
+#include "platform/platform.h"
+#include "store_fixture.h"
+#include "test_paths.h"
+
+namespace {
+
+using Files = std::map<std::string, std::string>;
+
+// Every file of a folder with its bytes (folders as "<folder>").
+Files filesIn(const std::string& folder) {
+  Files files;
+  struct Listing {
+    const std::string* folder;
+    Files* files;
+  } listing{&folder, &files};
+  platform::listFolderEntries(
+      joinPath(folder, "*.*").c_str(),
+      [](const platform::FolderEntry& entry, void* user) {
+        auto* into = static_cast<Listing*>(user);
+        std::string name = entry.name;
+        if (name == "." || name == "..") return true;
+        (*into->files)[name] = (entry.attributes & platform::kAttributeDirectory)
+                                   ? "<folder>"
+                                   : readTestFile(joinPath(*into->folder, name));
+        return true;
+      },
+      &listing);
+  return files;
+}
+
+const char kMissingPage[] =
+    "<html>\r\n<head>\r\n<title>Missing</title>\r\n</head>\r\n<body>\r\n<h1 align=center>Zevoscope</h1>\r\n"
+    "<h3 align=center>The requested link is not available.</h3>\r\n"
+    "<h3 align=center>Select Back to return to the previous page.</h3>\r\n</body>\r\n</html>\r\n";
+
+// Records what the job tells, and answers its questions from a list.
+class RecordingHost : public ExtractionHost {
+ public:
+  uint32_t askDuplicate(const char* name, uint32_t answer) override {
+    asked.push_back(name);
+    shownAnswers.push_back(answer);
+    uint32_t reply = answers.empty() ? answer : answers.front();
+    if (!answers.empty() && answers.size() > 1) answers.erase(answers.begin());
+    return reply;
+  }
+  bool cancelled() override { return cancelAfterQuestion && !asked.empty(); }
+  void showItem(const char* url, const char*) override { shown.push_back(url); }
+  void fileSaved(const char* url, const char* name) override {
+    saved.push_back(std::string(url ? url : "missing") + "\t" + name);
+    if (onSaved) onSaved();
+  }
+
+  std::vector<uint32_t> answers;
+  bool cancelAfterQuestion = false;
+  std::vector<std::string> asked;
+  std::vector<uint32_t> shownAnswers;
+  std::vector<std::string> shown;
+  std::vector<std::string> saved;
+  void (*onSaved)() = nullptr;
+};
+
+class ExtractorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    scratch = makeScratchFolder();
+    target = joinPath(scratch, "out");
+    ASSERT_TRUE(writeTestFile(joinPath(scratch, "keep"), "x"));
+#ifdef _WIN32
+    ASSERT_EQ(system(("mkdir \"" + target + "\"").c_str()), 0);
+#else
+    ASSERT_EQ(system(("mkdir '" + target + "'").c_str()), 0);
+#endif
+    test = std::make_unique<TestStore>(joinPath(scratch, "ZEVO.INI"), fixturePath("save"));
+    ASSERT_EQ(loadDocuments(&test->store), 0);
+  }
+
+  void TearDown() override { setMessagePump(nullptr); }
+
+  Document* document(const char* url) {
+    Document* found = findDocument(test->store.cacheRoot, url);
+    EXPECT_NE(found, nullptr) << url;
+    return found;
+  }
+
+  // Saves the documents as several selected documents are saved.
+  MessageCode save(std::initializer_list<const char*> urls, uint32_t options, ExtractionHost* host = nullptr) {
+    MessageCode code = kOutOfMemory;
+    Extractor* extractor = createExtractor(test->store, target.c_str(), options, host, &code);
+    if (!extractor) return code;
+    for (const char* url : urls) {
+      if (Document* found = document(url)) addDocument(extractor, found);
+    }
+    code = runExtraction(extractor);
+    destroyExtractor(extractor);
+    return code;
+  }
+
+  std::string scratch;
+  std::string target;
+  std::unique_ptr<TestStore> test;
+};
+
+constexpr uint32_t kDefaults = save_options::kDefault;
+
+}  // namespace
+
+TEST_F(ExtractorTest, RewritesEachKindOfLinkAsTheOptionsSay) {
+  using namespace save_options;
+  struct Case {
+    const char* url;
+    uint32_t options;
+    const char* page;                // the page's saved name
+    const char* saved;               // its text
+    std::vector<std::string> files;  // every file of the folder
+  };
+  const Case cases[] = {
+      {"http://www.site.test/links.html",
+       kDefaults,
+       "links.html",
+       "<A HREF=\"page.htm\">p</A> <a href=\"links.html#top\">t</a> <a href=\"\">e</a> "
+       "<A HREF=\"mailto:x@y.test\">m</A> <a href=\"missing.htm#{http://www.site.test/new.htm}\">n</a>",
+       {"links.html", "missing.htm", "page.htm"}},
+      // Nothing followed, nothing replaced: every link becomes absolute.
+      {"http://www.site.test/links.html",
+       0,
+       "links.html",
+       "<A HREF=\"http://www.site.test/page.htm\">p</A> <a href=\"http://www.site.test/links.html#top\">t</a> "
+       "<a href=\"\">e</a> <A HREF=\"mailto:x@y.test\">m</A> <a href=\"http://www.site.test/new.htm\">n</a>",
+       {"links.html"}},
+      {"http://www.site.test/media.html",
+       kDefaults,
+       "media.html",
+       "<img src=\"logo.gif\"><img src=\"missing#{http://www.site.test/gone.gif}\"><img src=\"logo.gif\" ><body >",
+       {"logo.gif", "media.html", "missing.htm"}},
+      // Without the media options nothing is dropped.
+      {"http://www.site.test/media.html",
+       kTextFollowInternal | kTextReplaceBroken,
+       "media.html",
+       "<img src=\"http://www.site.test/logo.gif\"><img src=\"http://www.site.test/gone.gif\">"
+       "<img src=\"http://www.site.test/logo.gif\" lowsrc=\"http://www.site.test/low.gif\">"
+       "<embed src=\"http://www.site.test/sound.mid\"><body background=\"http://www.site.test/bg.gif\">",
+       {"media.html"}},
+      {"http://www.site.test/base.html", kDefaults, "base.html", "<a href=\"sub.htm\">s</a>", {"base.html", "sub.htm"}},
+      // The code base of each applet's own tag, wherever it stands in it.
+      {"http://www.site.test/applet.html",
+       kDefaults,
+       "applet.html",
+       "<applet code=\"Main.class\" ></applet><applet code=\"Top.class\"></applet>",
+       {"Main.class", "Top.class", "applet.html"}},
+      // A directory's link finds the cached directory, a file the cached
+      // file with a query.
+      {"http://www.site.test/match.html",
+       kDefaults,
+       "match.html",
+       "<a href=\"dir.htm\">d</a><a href=\"q.htm\">q</a>",
+       {"dir.htm", "match.html", "q.htm"}},
+      {"http://www.site.test/outward.html",
+       kDefaults,
+       "outward.html",
+       "<a href=\"far.htm\">f</a><img src=\"far.gif\">",
+       {"far.gif", "far.htm", "outward.html"}},
+      {"http://www.site.test/outward.html",
+       kTextFollowInternal | kTextReplaceBroken | kMediaFollowInternal | kMediaReplaceBroken,
+       "outward.html",
+       "<a href=\"missing.htm#{http://www.other.test/far.htm}\">f</a>"
+       "<img src=\"missing#{http://www.other.test/far.gif}\">",
+       {"missing.htm", "outward.html"}},
+      // Two documents of one name: the second gets a counter, unasked.
+      {"http://www.site.test/twins.html",
+       kDefaults,
+       "twins.html",
+       "<a href=\"page.htm\">1</a><a href=\"page (1).htm\">2</a>",
+       {"page (1).htm", "page.htm", "twins.html"}},
+      {"http://www.site.test/twins.html",
+       kDefaults | kShortFileNames,
+       "TWINS.HTM",
+       "<a href=\"PAGE.HTM\">1</a><a href=\"PAGE~1.HTM\">2</a>",
+       {"PAGE.HTM", "PAGE~1.HTM", "TWINS.HTM"}},
+      // A quote inside a value cannot end the rewritten attribute.
+      {"http://www.site.test/quote.html",
+       kDefaults,
+       "quote.html",
+       "<a href=\"missing.htm#{http://www.site.test/say%22hi%22.htm}\">q</a>",
+       {"missing.htm", "quote.html"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.url) + " options " + std::to_string(c.options));
+    SetUp();
+    ASSERT_EQ(save({c.url}, c.options), kSuccess);
+    Files files = filesIn(target);
+    std::vector<std::string> names;
+    for (const auto& file : files) names.push_back(file.first);
+    EXPECT_EQ(names, c.files);
+    EXPECT_EQ(files[c.page], c.saved);
+    if (files.count("missing.htm")) {
+      EXPECT_EQ(files["missing.htm"], kMissingPage);
+    }
+  }
+}
+
+TEST_F(ExtractorTest, CopiesOtherDocumentsAndLinkedPagesUnchangedBytes) {
+  RecordingHost host;
+  ASSERT_EQ(save({"http://www.site.test/media.html"}, kDefaults, &host), kSuccess);
+  Files files = filesIn(target);
+  EXPECT_EQ(files["logo.gif"].size(), 40u);
+  EXPECT_EQ(host.saved, (std::vector<std::string>{"http://www.site.test/media.html\tmedia.html",
+                                                  "http://www.site.test/logo.gif\tlogo.gif", "missing\tmissing.htm"}));
+}
+
+TEST_F(ExtractorTest, KeepsEveryByteOfAPageBehindANul) {
+  ASSERT_EQ(save({"http://www.site.test/zero.html"}, kDefaults), kSuccess);
+  Files files = filesIn(target);
+  EXPECT_EQ(files["zero.html"], std::string("before\0<a href=\"page.htm\">after</a>", 35));
+  EXPECT_EQ(files["page.htm"], "<html>page</html>");
+}
+
+TEST_F(ExtractorTest, WorksInTheOrderOfTheUrlsAlsoForDocumentsAddedBeforeTheCurrentOne) {
+  RecordingHost host;
+  ASSERT_EQ(save({"http://www.site.test/z.html"}, kDefaults, &host), kSuccess);
+  EXPECT_EQ(host.shown, (std::vector<std::string>{"http://www.site.test/z.html", "http://www.site.test/a.htm",
+                                                  "http://www.site.test/m.htm", "http://www.site.test/b.htm"}));
+}
+
+TEST_F(ExtractorTest, AnswersToANameTakenByAnExistingFile) {
+  using namespace duplicate_answer;
+  struct Case {
+    std::vector<uint32_t> answers;
+    size_t questions;
+    const char* link;  // the first link of the page
+    const char* kept;  // what the existing page.htm holds afterwards
+    size_t renamed;    // files with a counter
+  };
+  // The page links twice to page.htm and once to x/page.htm, whose name is
+  // page.htm too: it is asked about as well unless this job has claimed
+  // page.htm by then.
+  const Case cases[] = {
+      {{kOverwrite}, 1, "page.htm", "<html>page</html>", 1},
+      {{kAutoRename}, 2, "page (1).htm", "old", 2},
+      // Skip asks again at the next link to the document, unless for all.
+      {{kSkip}, 3, "missing.htm#{http://www.site.test/page.htm}", "old", 0},
+      {{kSkip | kForAll}, 1, "missing.htm#{http://www.site.test/page.htm}", "old", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.answers));
+    SetUp();
+    ASSERT_TRUE(writeTestFile(joinPath(target, "page.htm"), "old"));
+    RecordingHost host;
+    host.answers = c.answers;
+    ASSERT_EQ(save({"http://www.site.test/again.html"}, kDefaults, &host), kSuccess);
+    EXPECT_EQ(host.asked.size(), c.questions);
+    EXPECT_EQ(host.asked[0], "page.htm");
+    EXPECT_EQ(host.shownAnswers[0], kAutoRename);
+    Files files = filesIn(target);
+    EXPECT_EQ(files["page.htm"], c.kept);
+    EXPECT_EQ(files["again.html"].substr(0, 9 + strlen(c.link)), std::string("<a href=\"") + c.link);
+    EXPECT_EQ(files.count("page (1).htm") + files.count("page (2).htm"), c.renamed);
+  }
+}
+
+TEST_F(ExtractorTest, PutsTheMissingPageBesideAnotherFileOfItsName) {
+  struct Case {
+    const char* existing;
+    uint32_t options;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"my own notes", kDefaults, "missing (1).htm"},
+      {"my own notes", kDefaults | save_options::kShortFileNames, "missin~1.htm"},
+      {kMissingPage, kDefaults, "missing.htm"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    ASSERT_TRUE(writeTestFile(joinPath(target, "missing.htm"), c.existing));
+    ASSERT_EQ(save({"http://www.site.test/links.html"}, c.options), kSuccess);
+    Files files = filesIn(target);
+    EXPECT_EQ(files["missing.htm"], c.existing);
+    EXPECT_EQ(files[c.name], kMissingPage);
+    std::string page = files[c.options & save_options::kShortFileNames ? "LINKS.HTM" : "links.html"];
+    EXPECT_NE(page.find(std::string("href=\"") + c.name + "#{http://www.site.test/new.htm}"), std::string::npos)
+        << page;
+  }
+}
+
+TEST_F(ExtractorTest, ACancelLeavesNoHalfWrittenPageAndNoMissingPage) {
+  ASSERT_TRUE(writeTestFile(joinPath(target, "links.html"), "the user's file"));
+  static int pumps;
+  pumps = 0;
+  // Stops in the middle of the page: after its first few segments.
+  setMessagePump([] { return ++pumps < 4; });
+  RecordingHost host;
+  host.answers = {duplicate_answer::kOverwrite};
+  ASSERT_EQ(save({"http://www.site.test/links.html"}, kDefaults, &host), kSuccess);
+  EXPECT_EQ(filesIn(target), (Files{{"links.html", "the user's file"}}));
+  EXPECT_TRUE(host.saved.empty());
+}
+
+TEST_F(ExtractorTest, ACancelFromTheQuestionEndsTheWorkBeforeTheNextDocument) {
+  ASSERT_TRUE(writeTestFile(joinPath(target, "page.htm"), "old"));
+  RecordingHost host;
+  host.cancelAfterQuestion = true;
+  ASSERT_EQ(save({"http://www.site.test/links.html"}, kDefaults, &host), kSuccess);
+  Files files = filesIn(target);
+  // The page in hand is finished, its target gets a counter name but is
+  // not saved, and no missing page is written.
+  EXPECT_EQ(files.size(), 2u);
+  EXPECT_EQ(files["page.htm"], "old");
+  EXPECT_EQ(files["links.html"].substr(0, 23), "<A HREF=\"page (1).htm\">");
+}
+
+TEST_F(ExtractorTest, FailuresToWriteAreReported) {
+  // A folder of the page's name, to be overwritten.
+  ASSERT_EQ(system(("mkdir \"" + joinPath(target, "page.htm") + "\"").c_str()), 0);
+  RecordingHost host;
+  host.answers = {duplicate_answer::kOverwrite | duplicate_answer::kForAll};
+  EXPECT_EQ(save({"http://www.site.test/page.htm"}, kDefaults, &host), kFilesNotCopied);
+  EXPECT_EQ(filesIn(target), (Files{{"page.htm", "<folder>"}}));
+}
+
+TEST_F(ExtractorTest, AMissingPageThatCannotBeWrittenIsReported) {
+  static std::string* folder;
+  static std::string* moved;
+  std::string away = joinPath(scratch, "away");
+  folder = &target;
+  moved = &away;
+  RecordingHost host;
+  // The folder goes away once the page is saved, before the missing page.
+  host.onSaved = [] { platform::renameFile(folder->c_str(), moved->c_str()); };
+  EXPECT_EQ(save({"http://www.site.test/links.html"}, save_options::kTextReplaceBroken, &host), kFilesNotCopied);
+  EXPECT_EQ(filesIn(away), (Files{{"links.html", filesIn(away)["links.html"]}}));
+}
+
+TEST_F(ExtractorTest, AFolderThatCannotBeListedIsReported) {
+  MessageCode code = kSuccess;
+  EXPECT_EQ(createExtractor(test->store, joinPath(scratch, "nowhere").c_str(), kDefaults, nullptr, &code), nullptr);
+  EXPECT_EQ(code, kFilesNotCopied);
+}
+
+TEST_F(ExtractorTest, ANameTheUserTypedStaysInTheFolderAndWinsOverTheMissingPage) {
+  struct Case {
+    const char* typed;
+    const char* written;
+  };
+  const Case cases[] = {{"..\\up.htm", "..-up.htm"},   {"sub/x.htm", "sub-x.htm"}, {"C:evil.htm", "C-evil.htm"},
+                        {"trail. . ", "trail"},        {"...", "unknown"},         {"NUL.txt", "NUL-.txt"},
+                        {"missing.htm", "missing.htm"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    SetUp();
+    MessageCode code = kOutOfMemory;
+    Extractor* extractor = createExtractor(test->store, target.c_str(), kDefaults, nullptr, &code);
+    ASSERT_NE(extractor, nullptr);
+    auto* item = new SaveItem(document("http://www.site.test/links.html"), false);
+    ASSERT_TRUE(item->setLocalName(c.typed));
+    item->addFlags(SaveItem::kNamedByUser);
+    ASSERT_EQ(addItem(extractor, item), 0);
+    EXPECT_EQ(runExtraction(extractor), kSuccess);
+    destroyExtractor(extractor);
+    Files files = filesIn(target);
+    EXPECT_EQ(files[c.written].substr(0, 9), "<A HREF=\"");
+    EXPECT_EQ(files.size(), 3u);             // the page, its link and the missing page
+    EXPECT_EQ(filesIn(scratch).size(), 2u);  // out and keep only
+  }
+}
