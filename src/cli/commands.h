@@ -23,3 +23,4 @@ struct CliCommand {
 extern const CliCommand kEntriesCommand;
 extern const CliCommand kListCommand;
 extern const CliCommand kSearchCommand;
+extern const CliCommand kSaveCommand;

@@ -180,19 +180,6 @@ void writeListing(FILE* out, const RootFolder& root, ListingFormat format) {
 
 namespace {
 
-// Loads the cache as the program does; with the preparation, waits for the
-// worker, which has prepared every domain when it ends.
-MessageCode loadStore(DocumentStore* store, bool indexOnly) {
-  if (indexOnly) return loadDocuments(store);
-  MessageCode result = loadCache(store, nullptr);
-  if (result != kSuccess) return result;
-  platform::waitForThread(store->workerThread);
-  workerBusy(store);
-  // A worker that could not be started left every domain to its reader.
-  for (int32_t i = 0; i < store->cacheRoot.count(); ++i) prepareDomain(store, store->cacheRoot.domain(i));
-  return kSuccess;
-}
-
 // The listed store and where it reads from. As in the program, the store
 // lives until the process ends: taking 100,000 documents apart one by one
 // costs more than writing them out, and the exit releases them at once.
@@ -205,6 +192,19 @@ struct ListedCache {
 ListedCache* listedCache = nullptr;
 
 }  // namespace
+
+// Loads the cache as the program does; with the preparation, waits for the
+// worker, which has prepared every domain when it ends.
+MessageCode loadStore(DocumentStore* store, bool indexOnly) {
+  if (indexOnly) return loadDocuments(store);
+  MessageCode result = loadCache(store, nullptr);
+  if (result != kSuccess) return result;
+  platform::waitForThread(store->workerThread);
+  workerBusy(store);
+  // A worker that could not be started left every domain to its reader.
+  for (int32_t i = 0; i < store->cacheRoot.count(); ++i) prepareDomain(store, store->cacheRoot.domain(i));
+  return kSuccess;
+}
 
 DocumentStore* storeOfDirectory(const char* directory) {
   if (!listedCache) listedCache = new (std::nothrow) ListedCache(directory);

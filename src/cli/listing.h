@@ -1,6 +1,7 @@
 #pragma once
 #include <stdio.h>
 
+#include "base/message_code.h"
 #include "cli/arguments.h"
 
 class DocumentStore;
@@ -22,3 +23,7 @@ ListingFormat listingFormatOf(const Arguments& arguments);
 // until the process ends. Null when there was no memory for it; its status
 // says whether it can be used.
 DocumentStore* storeOfDirectory(const char* directory);
+
+// Loads the store as the program does: the index and, unless `indexOnly`,
+// the page titles of every domain. 0, or the failure.
+MessageCode loadStore(DocumentStore* store, bool indexOnly);

@@ -6,7 +6,7 @@
 
 namespace {
 
-const CliCommand* const kCommands[] = {&kEntriesCommand, &kListCommand, &kSearchCommand};
+const CliCommand* const kCommands[] = {&kEntriesCommand, &kListCommand, &kSearchCommand, &kSaveCommand};
 
 void printUsage(FILE* to) {
   const char* lead = "usage: ";

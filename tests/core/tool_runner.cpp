@@ -13,8 +13,8 @@
 #define closePipe pclose
 #endif
 
-RunResult runTool(const std::string& arguments) {
-  std::string errorFile = joinPath(makeScratchFolder(), "stderr.txt");
+RunResult runTool(const std::string& arguments, const std::string& errorFolder) {
+  std::string errorFile = joinPath(errorFolder.empty() ? makeScratchFolder() : errorFolder, "stderr.txt");
   std::string command = std::string("\"") + ZEVO_CACHE_TOOL + "\" " + arguments + " 2>\"" + errorFile + "\"";
 #ifdef _WIN32
   // cmd.exe strips the outer quotes of a command line that begins with one.

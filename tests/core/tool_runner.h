@@ -9,9 +9,10 @@ struct RunResult {
 };
 
 // Runs the tool with the arguments (already quoted as a shell needs them);
-// standard error goes to a file in the test's scratch folder. The pipe is
-// read in text mode, so Windows line ends arrive as "\n".
-RunResult runTool(const std::string& arguments);
+// standard error goes to a file in `errorFolder`, by default the test's
+// scratch folder made afresh. The pipe is read in text mode, so Windows
+// line ends arrive as "\n".
+RunResult runTool(const std::string& arguments, const std::string& errorFolder = std::string());
 
 inline std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 

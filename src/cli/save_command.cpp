@@ -1,0 +1,148 @@
+#include <stdio.h>
+#include <string.h>
+
+#include "app/settings.h"
+#include "cache/document_store.h"
+#include "cli/commands.h"
+#include "cli/listing.h"
+#include "cli/output_fields.h"
+#include "extract/extractor.h"
+
+namespace {
+
+struct NamedOption {
+  const char* name;
+  uint32_t bit;
+};
+
+// The names of --options, one per SaveOptions bit of the Save As dialog.
+const NamedOption kOptionNames[] = {
+    {"text-internal", save_options::kTextFollowInternal},   {"text-external", save_options::kTextFollowExternal},
+    {"text-broken", save_options::kTextReplaceBroken},      {"media-internal", save_options::kMediaFollowInternal},
+    {"media-external", save_options::kMediaFollowExternal}, {"media-broken", save_options::kMediaReplaceBroken},
+};
+
+// A comma-separated list of option names, or "none". False for a name
+// that is not one of them.
+bool parseOptionList(const char* list, uint32_t* options) {
+  *options = 0;
+  if (strcmp(list, "none") == 0) return true;
+  for (const char* name = list; *name;) {
+    size_t length = strcspn(name, ",");
+    bool known = false;
+    for (const NamedOption& option : kOptionNames) {
+      if (strlen(option.name) == length && strncmp(option.name, name, length) == 0) {
+        *options |= option.bit;
+        known = true;
+      }
+    }
+    if (!known) return false;
+    name += length;
+    if (*name == ',') ++name;
+  }
+  return true;
+}
+
+uint32_t duplicateAnswerOf(const char* choice) {
+  uint32_t answer = duplicate_answer::kAutoRename;
+  if (strcmp(choice, "overwrite") == 0) answer = duplicate_answer::kOverwrite;
+  if (strcmp(choice, "skip") == 0) answer = duplicate_answer::kSkip;
+  return answer | duplicate_answer::kForAll;
+}
+
+// A script cannot be asked: the answer given on the command line holds for
+// every name taken by a file of the folder.
+class ScriptHost : public ExtractionHost {
+ public:
+  ScriptHost(FILE* out, uint32_t answer) : out_(out), answer_(answer) {}
+  uint32_t askDuplicate(const char* name, uint32_t) override {
+    if ((answer_ & duplicate_answer::kChoiceMask) == duplicate_answer::kSkip) {
+      fprintf(stderr, "zevo-cache: skipped, a file of that name exists: %s\n", name);
+    }
+    return answer_;
+  }
+  void fileSaved(const char* url, const char* localName) override {
+    writeTsvField(out_, url ? url : "missing");
+    fputc('\t', out_);
+    writeTsvField(out_, localName);
+    fputc('\n', out_);
+    ++saved;
+  }
+  int32_t saved = 0;
+
+ private:
+  FILE* out_;
+  uint32_t answer_;
+};
+
+// The documents an operand names: the document of that URL, or else every
+// document of the domain of that host. False when there is neither.
+bool addOperand(Extractor* extractor, const DocumentStore& store, const char* operand) {
+  if (Document* document = findDocument(store.cacheRoot, operand)) {
+    addDocument(extractor, document);
+    return true;
+  }
+  Domain* domain = findDomain(store.cacheRoot, operand);
+  if (!domain) return false;
+  for (int32_t i = 0; i < domain->count(); ++i) addDocument(extractor, domain->document(i));
+  return true;
+}
+
+int runSave(const Arguments& arguments, FILE* out) {
+  const char* folder = arguments.value("to");
+  uint32_t options = defaultSettings().saveOptions;
+  if (!folder || (arguments.has("options") && !parseOptionList(arguments.value("options"), &options))) return 2;
+  if (arguments.has("short-names")) options |= save_options::kShortFileNames;
+
+  DocumentStore* loaded = storeOfDirectory(arguments.operand(0));
+  if (!loaded) return printError(kOutOfMemory);
+  if (loaded->status() != 0) return printError(loaded->status());
+  // The titles name the pages whose URLs name no file, as in the program.
+  MessageCode code = loadStore(loaded, false);
+  if (code != kSuccess) return printError(code);
+  const DocumentStore& store = *loaded;
+  for (int32_t i = 1; i < arguments.operandCount(); ++i) {
+    if (!findDocument(store.cacheRoot, arguments.operand(i)) && !findDomain(store.cacheRoot, arguments.operand(i))) {
+      fprintf(stderr, "zevo-cache: neither a document nor a domain of the cache: %s\n", arguments.operand(i));
+      return 1;
+    }
+  }
+
+  ScriptHost host(out, duplicateAnswerOf(arguments.value("on-duplicate", "rename")));
+  Extractor* extractor = createExtractor(store, folder, options, &host, &code);
+  if (!extractor) return printError(code);
+  for (int32_t i = 1; i < arguments.operandCount(); ++i) addOperand(extractor, store, arguments.operand(i));
+  code = runExtraction(extractor);
+  int32_t items = extractorItemCount(*extractor);
+  destroyExtractor(extractor);
+  fflush(out);
+  if (code != kSuccess) return printError(code);
+  fprintf(stderr, "zevo-cache: %d file(s) saved to %s, %d document(s) of the cache among them\n",
+          static_cast<int>(host.saved), folder, static_cast<int>(items));
+  return 0;
+}
+
+const char* const kDuplicateChoices[] = {"overwrite", "skip", "rename", nullptr};
+const OptionSpec kSaveOptions[] = {{"options", true, nullptr},
+                                   {"short-names", false, nullptr},
+                                   {"on-duplicate", true, kDuplicateChoices},
+                                   {"to", true, nullptr}};
+
+}  // namespace
+
+const CliCommand kSaveCommand = {
+    "save",
+    kSaveOptions,
+    4,
+    2,
+    -1,
+    "save [--options LIST] [--short-names] [--on-duplicate overwrite|skip|rename] --to FOLDER DIR URL...",
+    "  save     saves the documents of the URLs (a host name: all of its documents) into FOLDER as\n"
+    "           Save As does: pages with their links rewritten, and the documents they link to.\n"
+    "           --options: the links to follow and replace, a comma-separated list of\n"
+    "           text-internal, text-external, text-broken, media-internal, media-external,\n"
+    "           media-broken, or none (default: all six); --short-names: 8.3 file names;\n"
+    "           --on-duplicate: for names of files already in FOLDER (default: rename).\n"
+    "           Prints one line per file saved: the URL (missing for the missing page), a tab\n"
+    "           and its file name.\n",
+    runSave};
