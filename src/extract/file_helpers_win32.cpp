@@ -39,13 +39,20 @@ int formatResourceString(int id, char* out, int capacity, bool appendAllFiles, .
   va_start(arguments, appendAllFiles);
   wvsprintfA(formatted, format, arguments);
   va_end(arguments);
-  int length = copyBounded(out, formatted, capacity);
+  // One byte stays free for a second NUL behind the text, so that a list
+  // cut to the capacity still ends as a list must, with two NULs.
+  if (capacity < 2) {
+    out[0] = 0;
+    return 0;
+  }
+  int length = copyBounded(out, formatted, capacity - 1);
   if (appendAllFiles) {
     char allFiles[41];
     if (LoadStringA(GetModuleHandleA(nullptr), 33, allFiles, sizeof allFiles) <= 0) allFiles[0] = 0;
-    length += copyBounded(out + length, allFiles, capacity - length);
+    length += copyBounded(out + length, allFiles, capacity - 1 - length);
   }
   replaceByte(out, '#', 0);
+  out[length + 1] = 0;
   // The '#' became NULs inside [0, length); the string's own terminator ends
   // the list.
   return length;
