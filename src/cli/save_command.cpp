@@ -113,12 +113,10 @@ int runSave(const Arguments& arguments, FILE* out) {
   if (!extractor) return printError(code);
   for (int32_t i = 1; i < arguments.operandCount(); ++i) addOperand(extractor, store, arguments.operand(i));
   code = runExtraction(extractor);
-  int32_t items = extractorItemCount(*extractor);
   destroyExtractor(extractor);
   fflush(out);
   if (code != kSuccess) return printError(code);
-  fprintf(stderr, "zevo-cache: %d file(s) saved to %s, %d document(s) of the cache among them\n",
-          static_cast<int>(host.saved), folder, static_cast<int>(items));
+  fprintf(stderr, "zevo-cache: %d file(s) saved to %s\n", static_cast<int>(host.saved), folder);
   return 0;
 }
 

@@ -1,0 +1,103 @@
+// Opens pages saved by `zevo-cache save` from disk in headless Chromium and
+// checks what a reader of the saved folder gets: every cached image of the
+// page loads, no request fails or leaves the folder, links to saved pages
+// open their copies and links to uncached pages land on the missing page.
+//   node check-saved-pages.js FOLDER PAGE
+// Prints "N passed, N failed" and exits 1 when a check failed.
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { execFileSync } = require('child_process');
+const puppeteer = require('puppeteer-core');
+
+const [folder, pageName] = process.argv.slice(2);
+let passed = 0;
+let failed = 0;
+function check(condition, what) {
+  if (condition) {
+    passed += 1;
+  } else {
+    failed += 1;
+    console.error(`FAIL: ${what}`);
+  }
+}
+
+function chromiumPath() {
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('which', [name], { encoding: 'utf8' }).trim();
+    } catch (error) {
+      // not this name
+    }
+  }
+  throw new Error('no chromium on PATH');
+}
+
+const fileUrl = (name) => 'file://' + path.join(path.resolve(folder), name);
+
+async function main() {
+  // A fresh profile, and nothing that reaches for the network by itself.
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zevo-chromium-'));
+  const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({ executablePath: chromiumPath(), headless: true, args, timeout: 60000 });
+  try {
+    const page = await browser.newPage();
+    const failures = [];
+    const outside = [];
+    page.on('requestfailed', (request) => failures.push(request.url()));
+    page.on('request', (request) => {
+      if (!request.url().startsWith('file://') && !request.url().startsWith('data:')) outside.push(request.url());
+    });
+    page.on('response', (response) => {
+      if (response.status() >= 400) failures.push(response.url());
+    });
+
+    await page.goto(fileUrl(pageName), { waitUntil: 'load', timeout: 30000 });
+    const images = await page.$$eval('img', (all) =>
+      all.map((image) => ({ src: image.getAttribute('src'), loaded: image.complete && image.naturalWidth > 0 })));
+    check(images.length > 0, 'the page shows images');
+    for (const image of images) {
+      check(image.loaded, `image ${image.src} loads from the folder`);
+      check(!/^[a-z]+:/i.test(image.src), `image ${image.src} points into the folder`);
+    }
+    check(failures.length === 0, `no failed request (${failures.join(', ')})`);
+
+    const links = await page.$$eval('a[href]', (all) => all.map((link) => link.getAttribute('href')));
+    const saved = links.filter((href) => !href.includes('#{') && !/^[a-z]+:/i.test(href));
+    const missing = links.filter((href) => href.includes('#{'));
+    check(saved.length > 0 && missing.length > 0, 'the page links to saved and to uncached pages');
+    for (const href of saved) {
+      const target = href.split('#')[0];
+      check(fs.existsSync(path.join(folder, target)), `saved link ${href} names a file of the folder`);
+    }
+    for (const href of missing) {
+      await page.goto(fileUrl(pageName), { waitUntil: 'load' });
+      await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.click(`a[href="${href}"]`)]);
+      const landed = await page.evaluate(() => ({ file: location.pathname.split('/').pop(), title: document.title }));
+      check(landed.file === 'missing.htm' && landed.title === 'Missing', `link ${href} lands on the missing page`);
+    }
+    // A saved page opens its own copy, whose images load too.
+    if (saved.length) {
+      await page.goto(fileUrl(saved[0].split('#')[0]), { waitUntil: 'load' });
+      const broken = await page.$$eval('img', (all) => all.filter((image) => !image.naturalWidth).length);
+      check(broken === 0, `the images of ${saved[0]} load`);
+    }
+    check(outside.length === 0, `no request leaves the folder (${outside.join(', ')})`);
+  } finally {
+    await browser.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+main()
+  .catch((error) => {
+    failed += 1;
+    console.error(`FAIL: ${error.stack || error}`);
+  })
+  .finally(() => {
+    console.log(`${passed} passed, ${failed} failed`);
+    process.exit(failed ? 1 : 0);
+  });
