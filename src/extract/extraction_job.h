@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include "base/item_array.h"
+#include "extract/domain_files.h"
 #include "extract/extractor.h"
 
 class Domain;
@@ -41,6 +42,8 @@ class Extractor {
   char folder[kSavePathCapacity];  // with its closing separator
   char missingName[kLocalNameCapacity];
   char temporaryName[kLocalNameCapacity];
+  // The domains searched for best matches, by the files of their documents.
+  DomainFileIndexes domainFiles;
   bool missingPageUsed = false;
   bool failed = false;
   bool cancelled = false;

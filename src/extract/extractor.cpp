@@ -119,8 +119,9 @@ bool reserveMissingPageName(Extractor* extractor) {
   bool reuse = page && holdsMissingPage(*extractor, page, length);
   delete[] page;
   if (!reuse) return claimUniqueName(extractor, kMissingPageName, extractor->missingName);
-  copyBounded(extractor->missingName, kMissingPageName, kLocalNameCapacity);
-  targetEntry(*extractor, kMissingPageName)->addFlags(item_flags::kClaimed);
+  NamedItem* entry = targetEntry(*extractor, kMissingPageName);
+  copyBounded(extractor->missingName, entry->name(), kLocalNameCapacity);
+  entry->addFlags(item_flags::kClaimed);
   return true;
 }
 
@@ -158,6 +159,13 @@ bool failAdding(Extractor* extractor, SaveItem* item) {
   return false;
 }
 
+// The item's file replaces the entry, under the entry's spelling: the
+// links to it then name the file as the folder spells it.
+bool takeEntry(Extractor* extractor, NamedItem* entry, SaveItem* item) {
+  entry->addFlags(item_flags::kClaimed);
+  return item->setLocalName(entry->name()) || failAdding(extractor, item);
+}
+
 // Claims the item's name, or another one for it; false when the item is
 // not to be added (skipped, or memory ran out: then the extractor failed).
 bool claimItemName(Extractor* extractor, SaveItem* item) {
@@ -167,13 +175,11 @@ bool claimItemName(Extractor* extractor, SaveItem* item) {
     if ((entry->flags() & item_flags::kClaimed) && !yieldReservedName(extractor, item->localName())) {
       return failAdding(extractor, item);
     }
-    entry->addFlags(item_flags::kClaimed);
-    return true;
+    return takeEntry(extractor, entry, item);
   }
   switch (duplicateChoice(extractor, *entry, item->localName())) {
     case duplicate_answer::kOverwrite:
-      entry->addFlags(item_flags::kClaimed);
-      return true;
+      return takeEntry(extractor, entry, item);
     case duplicate_answer::kSkip:
       delete item;
       return false;
@@ -188,9 +194,14 @@ bool claimItemName(Extractor* extractor, SaveItem* item) {
   }
 }
 
+// Every name of the job is spelt as the folder has it (the entries keep the
+// listing's spelling, and the items take it): the paths are written as they
+// stand.
 MessageCode copyOtherDocument(Extractor* extractor, SaveItem* item, const char* temporary, const char* path) {
-  MessageCode code = copyDocumentFile(extractor->store, *item->document(), temporary);
-  if (code == kSuccess && !platform::moveFileReplacing(temporary, path)) code = kFilesNotCopied;
+  char cachePath[kDocumentPathCapacity];
+  if (!documentPath(extractor->store, *item->document(), cachePath)) return kFilesNotCopied;
+  MessageCode code = copyFile(cachePath, temporary, platform::createForWritingExactly);
+  if (code == kSuccess && !platform::moveFileReplacingExactly(temporary, path)) code = kFilesNotCopied;
   if (code != kSuccess) platform::deleteFile(temporary);
   return code;
 }

@@ -27,7 +27,7 @@ void setDefaultMessagePump(MessagePump pump) {
   if (current) currentPump = defaultPump;
 }
 
-MessageCode copyFile(const char* source, const char* target) {
+MessageCode copyFile(const char* source, const char* target, platform::File* (*create)(const char* path)) {
   char* buffer = new (std::nothrow) char[1024];
   if (!buffer) return kOutOfMemory;
   bool failed = false;
@@ -36,7 +36,7 @@ MessageCode copyFile(const char* source, const char* target) {
   if (!in) {
     failed = true;
   } else {
-    out = platform::createForWriting(target);
+    out = create(target);
     if (!out) failed = true;
   }
   while (in && out) {

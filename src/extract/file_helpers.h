@@ -3,6 +3,7 @@
 
 #include "base/item_array.h"
 #include "base/message_code.h"
+#include "platform/platform.h"
 
 // The replaceable message pump that long work on the UI thread calls to keep
 // the window alive: answers true to go on, false to stop. The default pump
@@ -18,7 +19,10 @@ void setDefaultMessagePump(MessagePump pump);
 // Copies in blocks of 1024 bytes, pumping messages after each block. The
 // target is created (or truncated) only once the source is open, so a
 // missing source never empties an existing file. 0, kFilesNotCopied or -1.
-MessageCode copyFile(const char* source, const char* target);
+// `create` makes the target (createForWritingExactly for a name spelt as
+// the folder has it).
+MessageCode copyFile(const char* source, const char* target,
+                     platform::File* (*create)(const char* path) = platform::createForWriting);
 
 // The file's bytes (at most `limit` of them; -1 for no limit) and a NUL
 // behind them, or null. Released with releaseFileText.

@@ -5,8 +5,8 @@
 #include "cache/document.h"
 #include "cache/document_store.h"
 #include "cache/store_lock.h"
+#include "extract/domain_files.h"
 #include "extract/extraction_job.h"
-#include "extract/file_helpers.h"
 #include "platform/platform.h"
 
 namespace {
@@ -15,7 +15,6 @@ namespace {
 // (whose records hold at most 10,000 bytes) and goes to the best match.
 constexpr int32_t kKeyCapacity = 10240;
 
-constexpr int32_t kPumpStride = 20;
 constexpr int32_t kSameFileScore = 50;
 constexpr int32_t kDefaultDocumentsScore = 30;
 constexpr int32_t kSameParametersScore = 10;
@@ -33,19 +32,6 @@ bool sameBytesNoCase(const char* a, const char* b, size_t length) {
 
 bool isGone(const Document& document) { return (lockedFlags(document) & item_flags::kDeleted) != 0; }
 
-// Whether a candidate with this file part can score at least 30 against
-// the link, by what compareUrls requires: the same file (or none on both
-// sides), or a file that names a default document on the candidate's side
-// (none, "index.htm...", or the link path's last segment when the
-// candidate's path is the shorter one). Rejects without parsing the URL.
-bool mayMatch(const ParsedUrl& link, const char* file, size_t fileLength) {
-  if (fileLength == 0) return true;
-  if (link.file && strlen(link.file) == fileLength && sameBytesNoCase(link.file, file, fileLength)) return true;
-  if (fileLength >= 9 && sameBytesNoCase(file, "index.htm", 9)) return true;
-  size_t pathLength = link.path ? strlen(link.path) : 0;
-  return pathLength > fileLength && sameBytesNoCase(link.path + pathLength - 1 - fileLength, file, fileLength);
-}
-
 int32_t scoreOf(uint32_t bits) {
   if (!bits) return 0;
   int32_t score = 0;
@@ -61,25 +47,27 @@ int32_t scoreOf(uint32_t bits) {
 }
 
 // The first document of the domain with the best score of at least 30;
-// null when none reaches it.
-Document* bestMatch(const Domain& domain, const ParsedUrl& link) {
+// null when none reaches it. Only the documents whose file lets them reach
+// it are compared (DomainFiles).
+Document* bestMatch(Extractor* extractor, const Domain& domain, const ParsedUrl& link) {
+  const DomainFiles* files = extractor->domainFiles.of(domain);
+  if (!files) {
+    extractor->failed = true;
+    return nullptr;
+  }
   Document* best = nullptr;
   int32_t bestScore = kLeastScore - 1;
-  for (int32_t i = 0; i < domain.count(); ++i) {
-    if (i % kPumpStride == kPumpStride - 1) pumpMessages();
-    Document* document = domain.document(i);
-    if (isGone(*document)) continue;
-    UrlLandmarks landmarks;
-    locateUrlLandmarks(document->name(), &landmarks);
-    if (!mayMatch(link, landmarks.file, landmarks.fileLength)) continue;
+  files->forEachCandidate(link.file, link.path, [&](int32_t index) {
+    Document* document = domain.document(index);
     ParsedUrl candidate;
-    if (parseUrl(&candidate, document->name()) != kSuccess) continue;
+    if (isGone(*document) || parseUrl(&candidate, document->name()) != kSuccess) return true;
     int32_t score = scoreOf(compareUrls(link, candidate));
     if (score > bestScore) {
       best = document;
       bestScore = score;
     }
-  }
+    return true;
+  });
   return best;
 }
 
@@ -111,7 +99,7 @@ SaveItem* findLinkTarget(Extractor* extractor, const SaveItem& item, Domain* cur
   if (length < kKeyCapacity - 1 && domain->findKey(key, &index) && !isGone(*domain->document(index))) {
     document = domain->document(index);
   } else {
-    document = bestMatch(*domain, link);
+    document = bestMatch(extractor, *domain, link);
   }
   if (!document) return nullptr;
   if (extractor->items.findKey(document->name(), &index)) return static_cast<SaveItem*>(extractor->items.at(index));

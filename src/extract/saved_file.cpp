@@ -22,7 +22,7 @@ bool SavedFile::open(const char* temporaryPath) {
     failed_ = true;
     return false;
   }
-  file_ = platform::createForWriting(temporaryPath_);
+  file_ = platform::createForWritingExactly(temporaryPath_);
   if (!file_) failed_ = true;
   return file_ != nullptr;
 }
@@ -57,7 +57,7 @@ bool SavedFile::close() {
 }
 
 bool SavedFile::commit(const char* path) {
-  bool written = close() && platform::moveFileReplacing(temporaryPath_, path);
+  bool written = close() && platform::moveFileReplacingExactly(temporaryPath_, path);
   if (!written) {
     platform::deleteFile(temporaryPath_);
     failed_ = true;

@@ -18,6 +18,11 @@ struct File;
 File* openForReading(const char* path);
 // Creates or truncates a file for binary writing.
 File* createForWriting(const char* path);
+// The same for a path whose last component is spelt as the folder spells
+// it, or names nothing there: no other spelling is looked for. (The POSIX
+// side otherwise lists the folder to find a name that differs only in
+// case, which costs a listing per new file in a folder of many.)
+File* createForWritingExactly(const char* path);
 // Bytes read (0 at the end), or -1 on an error.
 int32_t readFile(File* file, void* buffer, int32_t count);
 // Bytes written, or -1 on an error.
@@ -58,6 +63,9 @@ bool renameFile(const char* from, const char* to);
 // so that a reader sees either the old file or the whole new one. Both
 // paths should lie in the same folder.
 bool moveFileReplacing(const char* from, const char* to);
+// The same with both last components spelt as the folder spells them, or
+// naming nothing there, as for createForWritingExactly.
+bool moveFileReplacingExactly(const char* from, const char* to);
 
 // ---- Texts ----------------------------------------------------------------
 

@@ -157,13 +157,14 @@ TEST_F(ExtractorTest, RewritesEachKindOfLinkAsTheOptionsSay) {
        "applet.html",
        "<applet code=\"Main.class\" ></applet><applet code=\"Top.class\"></applet>",
        {"Main.class", "Top.class", "applet.html"}},
-      // A directory's link finds the cached directory, a file the cached
-      // file with a query.
+      // A directory's link finds the cached directory, its default page or
+      // the cached name without the slash; a file the cached file with a
+      // query.
       {"http://www.site.test/match.html",
        kDefaults,
        "match.html",
-       "<a href=\"dir.htm\">d</a><a href=\"q.htm\">q</a>",
-       {"dir.htm", "match.html", "q.htm"}},
+       "<a href=\"dir.htm\">d</a><a href=\"q.htm\">q</a><a href=\"index.html\">i</a><a href=\"sub.htm\">s</a>",
+       {"dir.htm", "index.html", "match.html", "q.htm", "sub.htm"}},
       {"http://www.site.test/outward.html",
        kDefaults,
        "outward.html",

@@ -130,6 +130,10 @@ File* createForWriting(const char* path) {
   return wrap(open(native.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644), false);
 }
 
+File* createForWritingExactly(const char* path) {
+  return wrap(open(nativePath(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644), false);
+}
+
 int32_t readFile(File* file, void* buffer, int32_t count) {
   if (!file || count < 0) return -1;
   char* out = static_cast<char*>(buffer);
@@ -247,6 +251,10 @@ bool renameFile(const char* from, const char* to) {
 // rename() replaces an existing target atomically.
 bool moveFileReplacing(const char* from, const char* to) {
   return rename(existingPath(from).c_str(), existingPath(to).c_str()) == 0;
+}
+
+bool moveFileReplacingExactly(const char* from, const char* to) {
+  return rename(nativePath(from).c_str(), nativePath(to).c_str()) == 0;
 }
 
 }  // namespace platform

@@ -25,7 +25,8 @@ File* openForReading(const char* path) {
 }
 
 File* createForWriting(const char* path) {
-  return wrap(CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  return wrap(
+      CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 int32_t readFile(File* file, void* buffer, int32_t count) {
@@ -75,7 +76,7 @@ ListResult listFolderEntries(const char* pattern, FolderVisitor visitor, void* u
   if (search == INVALID_HANDLE_VALUE) {
     DWORD error = GetLastError();
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES ? ListResult::NothingMatched
-                                                                        : ListResult::Failed;
+                                                                         : ListResult::Failed;
   }
   ListResult result = ListResult::Listed;
   do {
@@ -96,5 +97,10 @@ bool renameFile(const char* from, const char* to) { return MoveFileA(from, to) !
 bool moveFileReplacing(const char* from, const char* to) {
   return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
+
+// Windows finds a file whatever the case of its name.
+File* createForWritingExactly(const char* path) { return createForWriting(path); }
+
+bool moveFileReplacingExactly(const char* from, const char* to) { return moveFileReplacing(from, to); }
 
 }  // namespace platform
