@@ -43,8 +43,7 @@ TEST(FileHelpers, ReadWholeFileHonoursTheLimit) {
     int32_t limit;
     int32_t expected;
   };
-  const Case cases[] = {
-      {&small, 1023, 100}, {&large, 1023, 1023}, {&large, -1, 5000}, {&large, 0, 0}, {&small, 100, 100}};
+  const Case cases[] = {{&small, 1023, 100}, {&large, 1023, 1023}, {&large, -1, 5000}, {&large, 0, 0}, {&small, 100, 100}};
   for (const Case& c : cases) {
     int32_t length = -1;
     char* text = readWholeFile(c.path->c_str(), c.limit, &length);

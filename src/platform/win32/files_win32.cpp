@@ -25,8 +25,7 @@ File* openForReading(const char* path) {
 }
 
 File* createForWriting(const char* path) {
-  return wrap(
-      CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  return wrap(CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 int32_t readFile(File* file, void* buffer, int32_t count) {
@@ -76,7 +75,7 @@ ListResult listFolderEntries(const char* pattern, FolderVisitor visitor, void* u
   if (search == INVALID_HANDLE_VALUE) {
     DWORD error = GetLastError();
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES ? ListResult::NothingMatched
-                                                                         : ListResult::Failed;
+                                                                        : ListResult::Failed;
   }
   ListResult result = ListResult::Listed;
   do {
