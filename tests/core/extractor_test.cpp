@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <direct.h>
+#else
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include <map>
 #include <string>
 #include <vector>
@@ -73,18 +80,36 @@ class ExtractorTest : public ::testing::Test {
  protected:
   void SetUp() override {
     scratch = makeScratchFolder();
-    target = joinPath(scratch, "out");
     ASSERT_TRUE(writeTestFile(joinPath(scratch, "keep"), "x"));
-#ifdef _WIN32
-    ASSERT_EQ(system(("mkdir \"" + target + "\"").c_str()), 0);
-#else
-    ASSERT_EQ(system(("mkdir '" + target + "'").c_str()), 0);
-#endif
+    freshTarget();
     test = std::make_unique<TestStore>(joinPath(scratch, "ZEVO.INI"), fixturePath("save"));
     ASSERT_EQ(loadDocuments(&test->store), 0);
   }
 
-  void TearDown() override { setMessagePump(nullptr); }
+  // A new, empty target folder, for each case of a table.
+  void freshTarget() {
+    target = joinPath(scratch, "out" + std::to_string(targets++));
+#ifdef _WIN32
+    ASSERT_EQ(_mkdir(target.c_str()), 0);
+#else
+    ASSERT_EQ(mkdir(target.c_str(), 0755), 0);
+#endif
+  }
+
+  // The targets go with their files: the folder remover of the tests under
+  // Wine leaves a folder alone that holds a name beginning with "..".
+  void TearDown() override {
+    setMessagePump(nullptr);
+    for (int i = 0; i < targets; ++i) {
+      std::string folder = joinPath(scratch, "out" + std::to_string(i));
+      for (const auto& file : filesIn(folder)) platform::deleteFile(joinPath(folder, file.first).c_str());
+#ifdef _WIN32
+      _rmdir(folder.c_str());
+#else
+      rmdir(folder.c_str());
+#endif
+    }
+  }
 
   Document* document(const char* url) {
     Document* found = findDocument(test->store.cacheRoot, url);
@@ -107,6 +132,7 @@ class ExtractorTest : public ::testing::Test {
 
   std::string scratch;
   std::string target;
+  int targets = 0;
   std::unique_ptr<TestStore> test;
 };
 
@@ -196,7 +222,7 @@ TEST_F(ExtractorTest, RewritesEachKindOfLinkAsTheOptionsSay) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.url) + " options " + std::to_string(c.options));
-    SetUp();
+    freshTarget();
     ASSERT_EQ(save({c.url}, c.options), kSuccess);
     Files files = filesIn(target);
     std::vector<std::string> names;
@@ -253,7 +279,7 @@ TEST_F(ExtractorTest, AnswersToANameTakenByAnExistingFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.answers));
-    SetUp();
+    freshTarget();
     ASSERT_TRUE(writeTestFile(joinPath(target, "page.htm"), "old"));
     RecordingHost host;
     host.answers = c.answers;
@@ -281,7 +307,7 @@ TEST_F(ExtractorTest, PutsTheMissingPageBesideAnotherFileOfItsName) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SetUp();
+    freshTarget();
     ASSERT_TRUE(writeTestFile(joinPath(target, "missing.htm"), c.existing));
     ASSERT_EQ(save({"http://www.site.test/links.html"}, c.options), kSuccess);
     Files files = filesIn(target);
@@ -357,7 +383,7 @@ TEST_F(ExtractorTest, ANameTheUserTypedStaysInTheFolderAndWinsOverTheMissingPage
                         {"missing.htm", "missing.htm"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    SetUp();
+    freshTarget();
     MessageCode code = kOutOfMemory;
     Extractor* extractor = createExtractor(test->store, target.c_str(), kDefaults, nullptr, &code);
     ASSERT_NE(extractor, nullptr);
@@ -369,7 +395,7 @@ TEST_F(ExtractorTest, ANameTheUserTypedStaysInTheFolderAndWinsOverTheMissingPage
     destroyExtractor(extractor);
     Files files = filesIn(target);
     EXPECT_EQ(files[c.written].substr(0, 9), "<A HREF=\"");
-    EXPECT_EQ(files.size(), 3u);             // the page, its link and the missing page
-    EXPECT_EQ(filesIn(scratch).size(), 2u);  // out and keep only
+    EXPECT_EQ(files.size(), 3u);                       // the page, its link and the missing page
+    EXPECT_EQ(filesIn(scratch).size(), 1u + targets);  // keep and the targets only
   }
 }

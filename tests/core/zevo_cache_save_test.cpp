@@ -2,6 +2,12 @@
 // the lines it prints, the files it writes and its exit statuses.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <direct.h>
+#else
+#include <sys/stat.h>
+#endif
+
 #include <string>
 
 #include "test_paths.h"
@@ -13,11 +19,16 @@ class ZevoCacheSave : public ::testing::Test {
  protected:
   void SetUp() override {
     scratch = makeScratchFolder();
-    target = joinPath(scratch, "out");
+    freshTarget();
+  }
+
+  // A new, empty target folder, for each case of a table.
+  void freshTarget() {
+    target = joinPath(scratch, "out" + std::to_string(targets++));
 #ifdef _WIN32
-    ASSERT_EQ(system(("mkdir \"" + target + "\"").c_str()), 0);
+    ASSERT_EQ(_mkdir(target.c_str()), 0);
 #else
-    ASSERT_EQ(system(("mkdir '" + target + "'").c_str()), 0);
+    ASSERT_EQ(mkdir(target.c_str(), 0755), 0);
 #endif
   }
 
@@ -29,6 +40,7 @@ class ZevoCacheSave : public ::testing::Test {
 
   std::string scratch;
   std::string target;
+  int targets = 0;
 };
 
 const char kSite[] = "http://www.site.test/";
@@ -55,7 +67,7 @@ TEST_F(ZevoCacheSave, PrintsEveryFileItSavesWithItsName) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.options) + " " + c.operands);
-    SetUp();
+    freshTarget();
     RunResult run = save(c.options, c.operands);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, c.lines);
@@ -63,7 +75,7 @@ TEST_F(ZevoCacheSave, PrintsEveryFileItSavesWithItsName) {
     EXPECT_NE(run.err.find(" saved to "), std::string::npos) << run.err;
   }
   // The page of the first case as the program writes it.
-  SetUp();
+  freshTarget();
   save("", std::string(kSite) + "links.html");
   EXPECT_EQ(readTestFile(joinPath(target, "links.html")).substr(0, 24), "<A HREF=\"page.htm\">p</A>");
 }
@@ -82,7 +94,7 @@ TEST_F(ZevoCacheSave, NamesOfFilesAlreadyThereAreAnsweredFromTheCommandLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.choice);
-    SetUp();
+    freshTarget();
     ASSERT_TRUE(writeTestFile(joinPath(target, "page.htm"), "mine"));
     RunResult run = save(c.choice, std::string(kSite) + "page.htm");
     EXPECT_EQ(run.status, 0) << run.err;

@@ -30,9 +30,10 @@ TEST(FileHelpersWin32, FormatResourceStringTurnsHashesIntoNuls) {
   EXPECT_EQ(length, static_cast<int>(sizeof expected - 1));
   EXPECT_EQ(std::string(out, sizeof expected), std::string(expected, sizeof expected));
 
+  // Cut to the capacity, a list still ends with two NULs.
   char small[6];
-  EXPECT_EQ(formatResourceString(9, small, sizeof small, false), 5);
-  EXPECT_STREQ(small, "(Unkn");
+  EXPECT_EQ(formatResourceString(9, small, sizeof small, false), 4);
+  EXPECT_EQ(std::string(small, 6), std::string("(Unk\0\0", 6));
 }
 
 TEST(FileHelpersWin32, FormatResourceStringFormatsItsArguments) {
