@@ -5,7 +5,6 @@
 #ifdef _WIN32
 #include <direct.h>
 #else
-#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -89,11 +88,7 @@ class ExtractorTest : public ::testing::Test {
   // A new, empty target folder, for each case of a table.
   void freshTarget() {
     target = joinPath(scratch, "out" + std::to_string(targets++));
-#ifdef _WIN32
-    ASSERT_EQ(_mkdir(target.c_str()), 0);
-#else
-    ASSERT_EQ(mkdir(target.c_str(), 0755), 0);
-#endif
+    ASSERT_TRUE(makeTestFolder(target));
   }
 
   // The targets go with their files: the folder remover of the tests under

@@ -41,6 +41,8 @@ std::string makeScratchFolder() {
   return folder;
 }
 
+bool makeTestFolder(const std::string& path) { return makeFolder(path.c_str()) == 0; }
+
 bool writeTestFile(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

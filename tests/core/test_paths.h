@@ -20,6 +20,9 @@ inline std::string testDataPath(const std::string& name) { return joinPath(ZEVO_
 // own process, in parallel, so names must not collide.
 std::string makeScratchFolder();
 
+// Makes a folder; false when it could not be made (it exists, say).
+bool makeTestFolder(const std::string& path);
+
 // Writes a file with the given bytes; false on failure.
 bool writeTestFile(const std::string& path, const std::string& bytes);
 std::string readTestFile(const std::string& path);

@@ -2,11 +2,6 @@
 // the lines it prints, the files it writes and its exit statuses.
 #include <gtest/gtest.h>
 
-#ifdef _WIN32
-#include <direct.h>
-#else
-#include <sys/stat.h>
-#endif
 
 #include <string>
 
@@ -25,11 +20,7 @@ class ZevoCacheSave : public ::testing::Test {
   // A new, empty target folder, for each case of a table.
   void freshTarget() {
     target = joinPath(scratch, "out" + std::to_string(targets++));
-#ifdef _WIN32
-    ASSERT_EQ(_mkdir(target.c_str()), 0);
-#else
-    ASSERT_EQ(mkdir(target.c_str(), 0755), 0);
-#endif
+    ASSERT_TRUE(makeTestFolder(target));
   }
 
   RunResult save(const std::string& options, const std::string& operands) {
