@@ -78,6 +78,18 @@ class SaveAsTest : public ViewsTest {
     };
   }
 
+  // The entries of the dialog's list of file types.
+  static std::vector<std::string> fileTypes(HWND dialog) {
+    std::vector<std::string> types;
+    HWND list = GetDlgItem(dialog, cmb1);
+    for (int i = 0; i < SendMessageA(list, CB_GETCOUNT, 0, 0); ++i) {
+      char text[128] = "";
+      SendMessageA(list, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+      types.push_back(text);
+    }
+    return types;
+  }
+
   int messageBoxes() const {
     int count = 0;
     for (const RecordedCall& call : recorder.calls()) count += call.kind == "messageBox";
@@ -117,12 +129,7 @@ TEST_F(SaveAsTest, OnePageWithTheOptionsPanel) {
                          for (int id = IDC_SAVE_TEXT_FOLLOW_INTERNAL; id <= IDC_SAVE_SHORT_FILE_NAMES; ++id) {
                            boxes.push_back(IsDlgButtonChecked(panel, id));
                          }
-                         HWND types = GetDlgItem(dialog, cmb1);
-                         for (int i = 0; i < SendMessageA(types, CB_GETCOUNT, 0, 0); ++i) {
-                           char text[128] = "";
-                           SendMessageA(types, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
-                           filters.push_back(text);
-                         }
+                         filters = fileTypes(dialog);
                          proposed = controlText(dialog, edt1);
                          // The user clears "Replace broken Links" of the text options.
                          pressButton(panel, IDC_SAVE_TEXT_REPLACE_BROKEN);
@@ -319,5 +326,39 @@ TEST_F(SaveAsTest, TheTreesDomainIsSavedWhole) {
   EXPECT_EQ(targetFile("far.htm"), "far");
   EXPECT_EQ(targetFile("far.gif").size(), 30u);
   EXPECT_EQ(targetFileCount(), 2);
+  EXPECT_EQ(messageBoxes(), 0);
+}
+
+TEST_F(SaveAsTest, OneOtherDocumentOffersItsTypeAndNoOptions) {
+  struct Case {
+    const char* url;
+    std::vector<std::string> filters;
+  };
+  const Case cases[] = {
+      {"http://www.site.test/readme.txt", {"Plain Text (*.txt)", "All Files (*.*)"}},
+      {"http://www.site.test/logo.gif", {"GIF Files (*.gif)", "All Files (*.*)"}},
+      {"http://www.site.test/Top.class", {"CLASS Files (*.class)", "All Files (*.*)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    selectDocuments({c.url});
+    std::vector<std::string> filters;
+    bool hasOptions = true;
+    DialogDriver driver({[&] {
+      HWND dialog = findThreadDialog("Save As");
+      if (!dialog) return false;
+      HWND panel = FindWindowExA(dialog, nullptr, "#32770", nullptr);
+      hasOptions = panel && GetDlgItem(panel, IDC_SAVE_TEXT_FOLLOW_INTERNAL);
+      filters = fileTypes(dialog);
+      // Dismissed: nothing is saved, nothing said.
+      pressButton(dialog, IDCANCEL);
+      return true;
+    }});
+    command(IDM_SAVE_AS);
+    EXPECT_TRUE(driver.finished());
+    EXPECT_FALSE(hasOptions);
+    EXPECT_EQ(filters, c.filters);
+  }
+  EXPECT_EQ(targetFileCount(), 0);
   EXPECT_EQ(messageBoxes(), 0);
 }
