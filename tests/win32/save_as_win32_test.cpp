@@ -338,6 +338,9 @@ TEST_F(SaveAsTest, OneOtherDocumentOffersItsTypeAndNoOptions) {
       {"http://www.site.test/readme.txt", {"Plain Text (*.txt)", "All Files (*.*)"}},
       {"http://www.site.test/logo.gif", {"GIF Files (*.gif)", "All Files (*.*)"}},
       {"http://www.site.test/Top.class", {"CLASS Files (*.class)", "All Files (*.*)"}},
+      // An extension of any length gives a list of bounded length.
+      {"http://www.site.test/file.abcdefghijabcdefghijabcdefghijabcdefghijabcdefghij",
+       {"ABCDEFGHIJABCDEFGHIJABCDEFGHIJAB Files (*.abcdefghijabcdefghijabcdefghijab)", "All Files (*.*)"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
