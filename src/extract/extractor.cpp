@@ -398,7 +398,3 @@ int32_t extractorItemCount(const Extractor& extractor) { return extractor.items.
 const SaveItem* extractorItem(const Extractor& extractor, int32_t index) {
   return static_cast<const SaveItem*>(extractor.items.at(index));
 }
-
-const char* missingPageName(const Extractor& extractor) { return extractor.missingName; }
-
-bool extractionCancelled(const Extractor& extractor) { return extractor.cancelled; }

@@ -93,5 +93,3 @@ MessageCode writeMissingPage(Extractor* extractor);
 // For the caller's reports.
 int32_t extractorItemCount(const Extractor& extractor);
 const SaveItem* extractorItem(const Extractor& extractor, int32_t index);
-const char* missingPageName(const Extractor& extractor);
-bool extractionCancelled(const Extractor& extractor);
