@@ -208,6 +208,13 @@ TEST_F(ExtractorTest, RewritesEachKindOfLinkAsTheOptionsSay) {
        "TWINS.HTM",
        "<a href=\"PAGE.HTM\">1</a><a href=\"PAGE~1.HTM\">2</a>",
        {"PAGE.HTM", "PAGE~1.HTM", "TWINS.HTM"}},
+      // A value with only its opening quote gets the closing one; what
+      // follows a value stays as it was.
+      {"http://www.site.test/open.html",
+       kDefaults,
+       "open.html",
+       "<a href=\"page.htm\">x</a><IMG SRC=\"logo.gif\"   ALT=y>",
+       {"logo.gif", "open.html", "page.htm"}},
       // A quote inside a value cannot end the rewritten attribute.
       {"http://www.site.test/quote.html",
        kDefaults,
