@@ -4,11 +4,6 @@
 
 #include "base/item_array.h"
 
-void saveSelection(ItemArray* documents) {
-  delete documents;
-  MessageBeep(0);
-}
-
 void transferSelection(int) { MessageBeep(0); }
 
 MessageCode sendToTarget(int) {

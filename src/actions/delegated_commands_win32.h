@@ -8,9 +8,6 @@ class ItemArray;
 // point each. Until an action is part of the program its entry point
 // answers with a beep.
 
-// Save As (1103) of the selected documents, in list order, deleted ones
-// included; the list owns no documents and is released here.
-void saveSelection(ItemArray* documents);
 // Copy (1201) of the selected documents to the clipboard (mode 0), or a
 // drag of them with the left (1) or the right (2) mouse button.
 void transferSelection(int mode);

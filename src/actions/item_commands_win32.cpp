@@ -18,6 +18,7 @@
 #include "base/item_array.h"
 #include "cache/document_store.h"
 #include "cache/hidden_lists.h"
+#include "extract/save_as_win32.h"
 #include "resource.h"
 #include "views/document_list_win32.h"
 #include "views/domain_tree_win32.h"

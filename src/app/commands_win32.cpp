@@ -10,7 +10,6 @@
 #include "app/settings.h"
 #include "app/store_links_win32.h"
 #include "app/wait_cursor_win32.h"
-#include "extract/save_as_win32.h"
 #include "resource.h"
 #include "search/find_win32.h"
 #include "search/search_command_win32.h"
@@ -173,9 +172,6 @@ void dispatchCommand(int command, HTREEITEM treeItem) {
     case IDM_PREVIOUS_FOLDER:
     case IDM_NEXT_FOLDER:
       handleDomainTreeCommand(command);
-      break;
-    case IDM_SAVE_AS:
-      saveSelectedDocuments();
       break;
     case IDM_FIND:
     case IDM_FIND_NEXT:

@@ -6,8 +6,6 @@
 
 #include <new>
 
-#include "app/command_states.h"
-#include "app/commands_win32.h"
 #include "app/dialog_help_win32.h"
 #include "app/main_window_win32.h"
 #include "app/message_box_win32.h"
@@ -16,14 +14,11 @@
 #include "base/item_array.h"
 #include "cache/document.h"
 #include "cache/document_store.h"
-#include "cache/store_lock.h"
 #include "extract/extractor.h"
 #include "extract/file_helpers_win32.h"
 #include "extract/progress_dialog_win32.h"
 #include "format/string_helpers.h"
 #include "resource.h"
-#include "views/document_list_win32.h"
-#include "views/domain_tree_win32.h"
 #include "views/viewed_store.h"
 
 namespace {
@@ -280,27 +275,6 @@ INT_PTR CALLBACK duplicateProcedure(HWND dialog, UINT message, WPARAM wParam, LP
   }
 }
 
-void appendDocument(Document* document, void* list) { static_cast<ItemArray*>(list)->add(document); }
-
-// The documents of the tree's selected domain, or of the list's selection.
-ItemArray* collectDocumentsToSave() {
-  ItemArray* list = new (std::nothrow) ItemArray(nullptr, 10, 10, {});
-  if (!list || list->status() != 0) {
-    delete list;
-    return nullptr;
-  }
-  NamedItem* folder = GetFocus() == mainWindow().tree ? selectedFolder() : nullptr;
-  if (folder && !asRootFolder(folder)) {
-    const Domain* domain = static_cast<const Domain*>(folder);
-    for (int32_t i = 0; i < domain->count(); ++i) {
-      if (!(lockedFlags(*domain->document(i)) & item_flags::kDeleted)) list->add(domain->document(i));
-    }
-  } else {
-    forEachSelectedDocument(appendDocument, list);
-  }
-  return list;
-}
-
 }  // namespace
 
 uint32_t askDuplicate(const char* name, uint32_t answer) {
@@ -343,14 +317,4 @@ void saveSelection(ItemArray* documents) {
   destroyExtractor(command.extractor);
   runningCommand = nullptr;
   if (code != kSuccess) showMessage(mainWindow().window, code);
-}
-
-void saveSelectedDocuments() {
-  if (refuseWhenBusy(work_kind::kPrepare)) return;
-  ItemArray* documents = collectDocumentsToSave();
-  if (!documents) {
-    showOutOfMemory();
-    return;
-  }
-  saveSelection(documents);
 }

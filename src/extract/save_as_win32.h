@@ -14,11 +14,6 @@ class ItemArray;
 // does nothing.
 void saveSelection(ItemArray* documents);
 
-// The main window's command: the documents selected in the list or, when
-// the tree has the focus, those of its selected domain; refused with a
-// beep while the documents of a load are being prepared.
-void saveSelectedDocuments();
-
 // The ask function of the extractor: the duplicate-name dialog, owned by
 // the main window's last active pop-up. The new answer (duplicate_answer).
 uint32_t askDuplicate(const char* name, uint32_t answer);

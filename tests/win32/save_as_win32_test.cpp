@@ -317,18 +317,6 @@ TEST_F(SaveAsTest, AQuestionPostponesTheProgressDialog) {
   EXPECT_EQ(messageBoxes(), 0);
 }
 
-TEST_F(SaveAsTest, TheTreesDomainIsSavedWhole) {
-  selectDomain("www.other.test");
-  SetFocus(tree());
-  DialogDriver driver({saveInto("(Multiple Files)")});
-  command(IDM_SAVE_AS);
-  EXPECT_TRUE(driver.finished());
-  EXPECT_EQ(targetFile("far.htm"), "far");
-  EXPECT_EQ(targetFile("far.gif").size(), 30u);
-  EXPECT_EQ(targetFileCount(), 2);
-  EXPECT_EQ(messageBoxes(), 0);
-}
-
 TEST_F(SaveAsTest, OneOtherDocumentOffersItsTypeAndNoOptions) {
   struct Case {
     const char* url;
