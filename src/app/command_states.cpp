@@ -1,5 +1,6 @@
 #include "app/command_states.h"
 
+#include "app/settings.h"
 #include "res/resource.h"
 
 namespace {
@@ -126,22 +127,22 @@ ViewToggleStates computeViewToggleStates(uint32_t optionFlags) {
     uint16_t command;
   };
   static constexpr FlagToggle kFlagToggles[] = {
-      {view_option::kShowToolbar, IDM_TOOLBAR},
-      {view_option::kShowStatusBar, IDM_STATUS_BAR},
-      {view_option::kShowDescriptionBar, IDM_DESCRIPTION_BAR},
-      {view_option::kShowListtips, IDM_LISTTIPS},
-      {view_option::kTextOnly, IDM_TEXT_ONLY},
-      {view_option::kWebPagesOnly, IDM_WEB_PAGES_ONLY},
-      {view_option::kDisplayAll, IDM_DISPLAY_ALL},
-      {view_option::kNameReflectsSort, IDM_NAME_REFLECTS_SORT},
+      {settings_flags::kShowToolbar, IDM_TOOLBAR},
+      {settings_flags::kShowStatusBar, IDM_STATUS_BAR},
+      {settings_flags::kShowDescriptionBar, IDM_DESCRIPTION_BAR},
+      {settings_flags::kShowListtips, IDM_LISTTIPS},
+      {settings_flags::kTextOnly, IDM_TEXT_ONLY},
+      {settings_flags::kWebPagesOnly, IDM_WEB_PAGES_ONLY},
+      {settings_flags::kDisplayAll, IDM_DISPLAY_ALL},
+      {settings_flags::kNameReflectsSort, IDM_NAME_REFLECTS_SORT},
   };
   for (const FlagToggle& toggle : kFlagToggles) {
     if (optionFlags & toggle.flag) *findState(result.entries, toggle.command) = command_state::kPressed;
   }
-  const uint16_t viewMode = (optionFlags & view_option::kDetailsView) ? IDM_DETAILS : IDM_LIST;
+  const uint16_t viewMode = (optionFlags & settings_flags::kDetailsView) ? IDM_DETAILS : IDM_LIST;
   *findState(result.entries, viewMode) = command_state::kPressed;
   // Display All overrides the two filters: they stay shown as set, greyed.
-  if (optionFlags & view_option::kDisplayAll) {
+  if (optionFlags & settings_flags::kDisplayAll) {
     *findState(result.entries, IDM_TEXT_ONLY) &= static_cast<uint8_t>(~command_state::kEnabledBit);
     *findState(result.entries, IDM_WEB_PAGES_ONLY) &= static_cast<uint8_t>(~command_state::kEnabledBit);
   }

@@ -17,19 +17,6 @@ constexpr uint8_t kPressed = kEnabledBit | kChecked;
 constexpr uint8_t kIndeterminate = kEnabledBit | kIndeterminateBit;
 }  // namespace command_state
 
-// The bits of the Settings record's optionFlags that the view commands show.
-namespace view_option {
-constexpr uint32_t kShowToolbar = 0x2;
-constexpr uint32_t kShowStatusBar = 0x4;
-constexpr uint32_t kShowDescriptionBar = 0x8;
-constexpr uint32_t kShowListtips = 0x10;
-constexpr uint32_t kDetailsView = 0x20;
-constexpr uint32_t kNameReflectsSort = 0x80;
-constexpr uint32_t kTextOnly = 0x100;
-constexpr uint32_t kWebPagesOnly = 0x200;
-constexpr uint32_t kDisplayAll = 0x400;
-}  // namespace view_option
-
 // Work kinds of the background worker, also used as a bit set by
 // refuseWhenBusy.
 namespace work_kind {

@@ -76,7 +76,3 @@ void releaseDialogHelp(HWND dialog) {
   SetWindowLongPtrA(dialog, DWLP_USER, 0);
   delete[] map;
 }
-
-void showHelpContents(HWND owner) { modalCalls().winHelp(owner, helpFile, HELP_FINDER, 0); }
-
-void quitHelp(HWND owner) { modalCalls().winHelp(owner, helpFile, HELP_QUIT, 0); }

@@ -21,7 +21,3 @@ void installDialogHelpPairs(HWND dialog, const DWORD* pairs, int pairCount);
 // which are passed to the help system with the map.
 bool answerDialogHelp(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 void releaseDialogHelp(HWND dialog);
-
-// The help file's contents page, and the end of the program's use of it.
-void showHelpContents(HWND owner);
-void quitHelp(HWND owner);

@@ -25,12 +25,16 @@ int clientY(HWND window, HWND child, bool bottomEdge) {
 }
 
 // The stored width, or one third of the work area when it is negative or
-// not smaller than the screen (no stored Settings, another screen).
+// not smaller than the screen (no stored Settings, another screen). Only a
+// work area that has a width replaces the stored one: a minimized window
+// has an empty client area, and a third of nothing kept would be a tree
+// width of 0 for every later run.
 int treeWidthFor(const RECT& workArea) {
   Settings& settings = programSettings();
-  if (settings.treeWidth < 0 || settings.treeWidth >= GetSystemMetrics(SM_CXSCREEN)) {
-    settings.treeWidth = (workArea.right - workArea.left) / 3;
-  }
+  if (settings.treeWidth >= 0 && settings.treeWidth < GetSystemMetrics(SM_CXSCREEN)) return settings.treeWidth;
+  int width = workArea.right - workArea.left;
+  if (width <= 0) return 0;
+  settings.treeWidth = width / 3;
   return settings.treeWidth;
 }
 

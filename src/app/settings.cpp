@@ -101,11 +101,6 @@ void forgetPlacementForSecondInstance(Settings* settings) {
   settings->windowWidth = kUseDefaultPosition;
 }
 
-int32_t effectiveTreeWidth(int32_t treeWidth, int32_t screenWidth, int32_t clientWidth) {
-  if (treeWidth < 0 || treeWidth >= screenWidth) return clientWidth / 3;
-  return treeWidth;
-}
-
 void recordPlacement(Settings* settings, int32_t left, int32_t top, int32_t right, int32_t bottom, bool maximized) {
   settings->windowLeft = left;
   settings->windowTop = top;

@@ -85,9 +85,6 @@ uint32_t saveOptionsFromLegacyFlags(uint32_t optionFlags);
 bool isStoredPlacementUsable(const Settings& settings, int32_t screenWidth, int32_t screenHeight);
 // A second instance opens where the system places it, not maximized.
 void forgetPlacementForSecondInstance(Settings* settings);
-// The tree pane's width at a layout: the stored width, or one third of the
-// client width when the stored one is negative or not below the screen width.
-int32_t effectiveTreeWidth(int32_t treeWidth, int32_t screenWidth, int32_t clientWidth);
 // Records the window's restored rectangle and whether it is maximized (a
 // minimized window counts as not maximized, whatever it was before).
 void recordPlacement(Settings* settings, int32_t left, int32_t top, int32_t right, int32_t bottom, bool maximized);

@@ -79,6 +79,9 @@ bool applyStoredPlacement(HWND mainWindow, const Settings& settings) {
 }
 
 int startupShowCommand(int show, const Settings& settings) {
-  if (show == SW_SHOWNORMAL && (settings.optionFlags & settings_flags::kMaximized)) return SW_SHOWMAXIMIZED;
+  // A program started without show flags gets SW_SHOWDEFAULT, which asks
+  // for the normal state as SW_SHOWNORMAL does.
+  bool normal = show == SW_SHOWNORMAL || show == SW_SHOWDEFAULT;
+  if (normal && (settings.optionFlags & settings_flags::kMaximized)) return SW_SHOWMAXIMIZED;
   return show;
 }

@@ -61,6 +61,8 @@ const SettingsSaveHooks kStoreSaveHooks = {saveStoreHiddenLists, resetStoreOffli
 
 DocumentStore* programStore() { return theProgramStore; }
 
+const CacheDirectorySource* programCacheDirectorySource() { return &profileDirectorySource; }
+
 void setProgramHiddenListFile(const char* file) { hiddenListFile = file ? file : kHiddenListFile; }
 
 MessageCode createProgramStore() {

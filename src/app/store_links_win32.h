@@ -8,12 +8,16 @@
 
 // What the main window asks of the one DocumentStore and its worker.
 
+class CacheDirectorySource;
 class DocumentStore;
 class ItemArray;
 
 // The program's one store, made at start; null when it could not be made.
 DocumentStore* programStore();
 
+// Where the program's store finds its cache directory: the browser
+// profile in use and its cache, or the program's own "Cache" value.
+const CacheDirectorySource* programCacheDirectorySource();
 // The file of the hidden lists of the store made next; null restores
 // "ZEVO.INI" (tests give a file of their own).
 void setProgramHiddenListFile(const char* file);

@@ -208,14 +208,6 @@ bool keepEntry(int32_t number, bool listed, void* user) {
 
 }  // namespace
 
-bool addIndexEntry(const IndexRecord& record, char* url, void* user) {
-  DocumentStore* store = static_cast<DocumentStore*>(user);
-  Document* document;
-  UrlLandmarks parts;
-  if (!makeEntryDocument(store, record, url, &document, &parts)) return false;
-  return !document || fileEntryDocument(store, document, parts.host, parts.hostLength);
-}
-
 MessageCode fileCacheIndex(DocumentStore* store) {
   MadeEntries made;
   made.store = store;

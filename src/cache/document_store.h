@@ -71,7 +71,7 @@ class DocumentStore : public NamedItem {
   // then do the flags cover every hidden entry, and only then may saving
   // rebuild the hidden lists from them.
   bool hiddenFlagsCurrent = false;
-  // The cache root's domains by spelling while addIndexEntry files a
+  // The cache root's domains by spelling while fileCacheIndex files a
   // reading; emptied by settleIndexEntries.
   HostIndex loadingHosts;
 
@@ -81,19 +81,15 @@ class DocumentStore : public NamedItem {
   char* hiddenListFile_ = nullptr;
 };
 
-// The consumer of readCacheIndex (`user` is the store): files one entry of
-// the index under the cache root. The entries of one reading are collected
-// first; settleIndexEntries must follow the last of them (also after a stop)
-// to restore the store's order and resolve duplicate URLs. False when memory
-// ran out.
-bool addIndexEntry(const IndexRecord& record, char* url, void* store);
-// Reads the index of the store's cache directory and files every entry as
-// addIndexEntry does, the directory being listed meanwhile. The result of
-// readCacheIndex; settleIndexEntries must follow, as after addIndexEntry.
+// Reads the index of the store's cache directory and files every entry under
+// the cache root, the directory being listed meanwhile. The entries of one
+// reading are collected first; settleIndexEntries must follow (also after a
+// stop) to restore the store's order and resolve duplicate URLs. The result
+// of readCacheIndex.
 MessageCode fileCacheIndex(DocumentStore* store);
 // Sorts every domain of the cache root by URL and keeps one document per URL
 // (without regard to case): the one accessed last, the one read later on
-// equal dates. The order is that of addIndexEntry filing each entry at once.
+// equal dates. The order is that of filing each entry at once as it is read.
 void settleIndexEntries(DocumentStore* store);
 
 // The domain of the host (without regard to case), or null.

@@ -178,11 +178,3 @@ TEST(Settings, SecondInstanceAndRecordedPlacement) {
   recordPlacement(&s, 50, 60, 850, 660, false);
   EXPECT_FALSE(s.optionFlags & kMaximized);
 }
-
-TEST(Settings, TreeWidthOutOfRangeBecomesAThirdOfTheClient) {
-  EXPECT_EQ(effectiveTreeWidth(kUseDefaultPosition, 1024, 900), 300);
-  EXPECT_EQ(effectiveTreeWidth(-1, 1024, 900), 300);
-  EXPECT_EQ(effectiveTreeWidth(1024, 1024, 900), 300);
-  EXPECT_EQ(effectiveTreeWidth(0, 1024, 900), 0);
-  EXPECT_EQ(effectiveTreeWidth(1023, 1024, 900), 1023);
-}

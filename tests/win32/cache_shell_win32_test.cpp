@@ -5,15 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "app/store_links_win32.h"
 #include "cache/cache_loader.h"
 #include "cache/document_store.h"
 #include "cache/preparation.h"
-#include "cache/profile_cache_directory_win32.h"
 #include "cache/shell_icons_win32.h"
 #include "cache/type_table.h"
 #include "cache/work_listener_win32.h"
 #include "registry_sandbox_win32.h"
 #include "test_paths.h"
+#include "test_window_class_win32.h"
 
 namespace {
 
@@ -32,20 +33,16 @@ LRESULT CALLBACK recordingProcedure(HWND window, UINT message, WPARAM wParam, LP
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
-HWND makeRecordingWindow() {
-  WNDCLASSA windowClass = {};
-  windowClass.lpfnWndProc = recordingProcedure;
-  windowClass.hInstance = GetModuleHandleA(nullptr);
-  windowClass.lpszClassName = "QV_WorkRecorder";
-  RegisterClassA(&windowClass);
-  return CreateWindowExA(0, "QV_WorkRecorder", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+HWND makeRecordingWindow(const TestWindowClass& recorderClass) {
+  return CreateWindowExA(0, recorderClass.name(), "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
                          GetModuleHandleA(nullptr), nullptr);
 }
 
 }  // namespace
 
 TEST(CacheShell, TheWorkerPostsItsMessagesToTheWindow) {
-  HWND window = makeRecordingWindow();
+  TestWindowClass recorderClass("QV_WorkRecorder", recordingProcedure);
+  HWND window = makeRecordingWindow(recorderClass);
   ASSERT_NE(window, nullptr);
   DocumentStore store(joinPath(makeScratchFolder(), "ZEVO.INI").c_str());
   std::string cache = fixturePath("store_many_hosts");
@@ -104,8 +101,7 @@ TEST(CacheShell, TheProfileLayerNamesTheCacheDirectory) {
   std::string cache = fixturePath("store_listing");
   sandbox.setString(RegistryRoot::CurrentUser, kProgramKey, "Cache", cache.c_str());
   DocumentStore store(joinPath(makeScratchFolder(), "ZEVO.INI").c_str());
-  ProfileCacheDirectory source;
-  store.directorySource = &source;
+  store.directorySource = programCacheDirectorySource();
   ASSERT_EQ(loadDocuments(&store), 0);
   EXPECT_STREQ(store.cacheDirectory(), cache.c_str());
   EXPECT_EQ(store.cacheRoot.count(), 5);

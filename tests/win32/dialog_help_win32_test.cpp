@@ -111,7 +111,6 @@ TEST(DialogHelp, ReinstallingReplacesTheMapAndTheCopyIsTerminated) {
 }
 
 TEST(DialogHelp, HelpFileNextToTheProgramOrTheBareName) {
-  ModalRecorder recorder;
   char program[MAX_PATH];
   GetModuleFileNameA(nullptr, program, sizeof program);
   std::string besideProgram(program);
@@ -119,16 +118,10 @@ TEST(DialogHelp, HelpFileNextToTheProgramOrTheBareName) {
   DeleteFileA(besideProgram.c_str());
   initHelpFilePath();
   EXPECT_STREQ(helpFilePath(), "zevo.hlp");
-  showHelpContents(nullptr);
 
   ASSERT_TRUE(writeTestFile(besideProgram, "help"));
   initHelpFilePath();
   DeleteFileA(besideProgram.c_str());
   EXPECT_STRCASEEQ(helpFilePath(), besideProgram.c_str());
-  quitHelp(nullptr);
-
-  ASSERT_EQ(recorder.calls().size(), 2u);
-  EXPECT_EQ(recorder.calls()[0].text, "zevo.hlp");
-  EXPECT_EQ(recorder.calls()[0].style, static_cast<UINT>(HELP_FINDER));
-  EXPECT_EQ(recorder.calls()[1].style, static_cast<UINT>(HELP_QUIT));
+  initHelpFilePath();
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "desktop_input_lock_win32.h"
+#include "test_window_class_win32.h"
 
 namespace {
 
@@ -47,14 +48,13 @@ class ListTipWindowTest : public ::testing::Test {
   static void SetUpTestSuite() {
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_LISTVIEW_CLASSES | ICC_TREEVIEW_CLASSES};
     InitCommonControlsEx(&controls);
-    WNDCLASSA frameClass = {};
-    frameClass.lpfnWndProc = DefWindowProcA;
-    frameClass.hInstance = GetModuleHandleA(nullptr);
-    frameClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-    frameClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    frameClass.lpszClassName = "ListTipTestFrame";
-    RegisterClassA(&frameClass);
+    frameClass_ = new TestWindowClass("ListTipTestFrame", DefWindowProcA, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1));
   }
+  static void TearDownTestSuite() {
+    delete frameClass_;
+    frameClass_ = nullptr;
+  }
+  static TestWindowClass* frameClass_;
 
   void SetUp() override {
     frame_ = CreateWindowExA(0, "ListTipTestFrame", "listtips", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 260, 300, 420, 300,
@@ -151,6 +151,8 @@ int textWidthInFont(HWND control, const char* text) {
 }
 
 }  // namespace
+
+TestWindowClass* ListTipWindowTest::frameClass_ = nullptr;
 
 TEST_F(ListTipWindowTest, TipShowsTheFullTextOverATruncatedCellAndAButtonHidesIt) {
   HWND list = makeList(LVS_REPORT);

@@ -346,7 +346,9 @@ TEST_F(MainWindowCommands, ExitSavesTheSettingsAndEndsTheLoop) {
 
   bool helpReleased = false;
   for (const RecordedCall& call : recorder.calls()) {
-    if (call.kind == "winHelp" && call.style == static_cast<UINT>(HELP_QUIT)) helpReleased = true;
+    if (call.kind == "winHelp" && call.style == static_cast<UINT>(HELP_QUIT) && call.text == helpFilePath()) {
+      helpReleased = true;
+    }
   }
   EXPECT_TRUE(helpReleased);
   MSG message;

@@ -99,6 +99,19 @@ TEST_F(MainWindowLayout, TreeWidthOutOfRangeBecomesOneThirdOfTheClientWidth) {
   }
 }
 
+TEST_F(MainWindowLayout, AMinimizedFirstStartKeepsTheOneThirdRuleForTheFirstRealSize) {
+  programSettings().treeWidth = kUseDefaultPosition;
+  ShowWindow(window, SW_MINIMIZE);
+  relayout();
+  ASSERT_EQ(clientRect().right, 0) << "a minimized window has no client area";
+  EXPECT_EQ(programSettings().treeWidth, kUseDefaultPosition);
+  ShowWindow(window, SW_RESTORE);
+  relayout();
+  ASSERT_GT(clientRect().right, 0);
+  EXPECT_EQ(programSettings().treeWidth, clientRect().right / 3);
+  EXPECT_EQ(childRect(frame().tree).right, clientRect().right / 3);
+}
+
 TEST_F(MainWindowLayout, TreeKeepsItsWidthWhenTheWindowIsResized) {
   programSettings().treeWidth = 180;
   relayout();

@@ -6,7 +6,7 @@
 
 #include "modal_recorder_win32.h"
 
-TEST(MessageBox, ShowsTheStringWithCaptionAndStyleOfTheCode) {
+TEST(MessageBoxes, ShowsTheStringWithCaptionAndStyleOfTheCode) {
   ModalRecorder recorder;
   HWND owner = reinterpret_cast<HWND>(0x1234);
   recorder.answerWith(IDOK);
@@ -22,7 +22,7 @@ TEST(MessageBox, ShowsTheStringWithCaptionAndStyleOfTheCode) {
   EXPECT_EQ(call.style, static_cast<UINT>(MB_ICONHAND));
 }
 
-TEST(MessageBox, ReturnsTheButtonChosen) {
+TEST(MessageBoxes, ReturnsTheButtonChosen) {
   ModalRecorder recorder;
   for (int answer : {IDYES, IDNO, IDCANCEL}) {
     recorder.answerWith(answer);
@@ -32,7 +32,7 @@ TEST(MessageBox, ReturnsTheButtonChosen) {
   EXPECT_EQ(recorder.calls()[0].style, static_cast<UINT>(MB_YESNOCANCEL | MB_ICONEXCLAMATION));
 }
 
-TEST(MessageBox, FormatsArgumentsAndCutsTo256Characters) {
+TEST(MessageBoxes, FormatsArgumentsAndCutsTo256Characters) {
   ModalRecorder recorder;
   showMessage(nullptr, makeMessageCode(message_style::kIconInformation, 6), "www.example.com");
   std::string longText(400, 'x');
@@ -45,7 +45,7 @@ TEST(MessageBox, FormatsArgumentsAndCutsTo256Characters) {
   EXPECT_EQ(recorder.calls()[2].text, "42 Object(s)");
 }
 
-TEST(MessageBox, OutOfMemoryShowsTheSystemModalBoxWithoutOwner) {
+TEST(MessageBoxes, OutOfMemoryShowsTheSystemModalBoxWithoutOwner) {
   ModalRecorder recorder;
   preloadMessageTexts();
   EXPECT_EQ(showMessage(reinterpret_cast<HWND>(0x1234), kOutOfMemory), -1);
@@ -59,7 +59,7 @@ TEST(MessageBox, OutOfMemoryShowsTheSystemModalBoxWithoutOwner) {
   }
 }
 
-TEST(MessageBox, ShowMessageAndExitEndsWithStatusMinusOne) {
+TEST(MessageBoxes, ShowMessageAndExitEndsWithStatusMinusOne) {
   ModalRecorder recorder;
   showMessageAndExit(nullptr, kBrowserLaunchFailed);
   ASSERT_EQ(recorder.calls().size(), 2u);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "resource.h"
+#include "test_window_class_win32.h"
 
 // The resources as the program loads them: the test program links the same
 // resource script.
@@ -137,12 +138,8 @@ LRESULT CALLBACK recordCommand(HWND window, UINT message, WPARAM wParam, LPARAM 
 }  // namespace
 
 TEST(Resources, AcceleratorsTranslateCharacterCodesAndVirtualKeys) {
-  WNDCLASSA windowClass = {};
-  windowClass.lpfnWndProc = recordCommand;
-  windowClass.hInstance = instance();
-  windowClass.lpszClassName = "ZevoAcceleratorProbe";
-  RegisterClassA(&windowClass);
-  HWND window = CreateWindowExA(0, windowClass.lpszClassName, "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+  TestWindowClass probeClass("ZevoAcceleratorProbe", recordCommand);
+  HWND window = CreateWindowExA(0, probeClass.name(), "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
                                 instance(), nullptr);
   ASSERT_NE(window, nullptr);
   HACCEL table = LoadAcceleratorsA(instance(), MAKEINTRESOURCEA(IDR_ACCELERATORS));

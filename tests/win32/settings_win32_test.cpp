@@ -10,6 +10,7 @@
 #include "app/ini_list.h"
 #include "app/settings_registry_win32.h"
 #include "registry_sandbox_win32.h"
+#include "test_window_class_win32.h"
 
 namespace {
 
@@ -244,20 +245,32 @@ TEST(SettingsWin32, StoredPlacementIsAppliedOnlyWhenUsable) {
   GetWindowRect(frame, &rect);
   EXPECT_EQ(rect.left, 70);
 
-  settings.optionFlags |= kMaximized;
-  EXPECT_EQ(startupShowCommand(SW_SHOWNORMAL, settings), SW_SHOWMAXIMIZED);
-  EXPECT_EQ(startupShowCommand(SW_SHOWMINNOACTIVE, settings), SW_SHOWMINNOACTIVE);
-  settings.optionFlags &= ~kMaximized;
-  EXPECT_EQ(startupShowCommand(SW_SHOWNORMAL, settings), SW_SHOWNORMAL);
   DestroyWindow(frame);
 }
 
+TEST(SettingsWin32, AStoredMaximizedWindowComesBackMaximizedFromANormalStart) {
+  struct Case {
+    int show;
+    bool maximized;
+    int expected;
+  };
+  // SW_SHOWDEFAULT is what a program started without show flags gets.
+  const Case cases[] = {
+      {SW_SHOWNORMAL, true, SW_SHOWMAXIMIZED},       {SW_SHOWDEFAULT, true, SW_SHOWMAXIMIZED},
+      {SW_SHOWMINNOACTIVE, true, SW_SHOWMINNOACTIVE}, {SW_SHOWMINIMIZED, true, SW_SHOWMINIMIZED},
+      {SW_SHOWNORMAL, false, SW_SHOWNORMAL},          {SW_SHOWDEFAULT, false, SW_SHOWDEFAULT},
+  };
+  for (const Case& c : cases) {
+    Settings settings = defaultSettings();
+    if (c.maximized) settings.optionFlags |= kMaximized;
+    EXPECT_EQ(startupShowCommand(c.show, settings), c.expected) << c.show << (c.maximized ? " maximized" : "");
+  }
+}
+
 TEST(SettingsWin32, SecondInstanceOpensAtTheDefaultPlace) {
-  WNDCLASSA windowClass = {};
-  windowClass.lpfnWndProc = DefWindowProcA;
-  windowClass.hInstance = GetModuleHandleA(nullptr);
-  windowClass.lpszClassName = "QV_ZEVO";
-  RegisterClassA(&windowClass);
+  // Another instance's window: the class name is all that is looked for.
+  TestWindowClass otherInstance("QV_ZEVO", DefWindowProcA);
+  ASSERT_TRUE(otherInstance.registered());
   HWND first = createFrame("QV_ZEVO");
   ASSERT_NE(first, nullptr);
   programSettings() = defaultSettings();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "main_window_fixture_win32.h"
+#include "test_window_class_win32.h"
 
 namespace {
 
@@ -96,11 +97,7 @@ LRESULT CALLBACK captureThief(HWND thief, UINT message, WPARAM wParam, LPARAM lP
 }
 
 TEST_F(Splitter, LosingTheCaptureCancels) {
-  WNDCLASSA thiefClass = {};
-  thiefClass.lpfnWndProc = captureThief;
-  thiefClass.hInstance = GetModuleHandleA(nullptr);
-  thiefClass.lpszClassName = "ZevoTestCaptureThief";
-  RegisterClassA(&thiefClass);
+  TestWindowClass thiefClass("ZevoTestCaptureThief", captureThief);
   HWND thief = CreateWindowExA(0, "ZevoTestCaptureThief", "", WS_POPUP | WS_VISIBLE, 700, 0, 50, 50, nullptr, nullptr,
                                GetModuleHandleA(nullptr), nullptr);
   ASSERT_NE(thief, nullptr);
