@@ -18,6 +18,14 @@ constexpr int32_t kFieldCount = kSettingsSize / 4;
 
 void fieldsOf(const Settings& settings, uint32_t fields[kFieldCount]) { memcpy(fields, &settings, kSettingsSize); }
 
+// The sort keys are read as a sign and a magnitude. A stored value beyond
+// the largest key becomes 0, which, like any key out of range, makes every
+// comparison equal; only its negation is out of reach (INT32_MIN).
+constexpr int32_t kLargestDocumentSortKey = 6;
+constexpr int32_t kLargestDomainSortMode = 2;
+
+int32_t clampedSortKey(int32_t key, int32_t largest) { return key < -largest || key > largest ? 0 : key; }
+
 Settings settingsOf(const uint32_t fields[kFieldCount]) {
   Settings settings;
   memcpy(&settings, fields, kSettingsSize);
@@ -73,6 +81,8 @@ Settings decodeSettings(const uint8_t* bytes, int32_t length, bool isBinary) {
   } else if (length == kSettingsSizeWithoutSortMode) {
     settings.domainSortMode = (settings.optionFlags & settings_flags::kLegacyHierarchicalSort) ? 1 : 0;
   }
+  settings.documentSortKey = clampedSortKey(settings.documentSortKey, kLargestDocumentSortKey);
+  settings.domainSortMode = clampedSortKey(settings.domainSortMode, kLargestDomainSortMode);
   return settings;
 }
 

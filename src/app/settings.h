@@ -72,7 +72,7 @@ Settings defaultSettings();
 // The record held by a stored value of `length` bytes. Only a binary value
 // of 80 bytes or of one of the two earlier layouts (72, 76) is accepted;
 // anything else (another type, another size, no value: length < 0) gives
-// the defaults.
+// the defaults. Sort keys beyond the largest one become 0.
 Settings decodeSettings(const uint8_t* bytes, int32_t length, bool isBinary);
 // The 80 stored bytes, little-endian.
 void encodeSettings(const Settings& settings, uint8_t out[kSettingsSize]);

@@ -256,7 +256,8 @@ void documentColumnText(const Document& document, int32_t column, char* buffer, 
 
 int compareDocuments(const Document& a, const Document& b, int32_t key) {
   int result = 0;
-  switch (key < 0 ? -key : key) {
+  // Widened so that the most negative key has a magnitude too (out of range).
+  switch (key < 0 ? -static_cast<int64_t>(key) : key) {
     case 1: {
       StoreLockHolder hold;
       result = compareNoCase(a.title(), b.title());

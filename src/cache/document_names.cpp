@@ -92,10 +92,14 @@ void makeShortForm(NameText* name) {
 
 // Windows drops trailing dots and spaces from a file name, so a name that
 // ends in them names another file; a name of dots alone names a folder.
-void trimTrailingDotsAndSpaces(NameText* name) {
+// Only the very end counts: "Ends in a space .htm" is a name as written.
+// Whether anything was cut.
+bool trimTrailingDotsAndSpaces(NameText* name) {
+  int32_t length = name->length;
   while (name->length > 0 && (name->text[name->length - 1] == '.' || name->text[name->length - 1] == ' ')) {
     name->cutTo(name->length - 1);
   }
+  return name->length != length;
 }
 
 // Device names open the device instead of a file, with any extension, and
@@ -141,6 +145,15 @@ void replaceSeparators(NameText* name) {
   }
 }
 
+// An empty text becomes "unknown"; one without a dot gets the extension of
+// a built-in type.
+void completeName(NameText* name, const Document& document) {
+  if (name->length == 0) appendText(name, "unknown");
+  if (!strchr(name->text, '.') && document.typeNumber() < kBuiltInTypeCount) {
+    appendText(name, typeExtension(document.typeNumber()));
+  }
+}
+
 }  // namespace
 
 void makeFileNameSafe(char* name, int32_t capacity) {
@@ -169,11 +182,9 @@ char* suggestFileName(const Document& document, char* buffer, bool shortForm) {
   replaceForbiddenCharacters(&name, shortForm);
   trimDashes(&name);
   if (shortForm) makeShortForm(&name);
-  trimTrailingDotsAndSpaces(&name);
-  if (name.length == 0) appendText(&name, "unknown");
-  if (!strchr(name.text, '.') && document.typeNumber() < kBuiltInTypeCount) {
-    appendText(&name, typeExtension(document.typeNumber()));
-  }
+  completeName(&name, document);
+  // What the cut leaves is completed again: "page." becomes "page.htm".
+  if (trimTrailingDotsAndSpaces(&name)) completeName(&name, document);
   avoidDeviceName(&name);
   if (shortForm) platform::upperCaseText(name.text);
   copyBounded(buffer, name.text, kCapacity);

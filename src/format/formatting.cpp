@@ -119,7 +119,11 @@ void formatDate(uint32_t time, bool shortForm, char* output, int32_t capacity) {
     copyBounded(output, unknown, capacity);
     return;
   }
-  if (length + 1 >= capacity) return;
+  // A date without its time is no answer either.
+  if (length + 1 >= capacity) {
+    copyBounded(output, unknown, capacity);
+    return;
+  }
   output[length] = ' ';
   if (platform::formatTimeText(local, !shortForm, output + length + 1, capacity - length - 1) == 0) {
     copyBounded(output, unknown, capacity);

@@ -4,6 +4,7 @@
 
 #include "app/settings.h"
 #include "resource.h"
+#include "views/drawn_text_win32.h"
 
 namespace {
 
@@ -50,10 +51,8 @@ void drawHeaderItem(const DRAWITEMSTRUCT& item) {
   int64_t magnitude = key < 0 ? -static_cast<int64_t>(key) : key;
   bool sorted = magnitude - 1 == static_cast<int64_t>(item.itemID);
 
-  int length = lstrlenA(text);
-  SIZE extent = {0, 0};
-  GetTextExtentPoint32A(dc, text, length, &extent);
-  int textY = r.top + (r.bottom - r.top - extent.cy) / 2;
+  DrawnText drawn(dc, text, lstrlenA(text));
+  int textY = r.top + (r.bottom - r.top - drawn.height()) / 2;
   int arrowY = r.top + (r.bottom - r.top - kArrowSize) / 2;
   int textX;
   int arrowX;
@@ -66,7 +65,7 @@ void drawHeaderItem(const DRAWITEMSTRUCT& item) {
   } else {
     alignment = TA_LEFT;
     textX = r.left + kTextMargin;
-    arrowX = textX + extent.cx + kTextMargin;
+    arrowX = textX + drawn.width() + kTextMargin;
   }
   if (item.itemState & ODS_SELECTED) {
     ++textX;
@@ -75,7 +74,7 @@ void drawHeaderItem(const DRAWITEMSTRUCT& item) {
     ++arrowY;
   }
   UINT previousAlignment = SetTextAlign(dc, alignment);
-  ExtTextOutA(dc, textX, textY, ETO_CLIPPED, &r, text, length, nullptr);
+  drawn.draw(dc, textX, textY, ETO_CLIPPED, &r);
   SetTextAlign(dc, previousAlignment);
   // A column too narrow for the arrow shows none.
   if (sorted && arrowX >= r.left && arrowX + kArrowSize <= r.right) drawArrow(dc, arrowX, arrowY, key < 0);

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "views/drawn_text_win32.h"
 #include "views/listtip_geometry.h"
 #include "views/listtip_state.h"
 #include "views/listtip_win32.h"
@@ -54,7 +55,9 @@ void showTip(ListTipRecord* record) {
   HDC dc = GetDC(record->control);
   if (dc) {
     ControlFontSelection font(dc, record->control);
-    GetTextExtentPoint32A(dc, item.text, textLength(item), &size);
+    DrawnText drawn(dc, item.text, textLength(item));
+    size.cx = drawn.width();
+    size.cy = drawn.height();
   }
   if (dc) ReleaseDC(record->control, dc);
   POINT origin = {0, 0};
@@ -123,7 +126,7 @@ void paintTip(ListTipRecord* record) {
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_INFOTEXT));
     const TipItem& item = record->tip.item;
-    ExtTextOutA(dc, 2, 2, ETO_CLIPPED, &client, item.text, textLength(item), nullptr);
+    DrawnText(dc, item.text, textLength(item)).draw(dc, 2, 2, ETO_CLIPPED, &client);
   }
   EndPaint(record->window, &paint);
 }

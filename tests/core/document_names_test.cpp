@@ -69,7 +69,8 @@ TEST(SuggestFileName, NeverEndsInADotOrSpaceNorNamesADevice) {
   const NameCase cases[] = {
       {"http://h.com/page.", "text/html", nullptr, "page.htm", "PAGE.HTM"},
       {"http://h.com/page...", "application/zip", nullptr, "page", "PAGE"},
-      {"http://h.com/a/b/", "text/html", "Ends in a space ", "Ends in a space.htm", "ENDS-IN-.HTM"},
+      {"http://h.com/a/b/", "text/html", "Ends in a space ", "Ends in a space .htm", "ENDS-IN-.HTM"},
+      {"http://h.com/a/b/", "text/html", "Dots then a space. ", "Dots then a space.htm", "DOTS-THE.HTM"},
       {"http://h.com/a/b/", "text/html", "Ends in dots...", "Ends in dots.htm", "ENDS-IN-.HTM"},
       {"http://h.com/a/b/", "text/html", "...", "unknown.htm", "UNKNOWN.HTM"},
       {"http://h.com/a/b/", "text/html", ". . .", "unknown.htm", "UNKNOWN.HTM"},

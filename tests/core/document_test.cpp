@@ -1,6 +1,7 @@
 #include "cache/document.h"
 
 #include <gtest/gtest.h>
+#include <stdint.h>
 #include <string.h>
 
 #include <memory>
@@ -150,8 +151,9 @@ TEST(Document, CompareDocumentsByEveryKeyBothWays) {
     int32_t key;
     int sign;  // of compare(a, b)
   };
-  const Case cases[] = {{1, -1}, {2, 1},   {3, -1}, {4, 1},   {5, -1}, {6, 1}, {-1, 1}, {-2, -1},
-                        {-3, 1}, {-4, -1}, {-5, 1}, {-6, -1}, {0, 0},  {7, 0}, {-7, 0}, {100, 0}};
+  const Case cases[] = {{1, -1}, {2, 1},   {3, -1}, {4, 1},   {5, -1},        {6, 1},
+                        {-1, 1}, {-2, -1}, {-3, 1}, {-4, -1}, {-5, 1},        {-6, -1},
+                        {0, 0},  {7, 0},   {-7, 0}, {100, 0}, {INT32_MIN, 0}, {INT32_MAX, 0}};
   for (const Case& c : cases) {
     int result = compareDocuments(*a, *b, c.key);
     EXPECT_EQ((result > 0) - (result < 0), c.sign) << c.key;

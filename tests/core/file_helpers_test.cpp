@@ -43,7 +43,8 @@ TEST(FileHelpers, ReadWholeFileHonoursTheLimit) {
     int32_t limit;
     int32_t expected;
   };
-  const Case cases[] = {{&small, 1023, 100}, {&large, 1023, 1023}, {&large, -1, 5000}, {&large, 0, 0}, {&small, 100, 100}};
+  const Case cases[] = {
+      {&small, 1023, 100}, {&large, 1023, 1023}, {&large, -1, 5000}, {&large, 0, 0}, {&small, 100, 100}};
   for (const Case& c : cases) {
     int32_t length = -1;
     char* text = readWholeFile(c.path->c_str(), c.limit, &length);
@@ -147,6 +148,13 @@ TEST(FileHelpers, UniqueNameLongForm) {
   EXPECT_EQ(unique("a.b.c", *set, false), "a.b (1).c");
   EXPECT_EQ(unique("other.htm", *set, false), "other (1).htm");
   delete set;
+  // Clashes are found without regard to case, as the file system finds them.
+  ItemArray* upper = nameSet({"PAGE (1).HTM", "Page (3).Htm"});
+  EXPECT_EQ(unique("page.htm", *upper, false), "page (2).htm");
+  delete upper;
+  ItemArray* shortNames = nameSet({"index~1.htm"});
+  EXPECT_EQ(unique("INDEX.HTM", *shortNames, true), "INDEX~2.HTM");
+  delete shortNames;
 }
 
 // A name at the length limit makes room for its counter in the base: a

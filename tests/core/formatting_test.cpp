@@ -125,10 +125,10 @@ TEST(Formatting, DatesThatCannotBeShown) {
   EXPECT_EQ(dateText(315532799, false), "(Unknown)");
   EXPECT_EQ(dateText(0x80000000u, true), "(Unknown)");
   EXPECT_EQ(dateText(0xFFFFFFFFu, true), "(Unknown)");
-  // Room for the date but not for the time.
+  // Room for the date but not for the time: never the date alone.
   EXPECT_EQ(dateText(1709647629, true, 12), "(Unknown)");
-  // Room for nothing but the date itself: the date alone.
-  EXPECT_EQ(dateText(1709647629, true, 9), "3/5/2024");
+  EXPECT_EQ(dateText(1709647629, true, 10), "(Unknown)");
+  EXPECT_EQ(dateText(1709647629, true, 9), "(Unknown");
   // Not even the date: "(Unknown)", cut.
   EXPECT_EQ(dateText(1709647629, true, 5), "(Unk");
 }

@@ -1,7 +1,10 @@
 #include "app/settings.h"
 
 #include <gtest/gtest.h>
+#include <stdint.h>
 #include <string.h>
+
+#include <vector>
 
 namespace {
 
@@ -83,6 +86,34 @@ TEST(Settings, UnacceptableValuesGiveTheDefaults) {
     expectDefaults(decodeSettings(bytes.data(), c.length, c.binary));
   }
   expectDefaults(decodeSettings(nullptr, kSettingsSize, true));
+}
+
+// The stored value is outside input: keys beyond the largest become 0, the
+// key out of range that makes every comparison equal and has a negation.
+TEST(Settings, SortKeysBeyondTheLargestAreReadAsZero) {
+  struct Case {
+    int32_t stored;
+    int32_t documentKey;
+    int32_t domainMode;
+  };
+  const Case cases[] = {{INT32_MIN, 0, 0}, {INT32_MIN + 1, 0, 0},
+                        {-7, 0, 0},        {-6, -6, 0},
+                        {-3, -3, 0},       {-2, -2, -2},
+                        {-1, -1, -1},      {0, 0, 0},
+                        {2, 2, 2},         {3, 3, 0},
+                        {6, 6, 0},         {7, 0, 0},
+                        {INT32_MAX, 0, 0}};
+  for (const Case& c : cases) {
+    Settings s = defaultSettings();
+    s.documentSortKey = c.stored;
+    s.domainSortMode = c.stored;
+    std::vector<uint8_t> bytes = bytesOf(s, kSettingsSize);
+    Settings back = decodeSettings(bytes.data(), kSettingsSize, true);
+    EXPECT_EQ(back.documentSortKey, c.documentKey) << c.stored;
+    EXPECT_EQ(back.domainSortMode, c.domainMode) << c.stored;
+    // The earlier layout without the domain sort mode clamps the key too.
+    EXPECT_EQ(decodeSettings(bytes.data(), kSettingsSizeWithoutSortMode, true).documentSortKey, c.documentKey);
+  }
 }
 
 TEST(Settings, SeventyTwoByteValueBuildsSaveOptionsFromLegacyBits) {

@@ -1,6 +1,7 @@
-#include <gtest/gtest.h>
-#include <string.h>
 #include <windows.h>
+#include <gtest/gtest.h>
+#include <shellapi.h>
+#include <string.h>
 
 #include <string>
 #include <vector>
@@ -36,6 +37,13 @@ LRESULT CALLBACK recordingProcedure(HWND window, UINT message, WPARAM wParam, LP
 HWND makeRecordingWindow(const TestWindowClass& recorderClass) {
   return CreateWindowExA(0, recorderClass.name(), "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
                          GetModuleHandleA(nullptr), nullptr);
+}
+
+// The small system icon index the shell gives a name; -1 when it gives none.
+int shellIconOf(const char* name, DWORD attributes, UINT flags) {
+  SHFILEINFOA info = {};
+  if (!SHGetFileInfoA(name, attributes, &info, sizeof info, flags | SHGFI_SYSICONINDEX | SHGFI_SMALLICON)) return -1;
+  return info.iIcon;
 }
 
 }  // namespace
@@ -87,10 +95,25 @@ TEST(CacheShell, TypeIconsComeFromATemporaryFileThatIsGoneAfterwards) {
     EXPECT_EQ(search, INVALID_HANDLE_VALUE) << found.cFileName;
     if (search != INVALID_HANDLE_VALUE) FindClose(search);
   }
-  // An existing cache file of an unusual type asks the shell itself.
-  std::string file = joinPath(makeScratchFolder(), "PIC.PNG");
+  // Each built-in type has the icon the shell gives its extension, asked
+  // here without a file. (A new Wine prefix associates no icon with any of
+  // them: all are the default document's.)
+  const MimeTypeTable& table = mimeTypeTable();
+  for (const MimeTypeTable::Row& row : table.rows) {
+    int expected = shellIconOf(row.extension, FILE_ATTRIBUTE_NORMAL, SHGFI_USEFILEATTRIBUTES);
+    ASSERT_GE(expected, 0) << row.type;
+    EXPECT_EQ(row.icon, expected) << row.type;
+  }
+  // An existing file asks the shell itself: a file of an unusual type gets
+  // the shell's answer, and so does a folder, whose icon is not the
+  // document's (0 would be the answer of a failed request).
+  std::string scratch = makeScratchFolder();
+  std::string file = joinPath(scratch, "PIC.PNG");
   ASSERT_TRUE(writeTestFile(file, "png"));
-  EXPECT_GE(smallIconOfFile(file.c_str()), 0);
+  EXPECT_EQ(smallIconOfFile(file.c_str()), shellIconOf(file.c_str(), 0, 0));
+  int folderIcon = shellIconOf(scratch.c_str(), 0, 0);
+  ASSERT_GT(folderIcon, 0);
+  EXPECT_EQ(smallIconOfFile(scratch.c_str()), folderIcon);
   setShellIcons(nullptr);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/settings.h"
@@ -10,6 +11,7 @@
 #include "resource.h"
 #include "views/domain_order.h"
 #include "views_fixture_win32.h"
+#include "window_pixels_win32.h"
 
 namespace {
 
@@ -19,6 +21,8 @@ constexpr int64_t kAllSizes = 1000 + 2000 + 400 + 300 + 50 + 60000 + 10 + 20 + 5
 UINT stateImageOf(HWND list, int item) {
   return static_cast<UINT>(SendMessageA(list, LVM_GETITEMSTATE, item, LVIS_STATEIMAGEMASK)) >> 12;
 }
+
+constexpr int kSizeColumn = 4;
 
 std::string sizeText(int64_t size) {
   char text[96];
@@ -101,14 +105,148 @@ TEST_F(DocumentListTest, TheHeaderIsOwnerDrawnAndKeepsItsJustification) {
     EXPECT_TRUE(item.fmt & HDF_OWNERDRAW) << i;
     EXPECT_EQ(item.fmt & HDF_JUSTIFYMASK, i == 4 ? HDF_RIGHT : HDF_LEFT) << i;
   }
-  // Painting the header runs the drawing for every column, sorted or not,
-  // wide or too narrow for its arrow.
+}
+
+namespace {
+
+// The two 8 x 8 arrows of the header as the program loads them (the greys
+// mapped to the system colours).
+struct SortArrows {
+  COLORREF pixels[8][16];
+  int firstInkColumn[2];  // of each arrow, from its left edge
+  SortArrows() {
+    HBITMAP bitmap = CreateMappedBitmap(GetModuleHandleA(nullptr), IDB_SORT_ARROWS, 0, nullptr, 0);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ previous = SelectObject(dc, bitmap);
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    for (int arrow = 0; arrow < 2; ++arrow) firstInkColumn[arrow] = 8;
+    for (int y = 0; y < 8; ++y) {
+      for (int x = 0; x < 16; ++x) {
+        pixels[y][x] = GetPixel(dc, x, y);
+        if (pixels[y][x] != face && x % 8 < firstInkColumn[x / 8]) firstInkColumn[x / 8] = x % 8;
+      }
+    }
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+  }
+};
+
+}  // namespace
+
+// The header as the user sees it, read back pixel by pixel.
+class DocumentHeaderPixels : public DocumentListTest {
+ protected:
+  void SetUp() override {
+    DocumentListTest::SetUp();
+    if (HasFatalFailure()) return;
+    header_ = reinterpret_cast<HWND>(SendMessageA(list(), LVM_GETHEADER, 0, 0));
+    // Room for all six columns at their default widths.
+    programSettings().treeWidth = 40;
+    relayout();
+  }
+  WindowPixels paintedHeader() {
+    RedrawWindow(header_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    return WindowPixels(header_);
+  }
+  RECT itemRect(int column) const {
+    RECT r;
+    SendMessageA(header_, HDM_GETITEMRECT, column, reinterpret_cast<LPARAM>(&r));
+    return r;
+  }
+  // The leftmost and rightmost columns of the item's inside (2 pixels in)
+  // that are not plain face colour; {-1, -1} for none.
+  static std::pair<int, int> inkColumns(const WindowPixels& pixels, const RECT& item, int from, int to = -1) {
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    std::pair<int, int> ink(-1, -1);
+    if (to < 0) to = item.right - 2;
+    for (int x = from; x < to; ++x) {
+      for (int y = item.top + 2; y < item.bottom - 2; ++y) {
+        if (pixels.at(x, y) == face) continue;
+        if (ink.first < 0) ink.first = x;
+        ink.second = x;
+        break;
+      }
+    }
+    return ink;
+  }
+  // Whether the 8 x 8 arrow stands with its left edge at x, vertically
+  // centred in the item's inside.
+  bool arrowAt(const WindowPixels& pixels, const RECT& item, int x, bool descending) const {
+    int y = item.top + 2 + (item.bottom - item.top - 4 - 8) / 2;
+    for (int row = 0; row < 8; ++row) {
+      for (int column = 0; column < 8; ++column) {
+        if (pixels.at(x + column, y + row) != arrows_.pixels[row][column + (descending ? 8 : 0)]) return false;
+      }
+    }
+    return true;
+  }
+  // Where the arrow drawn after the text of a left-justified item stands:
+  // the text's ink is read while another column is the sorted one.
+  void expectArrowFourPixelsAfterTheText(int column, int sortCommand, bool descending) {
+    SCOPED_TRACE(testing::Message() << "column " << column);
+    RECT item = itemRect(column);
+    command(column == 0 ? IDM_SORT_BY_TYPE : IDM_SORT_BY_TITLE);
+    std::pair<int, int> text = inkColumns(paintedHeader(), item, item.left);
+    ASSERT_GE(text.second, 0) << "the header text is drawn";
+    command(sortCommand);
+    if ((programSettings().documentSortKey < 0) != descending) command(sortCommand);
+    WindowPixels sorted = paintedHeader();
+    std::pair<int, int> arrow = inkColumns(sorted, item, text.second + 1);
+    ASSERT_GE(arrow.first, 0) << "an arrow is drawn";
+    int arrowX = arrow.first - arrows_.firstInkColumn[descending ? 1 : 0];
+    // The text's last glyph may end a pixel or two before its advance.
+    int gap = arrowX - (text.second + 1);
+    EXPECT_GE(gap, 4);
+    EXPECT_LE(gap, 6);
+    EXPECT_TRUE(arrowAt(sorted, item, arrowX, descending));
+    EXPECT_FALSE(arrowAt(sorted, item, arrowX, !descending));
+  }
+
+  HWND header_ = nullptr;
+  SortArrows arrows_;
+};
+
+TEST_F(DocumentHeaderPixels, TheArrowFollowsTheTextByFourPixelsPointingTheSortDirection) {
+  expectArrowFourPixelsAfterTheText(0, IDM_SORT_BY_TITLE, false);
+  expectArrowFourPixelsAfterTheText(0, IDM_SORT_BY_TITLE, true);
+  expectArrowFourPixelsAfterTheText(2, IDM_SORT_BY_URL, false);
+  // Last Access at its default width of 80, dates newest first.
+  ASSERT_EQ(itemRect(5).right - itemRect(5).left, 80);
+  expectArrowFourPixelsAfterTheText(5, IDM_SORT_BY_DATE, true);
+}
+
+TEST_F(DocumentHeaderPixels, TheRightJustifiedColumnHasItsArrowAtTheRightEdge) {
+  RECT item = itemRect(kSizeColumn);
   command(IDM_SORT_BY_SIZE);
-  ListView_SetColumnWidth(list(), 4, 12);
-  RedrawWindow(header, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  WindowPixels sorted = paintedHeader();
+  EXPECT_TRUE(arrowAt(sorted, item, item.right - 2 - 12, false));
+  // The text moved left to make room: it ends 16 pixels from the inside's
+  // edge, where it ended 4 pixels from it unsorted.
+  std::pair<int, int> text = inkColumns(sorted, item, item.left, item.right - 2 - 12);
+  EXPECT_GE(text.second, item.right - 2 - 16 - 3);
+  EXPECT_LT(text.second, item.right - 2 - 16);
   command(IDM_SORT_BY_TITLE);
-  RedrawWindow(header, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-  EXPECT_TRUE(IsWindow(header));
+  std::pair<int, int> unsorted = inkColumns(paintedHeader(), item, item.left);
+  EXPECT_GE(unsorted.second, item.right - 2 - 4 - 3);
+  EXPECT_LT(unsorted.second, item.right - 2 - 4);
+}
+
+TEST_F(DocumentHeaderPixels, AColumnTooNarrowForItsArrowShowsNone) {
+  for (int column : {kSizeColumn, 0}) {
+    SCOPED_TRACE(testing::Message() << "column " << column);
+    ListView_SetColumnWidth(list(), column, 12);
+    RECT item = itemRect(column);
+    command(column == 0 ? IDM_SORT_BY_TITLE : IDM_SORT_BY_SIZE);
+    WindowPixels sorted = paintedHeader();
+    for (int x = item.left - 8; x < item.right + 8; ++x) {
+      EXPECT_FALSE(arrowAt(sorted, item, x, false)) << x;
+      EXPECT_FALSE(arrowAt(sorted, item, x, true)) << x;
+    }
+    // The next column starts right there, and its own drawing is unharmed.
+    command(column == 0 ? IDM_SORT_BY_TYPE : IDM_SORT_BY_DATE);
+    EXPECT_GE(inkColumns(paintedHeader(), itemRect(column + 1), itemRect(column + 1).left).first, 0);
+  }
 }
 
 TEST_F(DocumentListTest, FiltersAndDisplayAllChangeTheListInPlace) {

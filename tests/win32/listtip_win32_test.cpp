@@ -11,6 +11,7 @@
 
 #include "desktop_input_lock_win32.h"
 #include "test_window_class_win32.h"
+#include "window_pixels_win32.h"
 
 namespace {
 
@@ -178,8 +179,19 @@ TEST_F(ListTipWindowTest, TipShowsTheFullTextOverATruncatedCellAndAButtonHidesIt
   ClientToScreen(list, &origin);
   int textLeft = 2 * GetSystemMetrics(SM_CXBORDER) + GetSystemMetrics(SM_CXEDGE);
   EXPECT_EQ(tipRect.left, origin.x + textLeft - 2);
-  EXPECT_EQ(tipRect.right - tipRect.left, textWidthInFont(list, kLongTitle) + 4);
   EXPECT_GT(tipRect.right - tipRect.left, 90) << "wider than the column";
+  // As wide as the text it draws: 2 pixels on either side of the ink (the
+  // last glyph may end a pixel before its advance).
+  WindowPixels shown(tip);
+  int inkRight = -1;
+  for (int x = 0; x < shown.width(); ++x) {
+    for (int y = 2; y < shown.height() - 2; ++y) {
+      if (shown.at(x, y) == GetSysColor(COLOR_INFOTEXT)) inkRight = x;
+    }
+  }
+  ASSERT_GE(inkRight, 0) << "the tip shows its text";
+  EXPECT_GE(shown.width() - (inkRight + 1), 2);
+  EXPECT_LE(shown.width() - (inkRight + 1), 4);
   EXPECT_EQ(GetWindowLongA(tip, GWL_EXSTYLE) & WS_EX_TOOLWINDOW, WS_EX_TOOLWINDOW);
   HDC dc = GetDC(tip);
   EXPECT_EQ(GetPixel(dc, 1, 1), GetSysColor(COLOR_INFOBK));

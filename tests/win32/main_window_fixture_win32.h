@@ -1,9 +1,9 @@
 #pragma once
 // A real main window for a test, made without a cache: default Settings, a
 // registry and message boxes of the test's own.
+#include <windows.h>
 #include <commctrl.h>
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include "app/main_window_win32.h"
 #include "app/settings.h"
@@ -32,6 +32,9 @@ class MainWindowTest : public ::testing::Test {
   void TearDown() override {
     if (IsWindow(window)) DestroyWindow(window);
     drainMessages();
+    // Registered for this test alone: a later one may register the name
+    // with a procedure of its own.
+    UnregisterClassA(kMainWindowClass, GetModuleHandleA(nullptr));
   }
 
   // Changes to the Settings before the window is made.

@@ -79,6 +79,9 @@ class Startup : public ::testing::Test {
   void TearDown() override {
     setProgramHiddenListFile(nullptr);
     setStartupComplete(false);
+    // The program registers its class and, ending with the process, never
+    // takes it away; a test process goes on.
+    UnregisterClassA(kMainWindowClass, GetModuleHandleA(nullptr));
   }
   DesktopInputLock desktopInput;
   std::string hiddenLists;
