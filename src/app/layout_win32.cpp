@@ -75,9 +75,11 @@ void layoutMainWindow() {
   showWhen(frame.statusBar, statusBarShown);
   showWhen(frame.leftBar, descriptionBarsShown);
   showWhen(frame.rightBar, descriptionBarsShown);
-  // Both dock themselves to their edge.
+  // Both dock themselves to their edge. The status bar repaints only what
+  // a new width uncovers, which would leave its size grip at the old edge.
   SendMessageA(frame.toolbar, WM_SIZE, 0, 0);
   SendMessageA(frame.statusBar, WM_SIZE, 0, 0);
+  InvalidateRect(frame.statusBar, nullptr, TRUE);
   placeProgressBar();
 
   RECT client;

@@ -91,6 +91,13 @@ LRESULT CALLBACK sortArrowListProcedure(HWND list, UINT message, WPARAM wParam, 
       }
       break;
     }
+    case WM_SIZE: {
+      // The header repaints only what a new width uncovers, which would
+      // leave the divider of its empty area where the list used to end.
+      LRESULT result = CallWindowProcA(next, list, message, wParam, lParam);
+      InvalidateRect(reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0)), nullptr, TRUE);
+      return result;
+    }
     case WM_SYSCOLORCHANGE:
       if (HBITMAP reloaded = loadArrows()) {
         if (arrows) DeleteObject(arrows);

@@ -282,6 +282,11 @@ void setViewStyle(bool details) {
   HWND list = listWindow();
   LONG style = GetWindowLongA(list, GWL_STYLE);
   SetWindowLongA(list, GWL_STYLE, (style & ~LVS_TYPEMASK) | (details ? LVS_REPORT : LVS_LIST));
+  // A new view style alone leaves the rows where the old one put them (the
+  // first one under the arriving header) and the old pixels in place: the
+  // control is laid out and repainted whole.
+  SetWindowPos(list, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
   updateViewToggleStates();
 }
 

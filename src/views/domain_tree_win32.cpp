@@ -101,6 +101,9 @@ void sortBothFolders() {
   if (!store) return;
   sortFolder(&store->cacheRoot);
   sortFolder(&store->searchResults);
+  // The selection moves with its item: the view follows it.
+  HTREEITEM selected = TreeView_GetSelection(treeWindow());
+  if (selected) TreeView_EnsureVisible(treeWindow(), selected);
   InvalidateRect(treeWindow(), nullptr, FALSE);
 }
 

@@ -1,0 +1,135 @@
+// What the main window shows after a change, read back as pixels: the same
+// as what a full repaint of the same state shows, so nothing stale stays.
+#include <windows.h>
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/settings.h"
+#include "cache/preparation.h"
+#include "resource.h"
+#include "views_fixture_win32.h"
+#include "window_pixels_win32.h"
+
+namespace {
+
+// The pixels that differ between two captures of the same window, and the
+// first of them.
+std::string differences(const WindowPixels& shown, const WindowPixels& repainted) {
+  if (shown.width() != repainted.width() || shown.height() != repainted.height()) return "another size";
+  int count = 0;
+  std::string first;
+  for (int y = 0; y < shown.height(); ++y) {
+    for (int x = 0; x < shown.width(); ++x) {
+      if (shown.at(x, y) == repainted.at(x, y)) continue;
+      if (count++ == 0) first = " first at " + std::to_string(x) + "," + std::to_string(y);
+    }
+  }
+  return count == 0 ? "" : std::to_string(count) + " pixels" + first;
+}
+
+// Compares what `window` shows with what it shows once repainted whole.
+std::string staleIn(HWND window) {
+  WindowPixels shown(window);
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  return differences(shown, WindowPixels(window));
+}
+
+}  // namespace
+
+// Lets the window paint what the change made invalid, as the message loop
+// would, without repainting anything else.
+class Redraw : public ViewsTest {
+ protected:
+  static void paintPending() { drainMessages(); }
+  void SetUp() override {
+    ViewsTest::SetUp();
+    if (HasFatalFailure()) return;
+    for (int32_t i = 0; i < store().cacheRoot.count(); ++i) prepareDomain(&store(), store().cacheRoot.domain(i));
+    selectCacheRoot();
+    paintPending();
+  }
+  HWND header() const { return reinterpret_cast<HWND>(SendMessageA(list(), LVM_GETHEADER, 0, 0)); }
+};
+
+// The toolbar's button, unlike the View menu, covers nothing that would be
+// repainted anyway.
+TEST_F(Redraw, SwitchingFromListToDetailsLaysTheListOutAnew) {
+  command(IDM_LIST);
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  command(IDM_DETAILS);
+  paintPending();
+  RECT headerBounds;
+  GetWindowRect(header(), &headerBounds);
+  ASSERT_TRUE(IsWindowVisible(header()));
+  RECT firstRow = {LVIR_BOUNDS, 0, 0, 0};
+  ASSERT_TRUE(SendMessageA(list(), LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&firstRow)));
+  MapWindowPoints(list(), nullptr, reinterpret_cast<POINT*>(&firstRow), 2);
+  EXPECT_GE(firstRow.top, headerBounds.bottom) << "the first row starts below the header";
+  EXPECT_EQ(staleIn(list()), "");
+  command(IDM_LIST);
+  paintPending();
+  EXPECT_EQ(staleIn(list()), "");
+}
+
+TEST_F(Redraw, TheSizeGripFollowsTheWindowsEdge) {
+  for (SIZE size : {SIZE{480, 400}, SIZE{700, 500}}) {
+    SCOPED_TRACE(testing::Message() << size.cx << " x " << size.cy);
+    SetWindowPos(window, nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOMOVE);
+    paintPending();
+    EXPECT_EQ(staleIn(frame().statusBar), "");
+  }
+  ShowWindow(window, SW_MAXIMIZE);
+  paintPending();
+  EXPECT_EQ(staleIn(frame().statusBar), "");
+  ShowWindow(window, SW_RESTORE);
+}
+
+TEST_F(Redraw, AMovedSplitterLeavesNoLineInTheHeader) {
+  for (int treeWidth : {260, 120, 200}) {
+    SCOPED_TRACE(testing::Message() << "tree width " << treeWidth);
+    programSettings().treeWidth = treeWidth;
+    relayout();
+    paintPending();
+    EXPECT_EQ(staleIn(header()), "");
+  }
+}
+
+TEST_F(Redraw, TheSortArrowOfLastAccessShowsAtItsDefaultWidth) {
+  programSettings().treeWidth = 40;
+  relayout();
+  command(IDM_SORT_BY_DATE);
+  paintPending();
+  EXPECT_EQ(staleIn(header()), "");
+}
+
+// The domain tree keeps its selection in view when its order changes.
+class DomainSortRedraw : public ViewsTest {
+ protected:
+  static void paintPending() { drainMessages(); }
+  const char* cacheName() const override { return "tree_sort_hosts"; }
+};
+
+TEST_F(DomainSortRedraw, TheSelectedDomainStaysInViewWhenTheOrderChanges) {
+  HTREEITEM root = rootItem();
+  TreeView_Expand(tree(), root, TVE_EXPAND);
+  int steps[] = {IDM_SORT_DOMAINS_HIERARCHICALLY, IDM_SORT_DOMAINS_ALPHABETICALLY, IDM_SORT_DOMAINS_BY_DATE,
+                 IDM_SORT_DOMAINS_BY_DATE, IDM_SORT_DOMAINS_ALPHABETICALLY};
+  // Near the top by name, below the sixty .com sites by reversed name, and
+  // below them again by date, oldest first: those sites were visited last.
+  selectDomain("a30.zone.net");
+  for (int step : steps) {
+    SCOPED_TRACE(testing::Message() << "command " << step);
+    command(step);
+    paintPending();
+    HTREEITEM selected = TreeView_GetSelection(tree());
+    ASSERT_NE(selected, nullptr);
+    RECT row;
+    ASSERT_TRUE(TreeView_GetItemRect(tree(), selected, &row, FALSE)) << "the item is shown";
+    RECT client;
+    GetClientRect(tree(), &client);
+    EXPECT_GE(row.top, client.top);
+    EXPECT_LE(row.bottom, client.bottom);
+  }
+}
