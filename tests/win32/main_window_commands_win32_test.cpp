@@ -6,12 +6,13 @@
 #include <string>
 
 #include "app/dialog_help_win32.h"
-#include "app/work_messages_win32.h"
-#include "views/listtip_win32.h"
 #include "app/menus_win32.h"
 #include "app/settings_registry_win32.h"
+#include "app/work_messages_win32.h"
 #include "main_window_fixture_win32.h"
 #include "resource.h"
+#include "test_window_class_win32.h"
+#include "views/listtip_win32.h"
 
 namespace {
 
@@ -106,19 +107,29 @@ TEST_F(MainWindowCommands, MenuHelpAndProgressBarTakeTurns) {
 }
 
 TEST_F(MainWindowCommands, ASearchThatFindsNothingSaysSoOnlyToTheUserAtTheWindow) {
+  // The user at the window.
+  SetForegroundWindow(window);
+  ASSERT_EQ(GetForegroundWindow(), window);
   SendMessageA(window, WM_WORK_BEGIN, 2, 3);
   EXPECT_TRUE(frame().progressActive);
-  bool foreground = GetForegroundWindow() == window;
   SendMessageA(window, WM_WORK_END, 2, 0);
   EXPECT_FALSE(frame().progressActive);
-  if (!foreground) {
-    EXPECT_TRUE(recorder.calls().empty());
-    return;
-  }
   ASSERT_EQ(recorder.calls().size(), 1u);
   EXPECT_EQ(recorder.calls()[0].text, "No matching documents found!");
   EXPECT_EQ(recorder.calls()[0].style, static_cast<UINT>(MB_ICONINFORMATION));
   EXPECT_EQ(recorder.calls()[0].window, window);
+
+  // The user in another program's window.
+  TestWindowClass otherClass("ZevoTestOtherProgram", DefWindowProcA);
+  HWND other = CreateWindowExA(0, otherClass.name(), "other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 700, 500, 200, 100,
+                               nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(other, nullptr);
+  SetForegroundWindow(other);
+  EXPECT_EQ(GetForegroundWindow(), other);
+  SendMessageA(window, WM_WORK_BEGIN, 2, 3);
+  SendMessageA(window, WM_WORK_END, 2, 0);
+  EXPECT_EQ(recorder.calls().size(), 1u) << "no second message";
+  DestroyWindow(other);
 }
 
 TEST_F(MainWindowCommands, PreparingEndsWithoutAMessage) {

@@ -141,12 +141,23 @@ TEST_F(MainWindowLayout, AChangeOfTheSystemTimeReadsTheTimeZoneAgain) {
 
 TEST_F(MainWindowLayout, DescriptionBarsUseTheStatusBarFont) {
   HFONT statusFont = reinterpret_cast<HFONT>(SendMessageA(frame().statusBar, WM_GETFONT, 0, 0));
-  EXPECT_EQ(frame().statusFont, statusFont);
-  if (statusFont) {
-    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(frame().leftBar, WM_GETFONT, 0, 0)), statusFont);
+  ASSERT_NE(statusFont, nullptr);
+  for (HWND bar : {frame().leftBar, frame().rightBar}) {
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageA(bar, WM_GETFONT, 0, 0)), statusFont);
   }
-  EXPECT_GT(frame().lineHeight, 0);
-  EXPECT_GT(frame().averageCharWidth, 0);
+  // The line height is the font's, measured here on a screen context; a
+  // description bar is one and a half lines high.
+  HDC screen = GetDC(nullptr);
+  HGDIOBJ previous = SelectObject(screen, statusFont);
+  TEXTMETRICA metrics;
+  ASSERT_TRUE(GetTextMetricsA(screen, &metrics));
+  SelectObject(screen, previous);
+  ReleaseDC(nullptr, screen);
+  int lineHeight = metrics.tmHeight + metrics.tmExternalLeading;
+  EXPECT_EQ(frame().lineHeight, lineHeight);
+  EXPECT_EQ(frame().averageCharWidth, metrics.tmAveCharWidth);
+  RECT bar = childRect(frame().leftBar);
+  EXPECT_EQ(bar.bottom - bar.top, lineHeight + lineHeight / 2);
   char text[64] = {};
   GetWindowTextA(frame().leftBar, text, sizeof text);
   EXPECT_STREQ(text, " All Folders");

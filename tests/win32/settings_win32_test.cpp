@@ -256,7 +256,7 @@ TEST(SettingsWin32, AStoredMaximizedWindowComesBackMaximizedFromANormalStart) {
   };
   // SW_SHOWDEFAULT is what a program started without show flags gets.
   const Case cases[] = {
-      {SW_SHOWNORMAL, true, SW_SHOWMAXIMIZED},       {SW_SHOWDEFAULT, true, SW_SHOWMAXIMIZED},
+      {SW_SHOWNORMAL, true, SW_SHOWMAXIMIZED},        {SW_SHOWDEFAULT, true, SW_SHOWMAXIMIZED},
       {SW_SHOWMINNOACTIVE, true, SW_SHOWMINNOACTIVE}, {SW_SHOWMINIMIZED, true, SW_SHOWMINIMIZED},
       {SW_SHOWNORMAL, false, SW_SHOWNORMAL},          {SW_SHOWDEFAULT, false, SW_SHOWDEFAULT},
   };
