@@ -1,8 +1,8 @@
 // The index is shared with the browser, which keeps FAT.DB open for writing
 // while it runs: the reader must open it with sharing that lets the writer
 // go on, and must never ask for write access itself.
-#include <windows.h>
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <filesystem>
 #include <string>

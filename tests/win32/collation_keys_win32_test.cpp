@@ -26,7 +26,7 @@ class ReversedList : public ItemArray {
 };
 
 const char* const kNames[] = {"http://h/b", "HTTP://H/A", "http://h/a-b", "http://h/ab", "http://h/\xC9t\xE9",
-                              "http://h/a", "http://h/B", "http://h/~",   "http://h/1",  "zeta"};
+                              "http://h/a", "http://h/B", "http://h/~", "http://h/1", "zeta"};
 
 }  // namespace
 

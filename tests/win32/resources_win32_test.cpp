@@ -110,25 +110,11 @@ TEST(Resources, AcceleratorTableHasTheNineteenKeys) {
   ASSERT_NE(table, nullptr);
   const BYTE v = FVIRTKEY;
   const ACCEL expected[] = {
-      {v, VK_TAB, 1991},
-      {v | FSHIFT, VK_TAB, 1991},
-      {v, VK_F6, 1991},
-      {v | FSHIFT, VK_F10, 1992},
-      {v, VK_RETURN, 1101},
-      {0, 8, 1104},
-      {0, 26, 1105},
-      {v, VK_DELETE, 1106},
-      {v | FSHIFT, VK_DELETE, 1106},
-      {v | FALT, VK_RETURN, 1107},
-      {v | FCONTROL, VK_INSERT, 1201},
-      {0, 3, 1201},
-      {0, 21, 1202},
-      {0, 6, 1203},
-      {v, VK_F3, 1204},
-      {0, 1, 1205},
-      {v, VK_F5, 1320},
-      {0, 19, 1401},
-      {0, 7, 1403},
+      {v, VK_TAB, 1991},           {v | FSHIFT, VK_TAB, 1991},    {v, VK_F6, 1991},    {v | FSHIFT, VK_F10, 1992},
+      {v, VK_RETURN, 1101},        {0, 8, 1104},                  {0, 26, 1105},       {v, VK_DELETE, 1106},
+      {v | FSHIFT, VK_DELETE, 1106}, {v | FALT, VK_RETURN, 1107}, {v | FCONTROL, VK_INSERT, 1201},
+      {0, 3, 1201},                {0, 21, 1202},                 {0, 6, 1203},        {v, VK_F3, 1204},
+      {0, 1, 1205},                {v, VK_F5, 1320},              {0, 19, 1401},       {0, 7, 1403},
   };
   const int count = CopyAcceleratorTableA(table, nullptr, 0);
   ASSERT_EQ(count, 19);
@@ -153,8 +139,8 @@ LRESULT CALLBACK recordCommand(HWND window, UINT message, WPARAM wParam, LPARAM 
 
 TEST(Resources, AcceleratorsTranslateCharacterCodesAndVirtualKeys) {
   TestWindowClass probeClass("ZevoAcceleratorProbe", recordCommand);
-  HWND window =
-      CreateWindowExA(0, probeClass.name(), "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, instance(), nullptr);
+  HWND window = CreateWindowExA(0, probeClass.name(), "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                                instance(), nullptr);
   ASSERT_NE(window, nullptr);
   HACCEL table = LoadAcceleratorsA(instance(), MAKEINTRESOURCEA(IDR_ACCELERATORS));
   BYTE keys[256] = {};
@@ -165,12 +151,11 @@ TEST(Resources, AcceleratorsTranslateCharacterCodesAndVirtualKeys) {
     WORD command;  // 0: not translated
   };
   const Case cases[] = {
-      {WM_CHAR, 8, 1104},  // Backspace and Ctrl+H alike
-      {WM_CHAR, 26, 1105},       {WM_CHAR, 3, 1201},
-      {WM_CHAR, 7, 1403},        {WM_KEYDOWN, VK_TAB, 1991},
-      {WM_KEYDOWN, VK_F6, 1991}, {WM_KEYDOWN, VK_RETURN, 1101},
-      {WM_KEYDOWN, VK_F5, 1320}, {WM_KEYDOWN, VK_DELETE, 1106},
-      {WM_KEYDOWN, 'H', 0},  // the letter key itself is no accelerator
+      {WM_CHAR, 8, 1104},            // Backspace and Ctrl+H alike
+      {WM_CHAR, 26, 1105},           {WM_CHAR, 3, 1201},        {WM_CHAR, 7, 1403},
+      {WM_KEYDOWN, VK_TAB, 1991},    {WM_KEYDOWN, VK_F6, 1991}, {WM_KEYDOWN, VK_RETURN, 1101},
+      {WM_KEYDOWN, VK_F5, 1320},     {WM_KEYDOWN, VK_DELETE, 1106},
+      {WM_KEYDOWN, 'H', 0},          // the letter key itself is no accelerator
       {WM_CHAR, 'h', 0},
   };
   for (const Case& c : cases) {
@@ -221,15 +206,13 @@ TEST(Resources, MenuHelpTableHasPopupsThenCommandsThenTheEnd) {
     uint16_t string;
   };
   const CommandHelp commands[] = {
-      {SC_RESTORE, 265},  {SC_MOVE, 266}, {SC_SIZE, 267}, {SC_MINIMIZE, 268}, {SC_MAXIMIZE, 269}, {SC_CLOSE, 278},
-      {SC_TASKLIST, 270}, {1101, 271},    {1102, 272},    {1103, 273},        {1104, 274},        {1105, 275},
-      {1106, 276},        {1107, 277},    {1199, 278},    {1201, 279},        {1202, 280},        {1203, 281},
-      {1204, 282},        {1205, 283},    {1206, 284},    {1301, 285},        {1302, 286},        {1303, 287},
-      {1304, 288},        {1305, 289},    {1306, 290},    {1307, 291},        {1308, 292},        {1309, 293},
-      {1310, 298},        {1311, 299},    {1312, 300},    {1313, 301},        {1314, 294},        {1315, 295},
-      {1316, 296},        {1317, 297},    {1318, 302},    {1319, 303},        {1320, 304},        {1401, 305},
-      {1402, 306},        {1403, 307},    {1404, 308},    {1406, 310},        {1501, 311},        {1502, 312},
-      {1995, 315},        {1993, 313},    {1994, 314},
+      {SC_RESTORE, 265}, {SC_MOVE, 266}, {SC_SIZE, 267}, {SC_MINIMIZE, 268}, {SC_MAXIMIZE, 269}, {SC_CLOSE, 278},
+      {SC_TASKLIST, 270}, {1101, 271}, {1102, 272}, {1103, 273}, {1104, 274}, {1105, 275}, {1106, 276}, {1107, 277},
+      {1199, 278}, {1201, 279}, {1202, 280}, {1203, 281}, {1204, 282}, {1205, 283}, {1206, 284}, {1301, 285},
+      {1302, 286}, {1303, 287}, {1304, 288}, {1305, 289}, {1306, 290}, {1307, 291}, {1308, 292}, {1309, 293},
+      {1310, 298}, {1311, 299}, {1312, 300}, {1313, 301}, {1314, 294}, {1315, 295}, {1316, 296}, {1317, 297},
+      {1318, 302}, {1319, 303}, {1320, 304}, {1401, 305}, {1402, 306}, {1403, 307}, {1404, 308}, {1406, 310},
+      {1501, 311}, {1502, 312}, {1995, 315}, {1993, 313}, {1994, 314},
   };
   const size_t commandCount = sizeof commands / sizeof commands[0];
   ASSERT_EQ(data.size / 6, 14 + commandCount + 1);
@@ -314,10 +297,9 @@ TEST(Resources, MenuHelpPopupRecordsMatchTheWalkOfTheMenuBar) {
   std::vector<std::string> pairs;
   const bool walkedAll = walkPopups(menu, records, next, pairs);
   EXPECT_TRUE(walkedAll) << "every popup of the menu has a popup record";
-  const std::vector<std::string> expected = {"&File=257",           "&Edit=258",  "&View=259", "Sort Do&mains=263",
-                                             "Sort D&ocuments=264", "&Tools=260", "&?=261",    " =1",
-                                             "Sort Do&mains=263",   " =1",        " =1",       "Sort D&ocuments=264",
-                                             "Se&nd To=262"};
+  const std::vector<std::string> expected = {
+      "&File=257", "&Edit=258", "&View=259", "Sort Do&mains=263", "Sort D&ocuments=264", "&Tools=260", "&?=261",
+      " =1", "Sort Do&mains=263", " =1", " =1", "Sort D&ocuments=264", "Se&nd To=262"};
   EXPECT_EQ(pairs, expected);
   EXPECT_FALSE(isPopupRecord(records[next])) << "no popup record is left over";
 
@@ -338,11 +320,11 @@ TEST(Resources, ToolbarButtonTableListsTheButtonsThenEnds) {
   };
   const Button separator = {0, 0, 1, 0};
   const Button expected[] = {
-      separator,          {0, 1101, 0, 512},  {1, 1103, 0, 514},  separator,          {5, 1201, 0, 518},
-      {18, 1202, 0, 519}, separator,          {14, 1203, 0, 528}, {15, 1204, 0, 529}, {16, 1401, 0, 530},
-      separator,          {2, 1995, 2, 515},  {3, 1106, 0, 516},  {4, 1107, 0, 517},  separator,
-      {11, 1993, 0, 525}, {12, 1994, 0, 526}, separator,          {8, 1307, 2, 522},  {9, 1308, 2, 523},
-      {10, 1309, 2, 524}, separator,          {6, 1305, 6, 520},  {7, 1306, 6, 521},  separator,
+      separator,           {0, 1101, 0, 512},   {1, 1103, 0, 514},   separator,          {5, 1201, 0, 518},
+      {18, 1202, 0, 519},  separator,           {14, 1203, 0, 528},  {15, 1204, 0, 529}, {16, 1401, 0, 530},
+      separator,           {2, 1995, 2, 515},   {3, 1106, 0, 516},   {4, 1107, 0, 517},  separator,
+      {11, 1993, 0, 525},  {12, 1994, 0, 526},  separator,           {8, 1307, 2, 522},  {9, 1308, 2, 523},
+      {10, 1309, 2, 524},  separator,           {6, 1305, 6, 520},   {7, 1306, 6, 521},  separator,
       {13, 1320, 0, 527},
   };
   const size_t count = sizeof expected / sizeof expected[0];
