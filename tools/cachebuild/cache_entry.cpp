@@ -48,7 +48,17 @@ std::vector<uint8_t> serverCertificate(const std::string& url) {
   return der;
 }
 
-std::string urlSuffix(const std::string& url) {
+// The SSL status of a version-5 record: the cipher and the server's
+// certificate in one blob, deterministic for the URL.
+std::vector<uint8_t> sslStatus(const std::string& url) {
+  std::vector<uint8_t> status = {'R', 'C', '4', '-', '1', '2', '8', 0};
+  std::vector<uint8_t> certificate = serverCertificate(url);
+  status.insert(status.end(), certificate.begin(), certificate.end());
+  return status;
+}
+
+// The URL's suffix: its dot and up to `letters` letters or digits.
+std::string urlSuffix(const std::string& url, size_t letters) {
   size_t end = url.find_first_of("?#");
   std::string path = url.substr(0, end);
   size_t slash = path.find_last_of("/\\");
@@ -56,12 +66,22 @@ std::string urlSuffix(const std::string& url) {
   size_t dot = leaf.rfind('.');
   if (dot == std::string::npos || dot + 1 == leaf.size()) return "";
   std::string suffix = ".";
-  for (size_t i = dot + 1; i < leaf.size() && suffix.size() < 4; ++i) {
+  for (size_t i = dot + 1; i < leaf.size() && suffix.size() <= letters; ++i) {
     char c = leaf[i];
     if (!isalnum(static_cast<unsigned char>(c))) break;
-    suffix.push_back(static_cast<char>(toupper(static_cast<unsigned char>(c))));
+    suffix.push_back(c);
   }
   return suffix.size() > 1 ? suffix : "";
+}
+
+std::string upperCase(std::string text) {
+  for (char& c : text) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string lowerCase(std::string text) {
+  for (char& c : text) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+  return text;
 }
 
 std::string typeSuffix(const std::string& type) {
@@ -88,8 +108,19 @@ std::string cacheFileName(uint64_t counter, const CacheEntry& entry) {
   uint64_t value = (counter * 2654435761u) & ((uint64_t{1} << 35) - 1);
   std::string name = "M";
   for (int i = 6; i >= 0; --i) name.push_back(kDigits[(value >> (5 * i)) & 31]);
-  std::string suffix = urlSuffix(entry.url);
+  std::string suffix = upperCase(urlSuffix(entry.url, 3));
   return name + (suffix.empty() ? typeSuffix(entry.type) : suffix);
+}
+
+// The Unix browser's names: a subfolder, then "cache", eight hex digits
+// that look like a time, seven of the counter, and the URL's own suffix.
+std::string unixCacheFileName(uint64_t counter, const CacheEntry& entry) {
+  char name[40];
+  uint32_t stamp = 0x33000000u + static_cast<uint32_t>(counter * 7919u);
+  snprintf(name, sizeof name, "%02X/cache%08X%07X", static_cast<unsigned>(counter % 32), stamp,
+           static_cast<unsigned>(counter & 0xFFFFFFF));
+  std::string suffix = urlSuffix(entry.url, 5);
+  return name + (suffix.empty() ? lowerCase(typeSuffix(entry.type)) : suffix);
 }
 
 bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
@@ -191,7 +222,7 @@ std::vector<uint8_t> encodeIndexRecord(const CacheEntry& entry) {
       static_cast<uint32_t>(entry.contentLength >= 0 ? entry.contentLength : static_cast<int64_t>(entry.body.size()));
   std::vector<uint8_t> record;
   put32(record, 0);  // total size, set below
-  put32(record, 3);  // record format of Navigator 2.x and 3.x
+  put32(record, entry.version);
   put32(record, entry.modified);
   put32(record, entry.accessed);
   put32(record, entry.expires);
@@ -199,16 +230,26 @@ std::vector<uint8_t> encodeIndexRecord(const CacheEntry& entry) {
   record.push_back(0);            // not a netsite server
   put32(record, entry.accessed);  // lock date
   size_t fileField = putText(record, entry.file);
-  put32(record, 0);                 // always 0
-  record.push_back(1);              // the name is relative to the cache directory
-  put32(record, secure ? 1 : 0);    // security on
-  put32(record, secure ? 128 : 0);  // key size
-  put32(record, secure ? 128 : 0);  // key secret size
-  size_t cipherField = putText(record, secure ? "RC4-128" : "");
-  size_t certificateField = record.size();
-  std::vector<uint8_t> certificate = secure ? serverCertificate(entry.url) : std::vector<uint8_t>();
-  put32(record, static_cast<uint32_t>(certificate.size()));
-  record.insert(record.end(), certificate.begin(), certificate.end());
+  put32(record, 0);               // always 0
+  record.push_back(1);            // the name is relative to the cache directory
+  put32(record, secure ? 1 : 0);  // security on
+  // Versions 3 and 4 keep the key sizes, the cipher and the server's
+  // certificate; version 5 keeps one SSL status blob in their place.
+  size_t cipherField = 0, certificateField = 0, statusField = 0;
+  if (entry.version >= 5) {
+    statusField = record.size();
+    std::vector<uint8_t> status = secure ? sslStatus(entry.url) : std::vector<uint8_t>();
+    put32(record, static_cast<uint32_t>(status.size()));
+    record.insert(record.end(), status.begin(), status.end());
+  } else {
+    put32(record, secure ? 128 : 0);  // key size
+    put32(record, secure ? 128 : 0);  // key secret size
+    cipherField = putText(record, secure ? "RC4-128" : "");
+    certificateField = record.size();
+    std::vector<uint8_t> certificate = secure ? serverCertificate(entry.url) : std::vector<uint8_t>();
+    put32(record, static_cast<uint32_t>(certificate.size()));
+    record.insert(record.end(), certificate.begin(), certificate.end());
+  }
   put32(record, entry.post ? 1 : 0);  // method
   std::string postHeaders;
   if (entry.post) {
@@ -217,30 +258,36 @@ std::vector<uint8_t> encodeIndexRecord(const CacheEntry& entry) {
         "\r\n";
   }
   size_t postHeadersField = putText(record, postHeaders);
-  putText(record, entry.type);
+  size_t typeField = putText(record, entry.type);
   putText(record, entry.encoding);
   putText(record, entry.charset);
   record.push_back(0);           // complete
   put32(record, contentLength);  // full length
+  size_t servicesField = entry.version >= 4 ? putText(record, entry.services) : 0;
   record.insert(record.end(), entry.padding, 0);
 
-  size_t overrunField = entry.overrun == "F"   ? fileField
-                        : entry.overrun == "A" ? cipherField
-                        : entry.overrun == "B" ? certificateField
-                        : entry.overrun == "C" ? postHeadersField
-                                               : 0;
-  if (overrunField) set32(record, overrunField, static_cast<uint32_t>(record.size() - (overrunField + 4) + 1));
+  const std::pair<const char*, size_t> kFields[] = {
+      {"F", fileField},   {"A", cipherField}, {"B", certificateField}, {"C", postHeadersField},
+      {"I", statusField}, {"T", typeField},   {"U", servicesField},
+  };
+  for (const auto& [name, field] : kFields) {
+    if (entry.overrun == name && field) {
+      set32(record, field, static_cast<uint32_t>(record.size() - (field + 4) + 1));
+    }
+  }
   set32(record, 0, static_cast<uint32_t>(static_cast<int64_t>(record.size()) + entry.recordLengthDelta));
   return record;
 }
 
-void assignCacheFileNames(std::vector<CacheEntry>& entries) {
+void assignCacheFileNames(std::vector<CacheEntry>& entries, bool unixLayout) {
   uint64_t counter = 0;
   for (CacheEntry& entry : entries) {
     ++counter;
-    if (entry.file.empty()) entry.file = cacheFileName(counter, entry);
+    if (entry.file.empty()) entry.file = unixLayout ? unixCacheFileName(counter, entry) : cacheFileName(counter, entry);
   }
 }
+
+const char* indexFileName(const CacheOptions& options) { return options.unixLayout ? "index.db" : "FAT.DB"; }
 
 bool writeCache(const std::vector<CacheEntry>& entries, const CacheOptions& options, const std::string& directory) {
   if (!makeFolders(directory)) return false;
@@ -251,14 +298,15 @@ bool writeCache(const std::vector<CacheEntry>& entries, const CacheOptions& opti
     }
     if (!makeFolders(diskPath(directory, folder))) return false;
   }
-  std::string indexPath = directory + "/FAT.DB";
+  std::string indexPath = directory + "/" + indexFileName(options);
   unlink(indexPath.c_str());
   // The browser's settings: 4096-byte buckets, the default hash, fill factor
-  // and element count, pages in the byte order of a Windows machine.
+  // and element count, pages in the byte order of the machine it ran on
+  // (little-endian on Windows).
   HASHINFO info{};
   info.bsize = 4096;
   info.cachesize = options.cacheSize;
-  info.lorder = kLittleEndian;
+  info.lorder = options.bigEndian ? kBigEndian : kLittleEndian;
   DB* db = dbopen(indexPath.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644, DB_HASH, &info);
   if (!db) {
     fprintf(stderr, "cachebuild: cannot create %s: %s\n", indexPath.c_str(), strerror(errno));

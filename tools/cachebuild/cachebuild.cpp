@@ -17,8 +17,9 @@ namespace {
 
 int usage() {
   fputs(
-      "usage: cachebuild MANIFEST OUTDIR\n"
-      "       cachebuild --generate COUNT --hosts HOSTS [--seed N] [--full-pages] OUTDIR\n",
+      "usage: cachebuild [--unix] [--big-endian] MANIFEST OUTDIR\n"
+      "       cachebuild --generate COUNT --hosts HOSTS [--seed N] [--full-pages] [--version 3|4|5|mixed]\n"
+      "                  [--unix] [--big-endian] [--cache-size BYTES] OUTDIR\n",
       stderr);
   return 2;
 }
@@ -31,10 +32,36 @@ bool parseCount(const char* text, unsigned long long limit, unsigned long long* 
   return true;
 }
 
+// The options of both forms that shape the index rather than its entries.
+bool readLayoutOption(const char* argument, CacheOptions* options) {
+  if (strcmp(argument, "--unix") == 0) {
+    options->unixLayout = true;
+  } else if (strcmp(argument, "--big-endian") == 0) {
+    options->bigEndian = true;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// 3, 4 or 5 for every entry, or 0 for a mix of the three.
+bool parseVersion(const char* text, uint32_t* version) {
+  if (strcmp(text, "mixed") == 0) {
+    *version = 0;
+    return true;
+  }
+  if (strlen(text) != 1 || text[0] < '3' || text[0] > '5') return false;
+  *version = static_cast<uint32_t>(text[0] - '0');
+  return true;
+}
+
 int generate(int argc, char** argv) {
   unsigned long long count = 0, hosts = 0, seed = 1;
+  uint32_t version = 3;
   bool haveCount = false, haveHosts = false, fullPages = false;
   const char* out = nullptr;
+  CacheOptions options;
+  options.cacheSize = 64u << 20;
   for (int i = 1; i < argc; ++i) {
     bool hasNext = i + 1 < argc;
     if (strcmp(argv[i], "--generate") == 0 && hasNext) {
@@ -47,6 +74,13 @@ int generate(int argc, char** argv) {
       if (!parseCount(argv[++i], UINT64_MAX, &seed)) return usage();
     } else if (strcmp(argv[i], "--full-pages") == 0) {
       fullPages = true;
+    } else if (strcmp(argv[i], "--cache-size") == 0 && hasNext) {
+      unsigned long long bytes;
+      if (!parseCount(argv[++i], UINT32_MAX, &bytes)) return usage();
+      options.cacheSize = static_cast<unsigned>(bytes);
+    } else if (strcmp(argv[i], "--version") == 0 && hasNext) {
+      if (!parseVersion(argv[++i], &version)) return usage();
+    } else if (readLayoutOption(argv[i], &options)) {
     } else if (!out && argv[i][0] != '-') {
       out = argv[i];
     } else {
@@ -56,9 +90,8 @@ int generate(int argc, char** argv) {
   if (!haveCount || !haveHosts || !out || hosts == 0) return usage();
   std::vector<CacheEntry> entries = generateEntries(static_cast<uint32_t>(count), static_cast<uint32_t>(hosts),
                                                     static_cast<uint64_t>(seed), fullPages);
-  assignCacheFileNames(entries);
-  CacheOptions options;
-  options.cacheSize = 64u << 20;
+  setRecordVersions(entries, version, static_cast<uint64_t>(seed));
+  assignCacheFileNames(entries, options.unixLayout);
   return writeCache(entries, options, out) ? 0 : 1;
 }
 
@@ -70,10 +103,12 @@ int main(int argc, char** argv) {
   // same manifest giving the same bytes.
   mallopt(M_PERTURB, 0xA5);
   if (argc >= 2 && strcmp(argv[1], "--generate") == 0) return generate(argc, argv);
-  if (argc != 3 || argv[1][0] == '-') return usage();
-  std::vector<CacheEntry> entries;
   CacheOptions options;
-  if (!readManifest(argv[1], &entries, &options)) return 1;
-  assignCacheFileNames(entries);
-  return writeCache(entries, options, argv[2]) ? 0 : 1;
+  int first = 1;
+  while (first < argc && readLayoutOption(argv[first], &options)) ++first;
+  if (argc - first != 2 || argv[first][0] == '-') return usage();
+  std::vector<CacheEntry> entries;
+  if (!readManifest(argv[first], &entries, &options)) return 1;
+  assignCacheFileNames(entries, options.unixLayout);
+  return writeCache(entries, options, argv[first + 1]) ? 0 : 1;
 }

@@ -42,6 +42,7 @@ struct HASHINFO {
 
 // Byte orders of HASHINFO.lorder.
 constexpr int kLittleEndian = 1234;
+constexpr int kBigEndian = 4321;
 
 DB* dbopen(const char* file, int flags, int mode, DBTYPE type, const void* openinfo);
 }

@@ -200,3 +200,10 @@ std::vector<CacheEntry> generateEntries(uint32_t count, uint32_t hosts, uint64_t
   }
   return entries;
 }
+
+void setRecordVersions(std::vector<CacheEntry>& entries, uint32_t version, uint64_t seed) {
+  // A stream of its own, so that the entries are the same whatever the
+  // versions.
+  Random random(seed ^ 0x5EED5EED5EED5EEDull);
+  for (CacheEntry& entry : entries) entry.version = version ? version : 3 + random.below(3);
+}

@@ -12,3 +12,8 @@
 // small, or with `fullPages` as large as real pages (see page_text.h), and
 // so are the plain texts.
 std::vector<CacheEntry> generateEntries(uint32_t count, uint32_t hosts, uint64_t seed, bool fullPages = false);
+
+// Gives every entry the record format `version` (3, 4 or 5), or with 0 one
+// of the three at random, as an index holds after browser upgrades. The
+// entries themselves stay as generateEntries made them.
+void setRecordVersions(std::vector<CacheEntry>& entries, uint32_t version, uint64_t seed);

@@ -133,7 +133,13 @@ class ManifestReader {
       options_->bookkeeping = false;
       return true;
     }
-    *error = "expected entry, folder or set bookkeeping=no";
+    long long version;
+    if (verb == "set" && tokens.size() == 2 && tokens[1].compare(0, 8, "version=") == 0 &&
+        parseInteger(tokens[1].substr(8), 0, 1000, &version)) {
+      version_ = static_cast<uint32_t>(version);
+      return true;
+    }
+    *error = "expected entry, folder, set bookkeeping=no or set version=N";
     return false;
   }
 
@@ -145,6 +151,7 @@ class ManifestReader {
     }
     CacheEntry entry;
     entry.url = tokens[1];
+    entry.version = version_;
     long long repeat = 1;
     long long urlPad = 0;
     bool counted = false;
@@ -203,6 +210,11 @@ class ManifestReader {
       if (!parseInteger(v, 0, 1 << 26, &number)) return false;
       entry->body = fillerBytes(static_cast<size_t>(number), 0);
       *counted = true;
+    } else if (t.key == "version") {
+      if (!parseInteger(v, 0, 1000, &number)) return false;
+      entry->version = static_cast<uint32_t>(number);
+    } else if (t.key == "services") {
+      entry->services = v;
     } else if (t.key == "post") {
       entry->post = true;
       entry->postData = v;
@@ -218,7 +230,7 @@ class ManifestReader {
         *repeat = number;
       }
     } else if (t.key == "overrun") {
-      if (v != "F" && v != "A" && v != "B" && v != "C") return false;
+      if (v.size() != 1 || !strchr("FABCITU", v[0])) return false;
       entry->overrun = v;
     } else {
       return false;
@@ -229,6 +241,7 @@ class ManifestReader {
   std::vector<CacheEntry>* entries_;
   CacheOptions* options_;
   std::string base_;
+  uint32_t version_ = 3;  // of the entries that follow
 };
 
 }  // namespace
