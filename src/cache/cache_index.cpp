@@ -5,21 +5,18 @@
 #include <new>
 
 #include "base/grown_array.h"
+#include "cache/index_pages.h"
 #include "extract/file_helpers.h"
 #include "extract/folder_names.h"
 #include "format/string_helpers.h"
 #include "platform/platform.h"
 
+using index_pages::OpenedIndex;
+using index_pages::Skipped;
+
 namespace {
 
 constexpr int32_t kPathCapacity = 260;
-
-uint32_t readLittle32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
-
-uint16_t readLittle16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 // A name in the directory (a missing backslash added), cut to the path
 // capacity as every path is.
@@ -32,10 +29,11 @@ void pathInDirectory(const char* directory, const char* name, char* path) {
 
 bool hasMagic(const uint8_t* header) { return memcmp(header, index_layout::kMagic, 4) == 0; }
 
-// Opens the index and reads its header; null when it is not a valid index.
-platform::File* openIndex(const char* directory, uint8_t* header) {
+// Opens the named index in the directory and reads its header; null when
+// it is not a valid index.
+platform::File* openIndexFile(const char* directory, const char* name, uint8_t* header) {
   char path[kPathCapacity];
-  pathInDirectory(directory, "FAT.DB", path);
+  pathInDirectory(directory, name, path);
   platform::File* file = platform::openForReading(path);
   if (!file) return nullptr;
   if (platform::readFile(file, header, index_layout::kHeaderSize) != static_cast<int32_t>(index_layout::kHeaderSize) ||
@@ -46,83 +44,61 @@ platform::File* openIndex(const char* directory, uint8_t* header) {
   return file;
 }
 
-// Steps over a length-prefixed field at `offset`; false when the field, as
-// its length says, does not fit in the extent [0, length). `next` is the
-// offset after the field.
-bool skipField(const uint8_t* bytes, uint32_t length, uint32_t offset, uint32_t* next) {
-  if (offset > length || length - offset < 4) return false;
-  uint32_t size = readLittle32(bytes + offset);
-  if (size > length - offset - 4) return false;
-  *next = offset + 4 + size;
-  return true;
+const char kWindowsIndex[] = "FAT.DB";
+const char kUnixIndex[] = "index.db";
+
+// The Unix browser's cache subfolders: two hex digits.
+bool isCacheSubfolder(const char* name) {
+  auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); };
+  return hex(name[0]) && hex(name[1]) && name[2] == 0;
 }
 
-// A NUL-terminated text at `offset`; null unless it ends inside the extent.
-const char* textAt(const uint8_t* bytes, uint32_t length, uint32_t offset) {
-  if (offset >= length || !memchr(bytes + offset, 0, length - offset)) return nullptr;
-  return reinterpret_cast<const char*>(bytes + offset);
-}
+}  // namespace
 
-// Hands every pair of one page that passes the tests to the handler, in the
-// order of the page's offset table. Keys and data are packed from the end of
-// the page downwards, so each pair's extent ends where the previous pair's
-// data begins (the boundary). An offset test that fails ends the page; a
-// content test that fails skips the pair. Stops at the handler's first
-// answer other than 0.
-template <typename Handler>
-MessageCode walkPagePairs(uint8_t* page, uint32_t pageSize, Handler& handler) {
-  using namespace index_layout;
-  int32_t n = static_cast<int16_t>(readLittle16(page));
-  if (n <= 0 || (n & 1)) return kSuccess;
-  uint32_t boundary = pageSize;
-  for (int32_t i = 0; 2 * i < n; ++i) {
-    // A damaged count may claim more pairs than the page can hold.
-    uint32_t entry = 2 + 4 * static_cast<uint32_t>(i);
-    if (entry + 4 > pageSize) break;
-    uint32_t k = readLittle16(page + entry);
-    uint32_t d = readLittle16(page + entry + 2);
-    // Offsets below 4 are the library's markers for overflow pages and big
-    // items.
-    if (k < 4 || k >= boundary || d < 4 || d >= k) break;
-    uint32_t keyLength = boundary - k;
-    uint32_t recordLength = k - d;
-    boundary = d;
-    const uint8_t* key = page + k;
-    if (keyLength < 4 || memcmp(key, "INT_", 4) == 0) continue;
-    if (readLittle32(key) != keyLength) continue;
-    if (recordLength < 4 || readLittle32(page + d) != recordLength) continue;
-    if (keyLength <= kKeyUrl || !memchr(key + kKeyUrl, 0, keyLength - kKeyUrl)) continue;
-    IndexRecord record;
-    if (!parseIndexRecord(page + d, recordLength, &record)) continue;
-    MessageCode result = handler.take(record, reinterpret_cast<char*>(page + k + kKeyUrl));
-    if (result != kSuccess) return result;
+MessageCode index_pages::openIndex(const char* directory, IndexNames names, OpenedIndex* index) {
+  if (!directory || !*directory) return kNoValidCacheDirectory;
+  index->name = kWindowsIndex;
+  index->file = openIndexFile(directory, kWindowsIndex, index->header);
+  if (!index->file && names == IndexNames::WindowsOrUnix) {
+    index->name = kUnixIndex;
+    index->file = openIndexFile(directory, kUnixIndex, index->header);
   }
-  return handler.pageDone();
+  if (!index->file) return kNoValidCacheDirectory;
+  // Only byte 14 of the page size counts; a 0 there gives pages of no size,
+  // which no index has.
+  index->pageSize = static_cast<uint32_t>(index->header[index_layout::kPageSizeByte]) * 256;
+  if (index->pageSize == 0) {
+    platform::closeFile(index->file);
+    index->file = nullptr;
+    return kNoValidCacheDirectory;
+  }
+  index->bigEndianPages = readBig32(index->header + index_layout::kByteOrder) == 4321;
+  return kSuccess;
 }
 
-// Walks the pages after the header, read many at a time (one call per
-// page was most of the time the system took). A failed seek, or a page the
-// file ends in, counts as the end of the file.
+FolderNames* index_pages::listCacheFiles(const char* directory, const OpenedIndex& index) {
+  if (index.name == kUnixIndex) return FolderNames::listTwoLevels(directory, isCacheSubfolder);
+  char pattern[kPathCapacity];
+  pathInDirectory(directory, "*.*", pattern);
+  // The listing is looked up for every entry: a block of names rather than
+  // a name set, which costs an object per name and a sort up front.
+  return FolderNames::list(pattern, platform::kAttributeDirectory);
+}
+
+namespace {
+
+// The pairs of every page, for a handler of walkPagePairs.
 template <typename Handler>
-MessageCode walkPages(platform::File* file, uint32_t pageSize, Handler& handler) {
-  constexpr uint32_t kBlockSize = 128 * 1024;
-  uint32_t pagesPerBlock = pageSize < kBlockSize ? kBlockSize / pageSize : 1;
-  uint32_t blockSize = pagesPerBlock * pageSize;
-  uint8_t* block = new (std::nothrow) uint8_t[blockSize];
-  if (!block) return kOutOfMemory;
-  MessageCode result = kSuccess;
-  bool more = platform::seekFile(file, pageSize, platform::SeekFrom::Start);
-  while (more && result == kSuccess) {
-    int32_t got = platform::readFile(file, block, static_cast<int32_t>(blockSize));
-    if (got <= 0) break;
-    more = static_cast<uint32_t>(got) == blockSize;
-    uint32_t pages = static_cast<uint32_t>(got) / pageSize;
-    for (uint32_t i = 0; i < pages && result == kSuccess; ++i) {
-      result = walkPagePairs(block + i * pageSize, pageSize, handler);
-    }
-  }
-  delete[] block;
-  return result;
+struct EveryPage {
+  Handler& handler;
+  uint32_t pageSize;
+  MessageCode operator()(uint8_t* page, uint32_t) { return index_pages::walkPagePairs(page, pageSize, handler); }
+};
+
+template <typename Handler>
+MessageCode walkEveryPage(const OpenedIndex& index, Handler& handler) {
+  EveryPage<Handler> visit{handler, index.pageSize};
+  return index_pages::walkPages(index, visit);
 }
 
 // The pairs of a page whose files are listed, for the consumer. The lookups
@@ -140,6 +116,7 @@ class ListedPairs {
     return count_ == kCapacity ? pageDone() : kSuccess;
   }
 
+  void skipped(Skipped) {}
   MessageCode pageDone() {
     int32_t count = count_;
     count_ = 0;
@@ -162,15 +139,16 @@ class ListedPairs {
   int32_t count_ = 0;
 };
 
-// What the listing thread hands back.
+// What the listing thread is given and hands back.
 struct FolderListing {
-  char pattern[kPathCapacity];
+  const char* directory;
+  const OpenedIndex* index;
   FolderNames* names = nullptr;
 };
 
 uint32_t listFolderNames(void* user) {
   FolderListing* listing = static_cast<FolderListing*>(user);
-  listing->names = FolderNames::list(listing->pattern, platform::kAttributeDirectory);
+  listing->names = index_pages::listCacheFiles(listing->directory, *listing->index);
   return 0;
 }
 
@@ -189,6 +167,7 @@ class MadePairs {
     fileNames_[count_++] = fileName;
     return kSuccess;
   }
+  void skipped(Skipped) {}
   MessageCode pageDone() { return kSuccess; }
 
   // Hands each made pair on in the order made, with whether its file is
@@ -213,98 +192,48 @@ class MadePairs {
   int32_t capacity_ = 0;
 };
 
-// Opens the index of the directory for reading its pages; kSuccess with the
-// file and the page size, or kNoValidCacheDirectory.
-MessageCode openPages(const char* directory, platform::File** file, uint32_t* pageSize) {
-  if (!directory || !*directory) return kNoValidCacheDirectory;
-  uint8_t header[index_layout::kHeaderSize];
-  *file = openIndex(directory, header);
-  if (!*file) return kNoValidCacheDirectory;
-  // Only byte 14 of the page size counts; a 0 there gives pages of no size,
-  // which no index has.
-  *pageSize = static_cast<uint32_t>(header[index_layout::kPageSizeByte]) * 256;
-  if (*pageSize == 0) {
-    platform::closeFile(*file);
-    return kNoValidCacheDirectory;
-  }
-  return kSuccess;
-}
-
 }  // namespace
 
-bool parseIndexRecord(const uint8_t* bytes, uint32_t length, IndexRecord* record) {
-  using namespace index_layout;
-  if (length < kRecordFileName) return false;
-  record->bytes = bytes;
-  record->length = length;
-  record->lastModified = readLittle32(bytes + kRecordLastModified);
-  record->lastAccessed = readLittle32(bytes + kRecordLastAccessed);
-  record->expires = readLittle32(bytes + kRecordExpires);
-  record->contentLength = static_cast<int32_t>(readLittle32(bytes + kRecordContentLength));
-  record->localFileName = textAt(bytes, length, kRecordFileName);
-  if (!record->localFileName) return false;
-  // After the file name: 17 bytes nobody reads, the fields A and B, four
-  // more bytes, the field C; then the content type's length D, which is not
-  // read: the type is the NUL-terminated text behind it.
-  uint32_t offset;
-  if (!skipField(bytes, length, kRecordFileNameLength, &offset)) return false;
-  offset += kRecordUnreadAfterFileName;
-  if (!skipField(bytes, length, offset, &offset)) return false;
-  if (!skipField(bytes, length, offset, &offset)) return false;
-  offset += 4;
-  if (!skipField(bytes, length, offset, &offset)) return false;
-  if (offset > length || length - offset < 4) return false;
-  record->contentType = textAt(bytes, length, offset + 4);
-  return record->contentType != nullptr;
-}
-
-bool isValidCacheDirectory(const char* path) {
+bool isValidCacheDirectory(const char* path, IndexNames names) {
   if (!path || !*path || !isFolder(path)) return false;
-  uint8_t header[index_layout::kHeaderSize];
-  platform::File* file = openIndex(path, header);
-  if (!file) return false;
-  platform::closeFile(file);
+  OpenedIndex index;
+  if (index_pages::openIndex(path, names, &index) != kSuccess) return false;
+  platform::closeFile(index.file);
   return true;
 }
 
-MessageCode readCacheIndex(const char* directory, IndexConsumer consumer, void* user) {
-  platform::File* file;
-  uint32_t pageSize;
-  MessageCode result = openPages(directory, &file, &pageSize);
+MessageCode readCacheIndex(const char* directory, IndexConsumer consumer, void* user, IndexNames names) {
+  OpenedIndex index;
+  MessageCode result = index_pages::openIndex(directory, names, &index);
   if (result != kSuccess) return result;
-  char pattern[kPathCapacity];
-  pathInDirectory(directory, "*.*", pattern);
-  // The listing is looked up for every entry: a block of names rather than
-  // a name set, which costs an object per name and a sort up front.
-  FolderNames* listing = FolderNames::list(pattern, platform::kAttributeDirectory);
+  FolderNames* listing = index_pages::listCacheFiles(directory, index);
   if (listing) {
     ListedPairs pairs(*listing, consumer, user);
-    result = walkPages(file, pageSize, pairs);
+    result = walkEveryPage(index, pairs);
   } else {
     result = kOutOfMemory;
   }
   delete listing;
-  platform::closeFile(file);
+  platform::closeFile(index.file);
   return result;
 }
 
-MessageCode readCacheIndexStaged(const char* directory, const StagedIndexConsumer& consumer, void* user) {
-  platform::File* file;
-  uint32_t pageSize;
-  MessageCode result = openPages(directory, &file, &pageSize);
+MessageCode readCacheIndexStaged(const char* directory, const StagedIndexConsumer& consumer, void* user,
+                                 IndexNames names) {
+  OpenedIndex index;
+  MessageCode result = index_pages::openIndex(directory, names, &index);
   if (result != kSuccess) return result;
-  FolderListing* listing = new (std::nothrow) FolderListing;
+  FolderListing* listing = new (std::nothrow) FolderListing{directory, &index};
   if (!listing) {
-    platform::closeFile(file);
+    platform::closeFile(index.file);
     return kOutOfMemory;
   }
-  pathInDirectory(directory, "*.*", listing->pattern);
   // Without a thread of its own the folder is listed first.
   platform::Thread* lister = platform::startThread(listFolderNames, listing);
   if (!lister) listFolderNames(listing);
   MadePairs pairs(consumer, user);
-  result = walkPages(file, pageSize, pairs);
-  platform::closeFile(file);
+  result = walkEveryPage(index, pairs);
+  platform::closeFile(index.file);
   if (lister) {
     platform::waitForThread(lister);
     platform::closeThread(lister);

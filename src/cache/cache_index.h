@@ -9,13 +9,24 @@
 // key/data pairs that lie directly on the pages (big items, which the
 // database keeps across pages, are not read). The file is only ever read,
 // sharing read and write access with the browser.
+//
+// Pages hold their offset tables in the byte order the header's lorder
+// names (big-endian on the Unix machines of the period); keys and records
+// are little-endian everywhere.
+
+// Which index a cache directory may hold: the program reads FAT.DB only;
+// the console tool also reads index.db, the same database as the browser
+// kept it on Unix, whose cache files lie in two-hex-digit subfolders.
+enum class IndexNames : uint8_t { WindowsOnly, WindowsOrUnix };
 
 // An index record as it lies on the page: the fields the program uses, with
-// the texts pointing into the page buffer. Valid only during the consumer
+// the texts pointing into the page buffer (an absent content type of a
+// later format is a static empty text). Valid only during the consumer
 // call.
 struct IndexRecord {
   const uint8_t* bytes;  // the record itself
   uint32_t length;       // its extent on the page
+  uint32_t version;      // the record format: 3, 4 or 5
   uint32_t lastModified;
   uint32_t lastAccessed;
   uint32_t expires;
@@ -29,12 +40,14 @@ struct IndexRecord {
 // the reading with -1.
 using IndexConsumer = bool (*)(const IndexRecord& record, char* url, void* user);
 
-// Record field offsets the reader uses.
+// Header and record field offsets the reader uses.
 namespace index_layout {
 constexpr uint32_t kHeaderSize = 16;
 constexpr uint8_t kMagic[4] = {0x00, 0x06, 0x15, 0x61};
+constexpr uint32_t kByteOrder = 8;  // big-endian 1234 or 4321: the pages' order
 constexpr uint32_t kPageSizeByte = 14;
 constexpr uint32_t kKeyUrl = 8;
+constexpr uint32_t kRecordVersion = 4;
 constexpr uint32_t kRecordLastModified = 8;
 constexpr uint32_t kRecordLastAccessed = 12;
 constexpr uint32_t kRecordExpires = 16;
@@ -44,12 +57,13 @@ constexpr uint32_t kRecordFileName = 33;
 constexpr uint32_t kRecordUnreadAfterFileName = 17;
 }  // namespace index_layout
 
-bool isValidCacheDirectory(const char* path);
+bool isValidCacheDirectory(const char* path, IndexNames names = IndexNames::WindowsOnly);
 
 // 0 when the index was read (also when it held no usable entry),
 // kNoValidCacheDirectory when there is no valid index, -1 when memory ran
 // out, the directory could not be listed or the consumer asked to stop.
-MessageCode readCacheIndex(const char* directory, IndexConsumer consumer, void* user);
+MessageCode readCacheIndex(const char* directory, IndexConsumer consumer, void* user,
+                           IndexNames names = IndexNames::WindowsOnly);
 
 // The same reading for a consumer whose work on a pair mostly does not
 // depend on its file, while the directory is listed on a thread of its own:
@@ -66,8 +80,10 @@ struct StagedIndexConsumer {
   bool (*make)(const IndexRecord& record, char* url, void* user, const char** fileName);
   bool (*keep)(int32_t number, bool listed, void* user);
 };
-MessageCode readCacheIndexStaged(const char* directory, const StagedIndexConsumer& consumer, void* user);
+MessageCode readCacheIndexStaged(const char* directory, const StagedIndexConsumer& consumer, void* user,
+                                 IndexNames names = IndexNames::WindowsOnly);
 
-// Splits one record extent; false when a length or text reaches outside it.
-// Exposed for the tests and the fuzz target.
+// Splits one record extent by the layout of its format version; false for a
+// version it does not know, or when a length or text reaches outside the
+// extent. Exposed for the tests and the fuzz target.
 bool parseIndexRecord(const uint8_t* bytes, uint32_t length, IndexRecord* record);

@@ -44,7 +44,7 @@ MessageCode determineCacheDirectory(DocumentStore* store) {
   if (!store->setProfile(selection)) return kOutOfMemory;
   char directory[kPathCapacity];
   store->directorySource->cacheDirectory(store->profile(), directory, kPathCapacity);
-  if (!isValidCacheDirectory(directory)) return kNoValidCacheDirectory;
+  if (!isValidCacheDirectory(directory, store->directorySource->indexNames())) return kNoValidCacheDirectory;
   return store->setCacheDirectory(directory) ? kSuccess : kOutOfMemory;
 }
 

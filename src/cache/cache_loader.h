@@ -2,6 +2,7 @@
 #include <stdint.h>
 
 #include "base/message_code.h"
+#include "cache/cache_index.h"
 
 class DocumentStore;
 class WorkListener;
@@ -17,17 +18,22 @@ class CacheDirectorySource {
   // The cache directory of that selection, cut to the capacity; the empty
   // text when there is none.
   virtual void cacheDirectory(const char* selection, char* out, int32_t capacity) const = 0;
+  // Which index the directory may hold: the program asks for FAT.DB.
+  virtual IndexNames indexNames() const { return IndexNames::WindowsOnly; }
 };
 
 // A source that always names the same directory, with the empty profile.
 class FixedCacheDirectory : public CacheDirectorySource {
  public:
-  explicit FixedCacheDirectory(const char* directory) : directory_(directory) {}
+  explicit FixedCacheDirectory(const char* directory, IndexNames names = IndexNames::WindowsOnly)
+      : directory_(directory), names_(names) {}
   void profileSelection(char* out, int32_t capacity) const override;
   void cacheDirectory(const char* selection, char* out, int32_t capacity) const override;
+  IndexNames indexNames() const override { return names_; }
 
  private:
   const char* directory_;
+  IndexNames names_;
 };
 
 // Asks the store's directory source: 0, -1 (out of memory) or

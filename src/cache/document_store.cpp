@@ -6,6 +6,7 @@
 
 #include "base/grown_array.h"
 #include "cache/cache_index.h"
+#include "cache/cache_loader.h"
 #include "cache/hidden_lists.h"
 #include "cache/store_lock.h"
 #include "cache/type_table.h"
@@ -211,7 +212,8 @@ bool keepEntry(int32_t number, bool listed, void* user) {
 MessageCode fileCacheIndex(DocumentStore* store) {
   MadeEntries made;
   made.store = store;
-  return readCacheIndexStaged(store->cacheDirectory(), StagedIndexConsumer{makeEntry, keepEntry}, &made);
+  IndexNames names = store->directorySource ? store->directorySource->indexNames() : IndexNames::WindowsOnly;
+  return readCacheIndexStaged(store->cacheDirectory(), StagedIndexConsumer{makeEntry, keepEntry}, &made, names);
 }
 
 void settleIndexEntries(DocumentStore* store) {

@@ -24,3 +24,4 @@ extern const CliCommand kEntriesCommand;
 extern const CliCommand kListCommand;
 extern const CliCommand kSearchCommand;
 extern const CliCommand kSaveCommand;
+extern const CliCommand kInfoCommand;

@@ -1,15 +1,31 @@
-// zevo-cache entries DIR: the index's entries whose cache file exists, in
-// the order of the index file.
+// zevo-cache entries [--stale] DIR: the index's live entries whose cache
+// file exists, or the pairs left on the pages the index has freed, in the
+// order of the index file.
 #include <stdio.h>
 
-#include "cache/cache_index.h"
+#include "cache/index_survey.h"
 #include "cli/commands.h"
 #include "cli/output_fields.h"
 
 namespace {
 
-bool printEntry(const IndexRecord& record, char* url, void* context) {
-  FILE* out = static_cast<FILE*>(context);
+struct EntriesOutput {
+  FILE* out;
+  bool stale;
+};
+
+// The heading goes out only once the index has proved valid: an invalid
+// directory prints nothing on stdout.
+void printHeading(const IndexFacts&, void* user) {
+  fputs("url\tfile\ttype\tsize\tmodified\taccessed\texpires\n", static_cast<EntriesOutput*>(user)->out);
+}
+
+// Stale pairs are printed whether or not their file is still there: they
+// are what is left of deleted entries, whose files the browser deleted too.
+bool printEntry(const IndexRecord& record, char* url, PairPlace place, bool listed, void* user) {
+  const EntriesOutput& output = *static_cast<EntriesOutput*>(user);
+  if (output.stale ? place != PairPlace::Stale : place != PairPlace::Live || !listed) return true;
+  FILE* out = output.out;
   writeTsvField(out, url);
   fputc('\t', out);
   writeTsvField(out, record.localFileName);
@@ -20,26 +36,29 @@ bool printEntry(const IndexRecord& record, char* url, void* context) {
 }
 
 int runEntries(const Arguments& arguments, FILE* out) {
-  const char* directory = arguments.operand(0);
-  // An invalid directory prints nothing on stdout, not even the heading.
-  if (!isValidCacheDirectory(directory)) return printError(kNoValidCacheDirectory);
-  fputs("url\tfile\ttype\tsize\tmodified\taccessed\texpires\n", out);
-  MessageCode code = readCacheIndex(directory, printEntry, out);
+  EntriesOutput output{out, arguments.has("stale")};
+  IndexFacts facts;
+  MessageCode code = surveyCacheIndex(arguments.operand(0), IndexNames::WindowsOrUnix,
+                                      SurveyConsumer{printHeading, printEntry}, &output, &facts);
   if (code != kSuccess) return printError(code);
   return 0;
 }
 
+const OptionSpec kEntriesOptions[] = {{"stale", false, nullptr}};
+
 }  // namespace
 
 const CliCommand kEntriesCommand = {"entries",
-                                    nullptr,
-                                    0,
+                                    kEntriesOptions,
                                     1,
                                     1,
-                                    "entries DIR",
+                                    1,
+                                    "entries [--stale] DIR",
                                     "  entries  prints the entries of the cache index whose cache file exists, "
                                     "one per line:\n"
                                     "           url, file, type, size, modified, accessed, expires "
                                     "(tab-separated; dates as\n"
-                                    "           seconds since 1970-01-01 UTC)\n",
+                                    "           seconds since 1970-01-01 UTC); --stale prints the pairs left on "
+                                    "the pages\n"
+                                    "           the index has freed instead, whether or not their file exists.\n",
                                     runEntries};

@@ -185,7 +185,9 @@ namespace {
 // costs more than writing them out, and the exit releases them at once.
 // Kept here so that it stays reachable.
 struct ListedCache {
-  explicit ListedCache(const char* directory) : source(directory) { store.directorySource = &source; }
+  explicit ListedCache(const char* directory) : source(directory, IndexNames::WindowsOrUnix) {
+    store.directorySource = &source;
+  }
   FixedCacheDirectory source;
   DocumentStore store;
 };

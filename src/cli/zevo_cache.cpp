@@ -6,7 +6,7 @@
 
 namespace {
 
-const CliCommand* const kCommands[] = {&kEntriesCommand, &kListCommand, &kSearchCommand, &kSaveCommand};
+const CliCommand* const kCommands[] = {&kEntriesCommand, &kListCommand, &kSearchCommand, &kSaveCommand, &kInfoCommand};
 
 void printUsage(FILE* to) {
   const char* lead = "usage: ";

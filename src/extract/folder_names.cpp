@@ -5,6 +5,7 @@
 #include <new>
 
 #include "base/grown_array.h"
+#include "format/string_helpers.h"
 #include "platform/platform.h"
 
 namespace {
@@ -80,6 +81,17 @@ struct ListingState {
   uint32_t excluded;
 };
 
+constexpr int32_t kPathCapacity = 260;
+
+// A folder's path with a name appended behind a backslash, cut to the path
+// capacity.
+void pathInFolder(char* path, const char* folder, const char* name) {
+  copyBounded(path, folder, kPathCapacity);
+  appendBackslash(path, kPathCapacity);
+  size_t length = strlen(path);
+  copyBounded(path + length, name, kPathCapacity - static_cast<int32_t>(length));
+}
+
 }  // namespace
 
 FolderNames::~FolderNames() {
@@ -106,6 +118,67 @@ FolderNames* FolderNames::list(const char* pattern, uint32_t excludedAttributes)
     return nullptr;
   }
   return names;
+}
+
+FolderNames* FolderNames::listTwoLevels(const char* folder, bool (*descend)(const char* name)) {
+  FolderNames* names = new (std::nothrow) FolderNames;
+  FolderNames* subfolders = new (std::nothrow) FolderNames;
+  char pattern[kPathCapacity];
+  pathInFolder(pattern, folder, "*.*");
+  bool listed = names && subfolders && names->gatherFolder(pattern, "", subfolders, descend) == Gathered::Listed;
+  for (int32_t i = 0; listed && i < subfolders->count_; ++i) {
+    const char* subfolder = subfolders->text_ + subfolders->starts_[i];
+    char path[kPathCapacity];
+    pathInFolder(path, folder, subfolder);
+    pathInFolder(pattern, path, "*.*");
+    char prefix[kPathCapacity];
+    copyBounded(prefix, subfolder, kPathCapacity - 1);
+    strcat(prefix, "/");
+    // A subfolder the system does not list only holds no names.
+    listed = names->gatherFolder(pattern, prefix, nullptr, nullptr) != Gathered::OutOfMemory;
+  }
+  delete subfolders;
+  if (!listed || !names->buildExactTable()) {
+    delete names;
+    return nullptr;
+  }
+  return names;
+}
+
+// The files matching the pattern, each behind the prefix; the folders that
+// `descend` accepts go to `subfolders`.
+FolderNames::Gathered FolderNames::gatherFolder(const char* pattern, const char* prefix, FolderNames* subfolders,
+                                                bool (*descend)(const char* name)) {
+  struct State {
+    FolderNames* names;
+    const char* prefix;
+    FolderNames* subfolders;
+    bool (*descend)(const char*);
+    bool outOfMemory;
+  } state{this, prefix, subfolders, descend, false};
+  platform::ListResult result = platform::listFolderEntries(
+      pattern,
+      [](const platform::FolderEntry& entry, void* user) {
+        State* listing = static_cast<State*>(user);
+        bool gathered = true;
+        if (entry.attributes & platform::kAttributeDirectory) {
+          if (listing->subfolders && strcmp(entry.name, ".") != 0 && strcmp(entry.name, "..") != 0 &&
+              listing->descend(entry.name)) {
+            gathered = listing->subfolders->gather(entry.name);
+          }
+        } else {
+          char name[2 * kPathCapacity];
+          copyBounded(name, listing->prefix, kPathCapacity);
+          size_t length = strlen(name);
+          copyBounded(name + length, entry.name, static_cast<int32_t>(sizeof name - length));
+          gathered = listing->names->gather(name);
+        }
+        listing->outOfMemory = !gathered;
+        return gathered;
+      },
+      &state);
+  if (state.outOfMemory) return Gathered::OutOfMemory;
+  return result == platform::ListResult::Failed ? Gathered::Unlisted : Gathered::Listed;
 }
 
 bool FolderNames::gather(const char* name) {

@@ -26,6 +26,11 @@ class FolderNames {
   // the folder could not be listed or memory ran out; a pattern that
   // matches nothing gives no names.
   static FolderNames* list(const char* pattern, uint32_t excludedAttributes);
+  // The files of a folder and of those of its subfolders that `descend`
+  // accepts by name, the latter as "SUBFOLDER/NAME" (one level down; a
+  // subfolder that cannot be listed adds nothing). Null when the folder
+  // could not be listed or memory ran out.
+  static FolderNames* listTwoLevels(const char* folder, bool (*descend)(const char* name));
 
   // Sorts the names as a name set sorts them: without regard to case in the
   // system's collation, equal names in the order the system listed them.
@@ -46,6 +51,9 @@ class FolderNames {
 
  private:
   bool gather(const char* name);
+  enum class Gathered { Listed, Unlisted, OutOfMemory };
+  Gathered gatherFolder(const char* pattern, const char* prefix, FolderNames* subfolders,
+                        bool (*descend)(const char* name));
   bool buildExactTable();
   bool containsExactly(const char* name) const;
   bool searchSorted(const char* name) const;

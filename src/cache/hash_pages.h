@@ -1,0 +1,33 @@
+#pragma once
+// The hash structure of a Berkeley DB 1.85 index, as far as it tells which
+// pages the hash reaches: the buckets' pages, the overflow pages chained
+// to them, and the pages of big items. The library leaves the pairs of
+// pages it has freed (overflow pages emptied by a split or a delete) on
+// disk, where a walk over every page still meets them.
+#include <stdint.h>
+
+// The fields of the hash header (260 bytes, always big-endian) that place
+// the pages.
+struct HashLayout {
+  uint32_t headerPages = 0;
+  uint32_t maxBucket = 0;
+  uint32_t spares[32] = {};   // overflow pages allocated before each split point
+  uint16_t bitmaps[32] = {};  // overflow addresses of the free-page bitmaps; 0 for none
+};
+
+constexpr uint32_t kHashHeaderSize = 260;
+constexpr int64_t kNoPage = -1;
+
+// False when the header is not one of the library's for pages of this
+// size: then the pages cannot be placed.
+bool readHashLayout(const uint8_t* header, uint32_t size, uint32_t pageSize, HashLayout* layout);
+
+// The page number of a bucket, and of an overflow address (5 bits of split
+// point, 11 bits of page within it); kNoPage when the layout cannot place it.
+int64_t bucketPage(const HashLayout& layout, uint32_t bucket);
+int64_t overflowPage(const HashLayout& layout, uint32_t address);
+
+// Where the chain through a page goes on, from its offset table (in
+// little-endian order): the overflow page its last entry links, or the
+// next page of a big item; kNoPage where the chain ends.
+int64_t nextChainPage(const HashLayout& layout, const uint8_t* page, uint32_t pageSize);

@@ -1,0 +1,49 @@
+#pragma once
+// The index as the hash itself sees it, for readers that must tell the
+// pairs the database holds from the copies the page walk also meets: the
+// library leaves the pairs of pages it has freed on disk, so that a walk
+// over every page hands on stale duplicates of live entries, and entries
+// the browser had deleted. The console tool's entries and info commands
+// read the index this way; the program keeps the plain walk.
+#include <stdint.h>
+
+#include "base/message_code.h"
+#include "cache/cache_index.h"
+
+// Where a pair lies: on a page the hash reaches from its buckets through
+// their overflow chains (live: what the library and the browser see), or
+// on any other page (stale).
+enum class PairPlace : uint8_t { Live, Stale };
+
+struct IndexFacts {
+  const char* indexName = nullptr;  // "FAT.DB" or "index.db"
+  uint32_t pageSize = 0;
+  bool bigEndianPages = false;
+  // False when the hash header cannot place the pages: every page then
+  // counts as live, as in the plain walk.
+  bool hashHeaderSound = false;
+  // Filled in by the reading; live pairs only, but for stalePairs.
+  int64_t entriesByVersion[3] = {};  // sound entries of record versions 3, 4, 5
+  int64_t missingFiles = 0;          // sound entries whose cache file is not listed
+  int64_t damagedRecords = 0;        // pairs (or the rest of a page) skipped as damaged
+  int64_t bigItems = 0;              // pairs kept across pages, which are not read
+  int64_t stalePairs = 0;            // sound entries on stale pages
+  int64_t totalSize = 0;             // content lengths of the entries whose file is listed
+};
+
+struct SurveyConsumer {
+  // Called once the index is open and valid, before any pair, with the
+  // facts of its header; may be null.
+  void (*opened)(const IndexFacts& facts, void* user);
+  // Called for every sound entry pair on live and stale pages, in file
+  // order, with whether its cache file is listed; `url` as readCacheIndex
+  // hands it on. False stops the reading with -1. May be null.
+  bool (*pair)(const IndexRecord& record, char* url, PairPlace place, bool listed, void* user);
+};
+
+// Reads the directory's index with the page walk of readCacheIndex, once
+// the hash's chains have shown which pages are live; bookkeeping keys,
+// damaged pairs and big items are only counted. The results are those of
+// readCacheIndex; `facts` holds what was counted up to the end or a stop.
+MessageCode surveyCacheIndex(const char* directory, IndexNames names, const SurveyConsumer& consumer, void* user,
+                             IndexFacts* facts);
