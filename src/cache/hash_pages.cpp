@@ -15,6 +15,7 @@ constexpr uint32_t kBitmaps = 196;
 
 // Offset table markers: the data half of an entry pair below 4.
 constexpr uint16_t kOverflowLink = 0;
+constexpr uint16_t kFullKeyAndData = 3;  // a big item's page that ends its key and holds data
 constexpr uint16_t kFirstRealOffset = 4;
 
 constexpr uint32_t kSplitShift = 11;
@@ -65,19 +66,27 @@ int64_t overflowPage(const HashLayout& layout, uint32_t address) {
   return base == kNoPage ? kNoPage : base + (address & kSplitMask);
 }
 
-int64_t nextChainPage(const HashLayout& layout, const uint8_t* page, uint32_t pageSize) {
+ChainLink chainLink(const HashLayout& layout, const uint8_t* page, uint32_t pageSize) {
   uint32_t n = readLittle16(page);
-  if (n == 0 || (n & 1) || 2 * (n + 1) > pageSize) return kNoPage;
+  if (n == 0 || (n & 1) || 2 * (n + 1) > pageSize) return ChainLink{kNoPage, BigItemPart::None};
   auto entry = [page](uint32_t i) { return readLittle16(page + 2 * i); };
-  // A big item begins a page of its own; each of its pages names the next
-  // one, and its last the page the bucket's chain goes on to, in entry 3.
-  if (entry(2) < kFirstRealOffset && entry(2) != kOverflowLink) {
-    return n >= 4 ? overflowPage(layout, entry(3)) : kNoPage;
+  // A big item begins a page of its own, its first entry pair an offset
+  // and a marker; entry 3 names the item's next page or, on its last
+  // page, the page the bucket's chain goes on to. The last page is the one
+  // that ends the data with room to spare or with its link, as the library
+  // finds it.
+  uint16_t marker = entry(2);
+  if (marker < kFirstRealOffset && marker != kOverflowLink) {
+    int64_t next = n >= 4 ? overflowPage(layout, entry(3)) : kNoPage;
+    bool roomToSpare = 2 * (n + 2) <= pageSize && entry(n + 1) > 0;
+    bool last = marker == kFullKeyAndData && (n == 2 || entry(n) == kOverflowLink || roomToSpare);
+    return ChainLink{next, last ? BigItemPart::Last : BigItemPart::Inner};
   }
   for (uint32_t i = 1; i + 1 <= n; i += 2) {
     uint16_t data = entry(i + 1);
-    if (data == kOverflowLink) return overflowPage(layout, entry(i));
-    if (data < kFirstRealOffset) return kNoPage;
+    if (data == kOverflowLink) return ChainLink{overflowPage(layout, entry(i)), BigItemPart::None};
+    // A big item is never put behind ordinary pairs.
+    if (data < kFirstRealOffset) break;
   }
-  return kNoPage;
+  return ChainLink{kNoPage, BigItemPart::None};
 }

@@ -27,7 +27,16 @@ bool readHashLayout(const uint8_t* header, uint32_t size, uint32_t pageSize, Has
 int64_t bucketPage(const HashLayout& layout, uint32_t bucket);
 int64_t overflowPage(const HashLayout& layout, uint32_t address);
 
+// Which part of a big item a page holds: none (a page of ordinary pairs),
+// a part that more pages of the item follow, or the item's last part.
+enum class BigItemPart : uint8_t { None, Inner, Last };
+
+struct ChainLink {
+  int64_t next;  // the page the chain goes on to; kNoPage where it ends
+  BigItemPart part;
+};
+
 // Where the chain through a page goes on, from its offset table (in
 // little-endian order): the overflow page its last entry links, or the
-// next page of a big item; kNoPage where the chain ends.
-int64_t nextChainPage(const HashLayout& layout, const uint8_t* page, uint32_t pageSize);
+// next page of a big item, or the page after the item's last one.
+ChainLink chainLink(const HashLayout& layout, const uint8_t* page, uint32_t pageSize);

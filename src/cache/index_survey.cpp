@@ -18,7 +18,7 @@ enum class PageKind : uint8_t { Unvisited, Live, Bitmap };
 class PageMap {
  public:
   ~PageMap() {
-    delete[] next_;
+    delete[] links_;
     delete[] kinds_;
   }
 
@@ -33,9 +33,13 @@ class PageMap {
     for (uint32_t bucket = 0; bucket <= layout.maxBucket && bucket < static_cast<uint32_t>(count_); ++bucket) {
       int64_t page = bucketPage(layout, bucket);
       // A chain is followed until it ends, leaves the file or comes back.
+      bool insideItem = false;
       while (page != kNoPage && page >= layout.headerPages && page < count_ && kinds_[page] != PageKind::Live) {
         kinds_[page] = PageKind::Live;
-        page = next_[page];
+        const ChainLink& link = links_[page];
+        if (link.part != BigItemPart::None && !insideItem) ++bigItems_;
+        insideItem = link.part == BigItemPart::Inner;
+        page = link.next;
       }
     }
     for (uint16_t address : layout.bitmaps) {
@@ -48,11 +52,14 @@ class PageMap {
 
   // The pass that reads the chains.
   MessageCode operator()(uint8_t* page, uint32_t number) {
-    if (!growArray(&next_, count_, &capacity_, static_cast<int32_t>(number) + 1)) return kOutOfMemory;
-    while (count_ < static_cast<int32_t>(number)) next_[count_++] = kNoPage;
-    next_[count_++] = nextChainPage(*layout_, page, pageSize_);
+    if (!growArray(&links_, count_, &capacity_, static_cast<int32_t>(number) + 1)) return kOutOfMemory;
+    while (count_ < static_cast<int32_t>(number)) links_[count_++] = ChainLink{kNoPage, BigItemPart::None};
+    links_[count_++] = chainLink(*layout_, page, pageSize_);
     return kSuccess;
   }
+
+  // The big items the chains pass through.
+  int64_t bigItems() const { return bigItems_; }
 
   PageKind kind(uint32_t page) const {
     return static_cast<int32_t>(page) < count_ ? kinds_[page] : PageKind::Unvisited;
@@ -61,8 +68,9 @@ class PageMap {
  private:
   const HashLayout* layout_ = nullptr;
   uint32_t pageSize_ = 0;
-  int64_t* next_ = nullptr;
+  ChainLink* links_ = nullptr;
   int32_t count_ = 0;
+  int64_t bigItems_ = 0;
   int32_t capacity_ = 0;
   PageKind* kinds_ = nullptr;
 };
@@ -90,10 +98,10 @@ class SurveyedPairs {
     return kSuccess;
   }
 
+  // Big items are counted by the chains they lie on: the walk meets each
+  // of their pages.
   void skipped(Skipped why) {
-    if (place_ != PairPlace::Live) return;
-    if (why == Skipped::Damaged) ++facts_.damagedRecords;
-    if (why == Skipped::BigItem) ++facts_.bigItems;
+    if (place_ == PairPlace::Live && why == Skipped::Damaged) ++facts_.damagedRecords;
   }
 
   MessageCode pageDone() { return kSuccess; }
@@ -150,6 +158,7 @@ MessageCode surveyCacheIndex(const char* directory, IndexNames names, const Surv
   if (facts->hashHeaderSound) {
     map = new (std::nothrow) PageMap;
     result = map ? map->build(index, layout) : kOutOfMemory;
+    if (result == kSuccess) facts->bigItems = map->bigItems();
   }
   FolderNames* listing = result == kSuccess ? index_pages::listCacheFiles(directory, index) : nullptr;
   if (result == kSuccess && !listing) result = kOutOfMemory;

@@ -26,7 +26,7 @@ struct IndexFacts {
   int64_t entriesByVersion[3] = {};  // sound entries of record versions 3, 4, 5
   int64_t missingFiles = 0;          // sound entries whose cache file is not listed
   int64_t damagedRecords = 0;        // pairs (or the rest of a page) skipped as damaged
-  int64_t bigItems = 0;              // pairs kept across pages, which are not read
+  int64_t bigItems = 0;              // pairs kept across pages, which are not read (0 with a damaged header)
   int64_t stalePairs = 0;            // sound entries on stale pages
   int64_t totalSize = 0;             // content lengths of the entries whose file is listed
 };

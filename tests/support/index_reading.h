@@ -70,13 +70,15 @@ struct StagedReading {
 
 // Reads the index pair by pair, and checks that the staged reading, which
 // lists the directory on a thread of its own meanwhile, hands on the same.
-inline Reading readIndex(const std::string& directory, int32_t stopAfter = -1) {
+inline Reading readIndex(const std::string& directory, int32_t stopAfter = -1,
+                         IndexNames names = IndexNames::WindowsOnly) {
   Reading reading;
   reading.stopAfter = stopAfter;
-  reading.code = readCacheIndex(directory.c_str(), collectEntry, &reading);
+  reading.code = readCacheIndex(directory.c_str(), collectEntry, &reading, names);
   StagedReading staged;
   staged.reading.stopAfter = stopAfter;
-  staged.reading.code = readCacheIndexStaged(directory.c_str(), StagedIndexConsumer{StagedReading::make, StagedReading::keep}, &staged);
+  staged.reading.code = readCacheIndexStaged(
+      directory.c_str(), StagedIndexConsumer{StagedReading::make, StagedReading::keep}, &staged, names);
   EXPECT_EQ(staged.reading.code, reading.code) << directory;
   EXPECT_TRUE(staged.reading.entries == reading.entries) << directory;
   return reading;
