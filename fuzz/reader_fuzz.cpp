@@ -1,7 +1,10 @@
 // Fuzzes the cache index reader end to end: the input becomes FAT.DB in a
 // folder of its own that holds a few cache files, so that pairs can pass the
 // listing test and reach the consumer. The record parser is fed the input on
-// its own as well, in a buffer of exactly its size.
+// its own as well, in a buffer of exactly its size. The reading that follows
+// the hash's chains to tell live pairs from stale ones must hand on what the
+// plain walk hands on, leaving out at most the pairs of header and bitmap
+// pages.
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "cache/cache_index.h"
+#include "cache/index_survey.h"
 
 namespace {
 
@@ -66,6 +70,28 @@ struct Staged {
   }
 };
 
+// The survey's pairs whose files are listed, as consumeEntry keeps them.
+struct Surveyed {
+  std::vector<std::string> listed;
+  int64_t stale = 0;
+
+  static bool pair(const IndexRecord& record, char* url, PairPlace place, bool listed, void* user) {
+    Surveyed* surveyed = static_cast<Surveyed*>(user);
+    if (record.version < 3 || record.version > 5) abort();
+    if (place == PairPlace::Stale) ++surveyed->stale;
+    if (listed) surveyed->listed.push_back(std::string(url) + '\n' + record.localFileName + '\n' + record.contentType);
+    return true;
+  }
+};
+
+bool isSubsequence(const std::vector<std::string>& part, const std::vector<std::string>& whole) {
+  size_t at = 0;
+  for (const std::string& item : whole) {
+    if (at < part.size() && part[at] == item) ++at;
+  }
+  return at == part.size();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -87,5 +113,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MessageCode stagedCode =
       readCacheIndexStaged(folder.path.c_str(), StagedIndexConsumer{Staged::make, Staged::keep}, &staged);
   if (stagedCode != code || staged.kept != entries) abort();
+
+  Surveyed surveyed;
+  IndexFacts facts;
+  MessageCode surveyCode = surveyCacheIndex(folder.path.c_str(), IndexNames::WindowsOnly,
+                                            SurveyConsumer{nullptr, Surveyed::pair}, &surveyed, &facts);
+  if (surveyCode != code || !isSubsequence(surveyed.listed, entries) || facts.stalePairs != surveyed.stale) abort();
+  if (facts.missingFiles < 0 || facts.damagedRecords < 0 || facts.bigItems < 0 || facts.totalSize < 0) abort();
   return 0;
 }
