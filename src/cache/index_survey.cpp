@@ -1,5 +1,7 @@
 #include "cache/index_survey.h"
 
+#include <stdint.h>
+
 #include <new>
 
 #include "base/grown_array.h"
@@ -11,7 +13,7 @@ using index_pages::Skipped;
 
 namespace {
 
-enum class PageKind : uint8_t { Unvisited, Live, Bitmap };
+enum class PageKind : uint8_t { Unreached, Live, Bitmap };
 
 // Every page's kind, found by following the chains from the buckets; the
 // chains are read from the pages first, in one pass over the file.
@@ -34,9 +36,9 @@ class PageMap {
       int64_t page = bucketPage(layout, bucket);
       // A chain is followed until it ends, leaves the file or comes back.
       bool insideItem = false;
-      while (page != kNoPage && page >= layout.headerPages && page < count_ && kinds_[page] != PageKind::Live) {
+      while (page >= layout.headerPages && page < count_ && kinds_[page] != PageKind::Live) {
         kinds_[page] = PageKind::Live;
-        const ChainLink& link = links_[page];
+        const Link& link = links_[page];
         if (link.part != BigItemPart::None && !insideItem) ++bigItems_;
         insideItem = link.part == BigItemPart::Inner;
         page = link.next;
@@ -53,8 +55,12 @@ class PageMap {
   // The pass that reads the chains.
   MessageCode operator()(uint8_t* page, uint32_t number) {
     if (!growArray(&links_, count_, &capacity_, static_cast<int32_t>(number) + 1)) return kOutOfMemory;
-    while (count_ < static_cast<int32_t>(number)) links_[count_++] = ChainLink{kNoPage, BigItemPart::None};
-    links_[count_++] = chainLink(*layout_, page, pageSize_);
+    while (count_ < static_cast<int32_t>(number)) links_[count_++] = Link{-1, BigItemPart::None};
+    // A link that leaves the file ends the chain: the page numbers that
+    // matter fit the count of pages.
+    ChainLink link = chainLink(*layout_, page, pageSize_);
+    int32_t next = link.next >= 0 && link.next < INT32_MAX ? static_cast<int32_t>(link.next) : -1;
+    links_[count_++] = Link{next, link.part};
     return kSuccess;
   }
 
@@ -62,13 +68,19 @@ class PageMap {
   int64_t bigItems() const { return bigItems_; }
 
   PageKind kind(uint32_t page) const {
-    return static_cast<int32_t>(page) < count_ ? kinds_[page] : PageKind::Unvisited;
+    return static_cast<int32_t>(page) < count_ ? kinds_[page] : PageKind::Unreached;
   }
 
  private:
   const HashLayout* layout_ = nullptr;
   uint32_t pageSize_ = 0;
-  ChainLink* links_ = nullptr;
+  // A page's ChainLink in 8 bytes: a damaged index may have millions of
+  // small pages.
+  struct Link {
+    int32_t next;  // -1 at a chain's end
+    BigItemPart part;
+  };
+  Link* links_ = nullptr;
   int32_t count_ = 0;
   int64_t bigItems_ = 0;
   int32_t capacity_ = 0;
