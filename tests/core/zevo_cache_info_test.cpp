@@ -114,6 +114,12 @@ TEST(ZevoCacheList, AUnixCacheListsAsTheSameWindowsCache) {
     RunResult entries = runTool("entries " + quoted(fixturePath(unixCache)));
     EXPECT_EQ(linesOf(entries.out).size(), linesOf(unixRun.out).size()) << unixCache;
   }
+  // The search reads the pages in the subfolders.
+  RunResult windowsFound = runTool("search " + quoted(fixturePath("versions")) + " communicator");
+  RunResult unixFound = runTool("search " + quoted(fixturePath("versions-unix")) + " communicator");
+  EXPECT_EQ(unixFound.status, 0);
+  EXPECT_EQ(linesOf(unixFound.out).size(), 3u);
+  EXPECT_EQ(withoutFileColumn(unixFound.out), withoutFileColumn(windowsFound.out));
 }
 
 TEST(ZevoCacheInfo, FailsLikeTheOtherCommands) {
