@@ -29,13 +29,22 @@ void removeTree(const std::string& folder) {
 
 }  // namespace
 
+std::string scratchRoot() {
+  // The one-process run of a suite goes on beside the runs of its single
+  // tests, which use the same test names.
+  const char* root = getenv("ZEVO_SCRATCH_ROOT");
+  if (!root || !*root) return ZEVO_SCRATCH_DIR;
+  makeFolder(root);
+  return root;
+}
+
 std::string makeScratchFolder() {
   const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string name = std::string(info->test_suite_name()) + "." + info->name();
   for (char& c : name) {
     if (c == '/') c = '_';
   }
-  std::string folder = joinPath(ZEVO_SCRATCH_DIR, name);
+  std::string folder = joinPath(scratchRoot(), name);
   removeTree(folder);
   makeFolder(folder.c_str());
   return folder;

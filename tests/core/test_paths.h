@@ -20,6 +20,9 @@ inline std::string testDataPath(const std::string& name) { return joinPath(ZEVO_
 // own process, in parallel, so names must not collide.
 std::string makeScratchFolder();
 
+// Where the scratch folders of this run are.
+std::string scratchRoot();
+
 // Makes a folder; false when it could not be made (it exists, say).
 bool makeTestFolder(const std::string& path);
 

@@ -96,7 +96,7 @@ inline std::string fixture(const char* name) { return fixturePath(name); }
 // (ctest runs the tests in parallel).
 inline std::string scratchFolder(const std::string& name) {
   const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string root = joinPath(ZEVO_SCRATCH_DIR, std::string(info->test_suite_name()) + "." + info->name());
+  std::string root = joinPath(scratchRoot(), std::string(info->test_suite_name()) + "." + info->name());
   std::filesystem::path path = std::filesystem::path(joinPath(root, name));
   std::error_code ignored;
   std::filesystem::remove_all(path, ignored);
