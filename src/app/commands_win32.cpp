@@ -58,8 +58,6 @@ void switchPane() {
   SetFocus(GetFocus() == frame.list ? frame.tree : frame.list);
 }
 
-void showHelpContents() { modalCalls().winHelp(mainWindow().window, helpFilePath(), HELP_FINDER, 0); }
-
 void clearSearchResultsCommand() {
   if (refuseWhenBusy(work_kind::kAny)) return;
   clearSearchResults();
@@ -147,7 +145,7 @@ void dispatchCommand(int command, HTREEITEM treeItem) {
       unhideAllCommand();
       break;
     case IDM_HELP_TOPICS:
-      showHelpContents();
+      showHelpContents(mainWindow().window);
       break;
     case IDM_SWITCH_PANE:
       switchPane();

@@ -4,33 +4,14 @@
 
 #include <new>
 
-#include "app/modal_calls_win32.h"
 #include "extract/file_helpers.h"
 #include "extract/file_helpers_win32.h"
-#include "format/string_helpers.h"
 
 namespace {
-
-char helpFile[MAX_PATH] = "zevo.hlp";
 
 DWORD* helpMapOf(HWND dialog) { return reinterpret_cast<DWORD*>(GetWindowLongPtrA(dialog, DWLP_USER)); }
 
 }  // namespace
-
-void initHelpFilePath() {
-  char path[MAX_PATH];
-  DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-  copyBounded(helpFile, "zevo.hlp", sizeof helpFile);
-  if (length == 0 || length >= sizeof path) return;
-  char* name = strrchr(path, '\\');
-  if (!name) return;
-  size_t folderLength = static_cast<size_t>(name - path + 1);
-  if (folderLength + sizeof "zevo.hlp" > sizeof path) return;
-  memcpy(name + 1, "zevo.hlp", sizeof "zevo.hlp");
-  if (isFile(path)) copyBounded(helpFile, path, sizeof helpFile);
-}
-
-const char* helpFilePath() { return helpFile; }
 
 void installDialogHelpPairs(HWND dialog, const DWORD* pairs, int pairCount) {
   if (pairCount < 0) return;
@@ -61,11 +42,12 @@ bool answerDialogHelp(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!info || info->iContextType != HELPINFO_WINDOW) return false;
     HWND control = static_cast<HWND>(info->hItemHandle);
     if (!IsChild(dialog, control)) return false;
-    modalCalls().winHelp(control, helpFile, HELP_WM_HELP, reinterpret_cast<ULONG_PTR>(map));
+    showControlHelp(control, map);
     return true;
   }
   if (message == WM_CONTEXTMENU) {
-    modalCalls().winHelp(reinterpret_cast<HWND>(wParam), helpFile, HELP_CONTEXTMENU, reinterpret_cast<ULONG_PTR>(map));
+    POINT where = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    showControlHelpMenu(reinterpret_cast<HWND>(wParam), map, where);
     return true;
   }
   return false;

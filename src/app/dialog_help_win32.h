@@ -1,13 +1,9 @@
 #pragma once
 #include <windows.h>
 
-// Context help of the program's dialogs ("?" button and right click) and
-// the help file.
+#include "app/help_system_win32.h"
 
-// The help file: "zevo.hlp" next to the program when it is there, else the
-// bare name for the help system to search. Computed at start.
-void initHelpFilePath();
-const char* helpFilePath();
+// Context help of the program's dialogs ("?" button and right click).
 
 // Help maps are raw-data resources of 32-bit pairs {control id, context
 // number} ending with {0, 0}. A dialog installs its map at WM_INITDIALOG

@@ -89,7 +89,7 @@ void saveProgramSettings(HWND window) { saveSettings(window, mainWindow().list, 
 void shutdownMainWindow(HWND window) {
   MainWindow& frame = mainWindow();
   saveProgramSettings(window);
-  modalCalls().winHelp(window, helpFilePath(), HELP_QUIT, 0);
+  quitHelp(window);
   destroyImageLists(frame);
   destroyContextMenus();
   frame.destroying = true;

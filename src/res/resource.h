@@ -205,6 +205,9 @@
 #define IDS_PROFILE_NONE 41
 #define IDS_PROFILE_CURRENT 42
 
+// Strings: help
+#define IDS_WHATS_THIS 50
+
 // Strings: menu help, popups and system commands
 #define IDS_HELP_SYSTEM_MENU 256
 #define IDS_HELP_FILE_MENU 257

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "app/help_system_win32.h"
+
 ModalRecorder* ModalRecorder::current_ = nullptr;
 
 namespace {
@@ -71,10 +73,12 @@ ModalRecorder::ModalRecorder() {
   current_ = this;
   ModalCalls calls = {messageBox, winHelp, dialogBoxParam, exitProcess, trackPopupMenu, propertySheet, fileOperation};
   setModalCalls(&calls);
+  setHtmlHelpCall(htmlHelp);
 }
 
 ModalRecorder::~ModalRecorder() {
   setModalCalls(nullptr);
+  setHtmlHelpCall(nullptr);
   current_ = nullptr;
 }
 
@@ -94,6 +98,11 @@ BOOL WINAPI ModalRecorder::winHelp(HWND window, LPCSTR helpFile, UINT command, U
   }
   current_->calls_.push_back(call);
   return TRUE;
+}
+
+HWND WINAPI ModalRecorder::htmlHelp(HWND caller, LPCSTR file, UINT command, DWORD_PTR data) {
+  current_->calls_.push_back(makeCall("htmlHelp", caller, file, "", command, data));
+  return nullptr;
 }
 
 namespace {

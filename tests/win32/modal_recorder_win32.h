@@ -18,7 +18,7 @@ struct RecordedMenuItem {
 };
 
 struct RecordedCall {
-  // "messageBox", "winHelp", "dialogBox", "exit", "popupMenu",
+  // "messageBox", "winHelp", "htmlHelp", "dialogBox", "exit", "popupMenu",
   // "propertySheet", "fileOperation"
   std::string kind;
   HWND window;
@@ -76,6 +76,7 @@ class ModalRecorder {
  private:
   static int WINAPI messageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style);
   static BOOL WINAPI winHelp(HWND window, LPCSTR helpFile, UINT command, ULONG_PTR data);
+  static HWND WINAPI htmlHelp(HWND caller, LPCSTR file, UINT command, DWORD_PTR data);
   static INT_PTR WINAPI dialogBoxParam(HINSTANCE, LPCSTR, HWND, DLGPROC, LPARAM);
   static void WINAPI exitProcess(UINT code);
   static BOOL WINAPI trackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect);
