@@ -1,5 +1,7 @@
 #include "app/dialog_help_win32.h"
 
+#include <htmlhelp.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -124,4 +126,40 @@ TEST(DialogHelp, HelpFileNextToTheProgramOrTheBareName) {
   DeleteFileA(besideProgram.c_str());
   EXPECT_STRCASEEQ(helpFilePath(), besideProgram.c_str());
   initHelpFilePath();
+}
+
+// Without the Windows Help viewer the same requests open zevo.chm: F1 the
+// control's page, a right click "What's This?" and then the page.
+TEST(DialogHelp, HtmlHelpOpensTheControlsPage) {
+  ModalRecorder recorder;
+  std::string folder = makeScratchFolder() + "\\";
+  ASSERT_TRUE(writeTestFile(folder + "zevo.chm", "help"));
+  chooseHelpFiles(folder.c_str(), false);
+  std::string chm = htmlHelpFilePath();
+  HelpedDialog dialog;
+  installDialogHelpPairs(dialog.dialog, kFindMap, 5);
+
+  EXPECT_TRUE(dialog.help(dialog.controls[0]));
+  EXPECT_TRUE(dialog.help(dialog.controls[3]));  // no entry: nothing opens
+  recorder.chooseFromMenus(1);
+  EXPECT_TRUE(dialog.contextMenu(dialog.controls[1]));
+  recorder.chooseFromMenus(0);
+  EXPECT_TRUE(dialog.contextMenu(dialog.controls[2]));  // the menu dismissed
+  EXPECT_TRUE(dialog.contextMenu(dialog.controls[3]));  // no entry: no menu
+  initHelpFilePath();
+
+  const std::vector<RecordedCall>& calls = recorder.calls();
+  ASSERT_EQ(calls.size(), 4u);
+  EXPECT_EQ(calls[0].kind, "htmlHelp");
+  EXPECT_EQ(calls[0].window, dialog.controls[0]);
+  EXPECT_EQ(calls[0].text, chm + "::/find_what.html");
+  EXPECT_EQ(calls[0].style, static_cast<UINT>(HH_DISPLAY_TOPIC));
+  EXPECT_EQ(calls[1].kind, "popupMenu");
+  EXPECT_EQ(calls[1].window, dialog.controls[1]);
+  EXPECT_EQ(calls[1].style & TPM_RETURNCMD, static_cast<UINT>(TPM_RETURNCMD));
+  ASSERT_EQ(calls[1].menuItems.size(), 1u);
+  EXPECT_EQ(calls[1].menuItems[0].text, "&What's This?");
+  EXPECT_EQ(calls[2].kind, "htmlHelp");
+  EXPECT_EQ(calls[2].text, chm + "::/find_domain.html");
+  EXPECT_EQ(calls[3].kind, "popupMenu");
 }

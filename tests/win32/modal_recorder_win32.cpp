@@ -89,6 +89,7 @@ int WINAPI ModalRecorder::messageBox(HWND owner, LPCSTR text, LPCSTR caption, UI
 
 BOOL WINAPI ModalRecorder::winHelp(HWND window, LPCSTR helpFile, UINT command, ULONG_PTR data) {
   RecordedCall call = makeCall("winHelp", window, helpFile, "", command, data);
+  if (data && command == HELP_COMMAND) call.caption = reinterpret_cast<const char*>(data);
   if (data && (command == HELP_WM_HELP || command == HELP_CONTEXTMENU)) {
     const DWORD* pairs = reinterpret_cast<const DWORD*>(data);
     for (; pairs[0] || pairs[1]; pairs += 2) {

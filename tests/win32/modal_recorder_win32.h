@@ -23,7 +23,7 @@ struct RecordedCall {
   std::string kind;
   HWND window;
   std::string text;
-  std::string caption;
+  std::string caption;  // or the macro of a HELP_COMMAND
   // The message box style, the help command, the exit code, the menu's
   // flags, the sheet's flags, the file operation's flags or the dialog's
   // result.
