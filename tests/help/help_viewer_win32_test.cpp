@@ -16,7 +16,7 @@
 #include "app/help_system_win32.h"
 #include "app/modal_calls_win32.h"
 #include "desktop_input_lock_win32.h"
-#include "extract/file_helpers_win32.h"
+#include "dialog_help_maps_win32.h"
 #include "main_window_fixture_win32.h"
 #include "resource.h"
 #include "test_paths.h"
@@ -121,22 +121,14 @@ TEST_F(WindowsHelpViewer, TheContentsOpenAtTheTitlePage) {
 TEST_F(WindowsHelpViewer, EveryContextNumberOfTheHelpMapsOpensItsTopic) {
   std::map<DWORD, std::string> titles = expectedTitles();
   ASSERT_FALSE(titles.empty()) << "zevo-help-topics.txt is missing next to the test program";
-  int asked = 0;
-  for (int map : {IDR_HELP_MAP_SAVE_OPTIONS, IDR_HELP_MAP_PROPERTIES, IDR_HELP_MAP_FIND, IDR_HELP_MAP_SEARCH,
-                  IDR_HELP_MAP_PREFERENCES}) {
-    uint32_t size = 0;
-    uint8_t* data = loadResourceData(map, &size);
-    ASSERT_NE(data, nullptr) << map;
-    for (const DWORD* pair = reinterpret_cast<const DWORD*>(data); pair[0] || pair[1]; pair += 2, ++asked) {
-      DWORD context = pair[1];
-      auto expected = titles.find(context);
-      ASSERT_NE(expected, titles.end()) << "context " << context << " of help map " << map << " has no topic";
-      showHelpContext(owner, context);
-      EXPECT_EQ(waitForTopic(expected->second), expected->second) << "context " << context;
-    }
-    releaseResourceData(data);
+  std::vector<DialogHelpPair> pairs = dialogHelpPairs();
+  ASSERT_EQ(pairs.size(), kDialogHelpPairCount);
+  for (const DialogHelpPair& pair : pairs) {
+    auto expected = titles.find(pair.context);
+    ASSERT_NE(expected, titles.end()) << "context " << pair.context << " of help map " << pair.map << " has no topic";
+    showHelpContext(owner, pair.context);
+    EXPECT_EQ(waitForTopic(expected->second), expected->second) << "context " << pair.context;
   }
-  EXPECT_EQ(asked, 45);
 }
 
 // Help Topics in the main window's "?" menu.

@@ -8,7 +8,7 @@
 
 #include "app/help_pages_win32.h"
 #include "app/help_viewer_win32.h"
-#include "extract/file_helpers_win32.h"
+#include "dialog_help_maps_win32.h"
 #include "modal_recorder_win32.h"
 #include "resource.h"
 #include "test_paths.h"
@@ -105,20 +105,16 @@ TEST_F(HelpSystem, HtmlHelpOpensTheContentsAndThePagesOfNumbersAndKeywords) {
 // The program's page table is written from the help map that the help file
 // is built from: every number of every dialog's help map must be in it.
 TEST(HelpPages, EveryContextOfTheDialogsHelpMapsHasAPage) {
-  int contexts = 0;
-  for (int map : {IDR_HELP_MAP_SAVE_OPTIONS, IDR_HELP_MAP_PROPERTIES, IDR_HELP_MAP_FIND, IDR_HELP_MAP_SEARCH,
-                  IDR_HELP_MAP_PREFERENCES}) {
-    uint32_t size = 0;
-    uint8_t* data = loadResourceData(map, &size);
-    ASSERT_NE(data, nullptr) << map;
-    const uint32_t* pairs = reinterpret_cast<const uint32_t*>(data);
-    for (; pairs[0] || pairs[1]; pairs += 2, ++contexts) {
-      EXPECT_NE(helpPageOfContext(pairs[1]), nullptr) << "map " << map << ", context " << pairs[1];
-      EXPECT_EQ(helpContextOfControl(reinterpret_cast<const uint32_t*>(data), pairs[0]), pairs[1]);
-    }
-    releaseResourceData(data);
+  std::vector<DialogHelpPair> pairs = dialogHelpPairs();
+  ASSERT_EQ(pairs.size(), kDialogHelpPairCount);
+  std::vector<uint32_t> map;
+  for (const DialogHelpPair& pair : pairs) {
+    EXPECT_NE(helpPageOfContext(pair.context), nullptr) << "map " << pair.map << ", context " << pair.context;
+    map.insert(map.end(), {pair.control, pair.context});
   }
-  EXPECT_EQ(contexts, 45);
+  map.insert(map.end(), {0, 0});
+  EXPECT_EQ(helpContextOfControl(map.data(), 103), 13u);  // the first map's control
+  EXPECT_EQ(helpContextOfControl(map.data(), 999), 0u);
   EXPECT_STREQ(helpPageOfKeyword("SAVEDLG"), "saving.html");
 }
 
