@@ -13,11 +13,6 @@
 
 namespace {
 
-bool fail(std::string* error, const std::string& reason) {
-  *error = reason;
-  return false;
-}
-
 bool parseNumber(const std::string& text, uint32_t* number) {
   if (text.empty() || text.size() > 10) return false;
   for (char c : text)

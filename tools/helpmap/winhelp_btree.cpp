@@ -10,11 +10,6 @@ constexpr size_t kStructureSize = 16;
 constexpr size_t kLeafHeaderSize = 8;
 constexpr size_t kIndexHeaderSize = 6;
 
-bool fail(std::string* error, const std::string& reason) {
-  *error = reason;
-  return false;
-}
-
 bool isNumberField(char letter) { return letter == 'L' || letter == '4' || letter == '2'; }
 bool isTextField(char letter) { return letter == 'z' || letter == 'F' || letter == 'i'; }
 

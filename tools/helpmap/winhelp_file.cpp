@@ -13,11 +13,6 @@ constexpr uint32_t kFileMagic = 0x00035F3F;
 constexpr size_t kFileHeaderSize = 16;
 constexpr size_t kInternalHeaderSize = 9;
 
-bool fail(std::string* error, const std::string& reason) {
-  *error = reason;
-  return false;
-}
-
 // The used bytes of the internal file whose header is at offset.
 bool readInternal(const Bytes& bytes, uint32_t offset, uint8_t* flags, Bytes* data, std::string* error) {
   if (offset < kFileHeaderSize || offset > bytes.size() || bytes.size() - offset < kInternalHeaderSize)

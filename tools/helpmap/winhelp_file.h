@@ -34,6 +34,12 @@ void putInternalFile(WinHelpFile* file, InternalFile internal);
 bool readWholeBinaryFile(const std::string& path, Bytes* bytes);
 bool writeWholeBinaryFile(const std::string& path, const Bytes& bytes);
 
+// Sets the reason and gives false, for the readers' and writers' failures.
+inline bool fail(std::string* error, const std::string& reason) {
+  *error = reason;
+  return false;
+}
+
 uint16_t readUint16(const Bytes& bytes, size_t at);
 uint32_t readUint32(const Bytes& bytes, size_t at);
 void appendUint16(Bytes* bytes, uint16_t value);
