@@ -43,9 +43,12 @@ bool fileInFolder(const char* folder, const char* name, char* path, size_t capac
   return isFile(path);
 }
 
+// The help window belongs to the program's top-level window, not to the
+// dialog or control that asked: it stays open when the dialog closes.
 void callHtmlHelpViewer(HWND caller, const char* file, UINT command) {
+  HWND owner = caller ? GetAncestor(caller, GA_ROOTOWNER) : nullptr;
   helpFiles().htmlHelpOpened = true;
-  boundHtmlHelp()(caller, file, command, 0);
+  boundHtmlHelp()(owner ? owner : caller, file, command, 0);
 }
 
 // A page of zevo.chm in HTML Help's "file::/page" form.

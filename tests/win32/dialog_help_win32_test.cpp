@@ -151,7 +151,7 @@ TEST(DialogHelp, HtmlHelpOpensTheControlsPage) {
   const std::vector<RecordedCall>& calls = recorder.calls();
   ASSERT_EQ(calls.size(), 4u);
   EXPECT_EQ(calls[0].kind, "htmlHelp");
-  EXPECT_EQ(calls[0].window, dialog.controls[0]);
+  EXPECT_EQ(calls[0].window, dialog.dialog);  // the help window outlives the dialog's controls
   EXPECT_EQ(calls[0].text, chm + "::/find_what.html");
   EXPECT_EQ(calls[0].style, static_cast<UINT>(HH_DISPLAY_TOPIC));
   EXPECT_EQ(calls[1].kind, "popupMenu");

@@ -78,7 +78,11 @@ TEST_F(HelpSystem, HtmlHelpOpensTheContentsAndThePagesOfNumbersAndKeywords) {
   place("zevo.chm");
   chooseHelpFiles(folder.c_str(), false);
   const std::string chm = htmlHelpFilePath();
-  HWND owner = GetDesktopWindow();
+  // Asked from a window that another owns, as a dialog is owned by the
+  // main window: the help window belongs to the top-level owner.
+  HWND top = CreateWindowExA(0, "STATIC", "top", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+  HWND owner = CreateWindowExA(0, "STATIC", "owned", WS_POPUP, 0, 0, 10, 10, top, nullptr, nullptr, nullptr);
+  ASSERT_NE(owner, nullptr);
   // Closing before anything was opened does not load HTML Help at all.
   quitHelp(owner);
   showHelpContents(owner);
@@ -88,10 +92,11 @@ TEST_F(HelpSystem, HtmlHelpOpensTheContentsAndThePagesOfNumbersAndKeywords) {
   showKeywordTopics(owner, "NOSUCH");
   quitHelp(owner);
   quitHelp(owner);
+  DestroyWindow(top);
   const std::vector<RecordedCall>& calls = recorder.calls();
   ASSERT_EQ(calls.size(), 4u);
   for (const RecordedCall& call : calls) EXPECT_EQ(call.kind, "htmlHelp");
-  EXPECT_EQ(calls[0].window, owner);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(calls[i].window, top);
   EXPECT_EQ(calls[0].text, chm);
   EXPECT_EQ(calls[0].style, static_cast<UINT>(HH_DISPLAY_TOC));
   EXPECT_EQ(calls[1].text, chm + "::/pref_cache.html");
