@@ -24,7 +24,6 @@
 namespace {
 
 constexpr int kOptionBoxCount = 7;
-constexpr const char* kHelpMacro = "AL(\"SAVEDLG\",1)";
 // The extension that goes into a filter list three times: a cached name may
 // have one of any length, the list's buffer has a fixed size.
 constexpr int32_t kFilterExtensionLength = 32;
@@ -66,9 +65,8 @@ uint32_t optionsFromBoxes(HWND panel) {
   return options;
 }
 
-void showSaveHelp(HWND window) {
-  modalCalls().winHelp(window, helpFilePath(), HELP_COMMAND, reinterpret_cast<ULONG_PTR>(kHelpMacro));
-}
+// The help macro AL("SAVEDLG",1): the topics of the keyword SAVEDLG.
+void showSaveHelp(HWND window) { showKeywordTopics(window, "SAVEDLG"); }
 
 // Some versions of the common dialogs tell the hook of the Help button
 // (CDN_HELP), others only the owner window (a registered message): the

@@ -189,7 +189,7 @@ TEST_F(SaveAsTest, SeveralDocumentsWithoutAPage) {
   bool helped = false;
   for (const RecordedCall& call : recorder.calls()) {
     if (call.kind == "winHelp" && call.style == HELP_COMMAND) {
-      helped = strcmp(reinterpret_cast<const char*>(call.data), "AL(\"SAVEDLG\",1)") == 0;
+      helped = call.caption == "AL(\"SAVEDLG\",1)";
     }
   }
   EXPECT_TRUE(helped);
