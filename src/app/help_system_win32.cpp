@@ -69,6 +69,7 @@ DWORD contextOfControl(HWND control, const DWORD* map) {
 
 void chooseHelpFiles(const char* folder, bool winHelpViewerPresent) {
   HelpFiles& files = helpFiles();
+  files.htmlHelpOpened = false;
   if (!fileInFolder(folder, kWinHelpFile, files.winHelp, sizeof files.winHelp))
     copyBounded(files.winHelp, kWinHelpFile, sizeof files.winHelp);
   files.viewer = HelpViewer::WinHelp;
