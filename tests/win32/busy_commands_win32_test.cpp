@@ -47,6 +47,9 @@ class BusyCommands : public MainWindowTest {
 
   void TearDown() override {
     letTheWorkerFinish();
+    // The program's store outlives the test: its results would be found by
+    // the tests after it in the same process.
+    clearSearchResults();
     CloseHandle(workerGate);
     setProgramHiddenListFile(nullptr);
     MainWindowTest::TearDown();

@@ -46,6 +46,9 @@ class SearchCommand : public MainWindowTest {
   }
   void TearDown() override {
     finishWork();
+    // The program's store outlives the test: its results would be found by
+    // the tests after it in the same process.
+    clearSearchResults();
     setProgramHiddenListFile(nullptr);
     MainWindowTest::TearDown();
   }
