@@ -25,3 +25,4 @@ extern const CliCommand kListCommand;
 extern const CliCommand kSearchCommand;
 extern const CliCommand kSaveCommand;
 extern const CliCommand kInfoCommand;
+extern const CliCommand kWarcCommand;

@@ -87,6 +87,18 @@ char* putTwoDigits(char* out, unsigned value, char separator) {
   return out + 3;
 }
 
+// A 32-bit count of seconds ends in 2106: four digits.
+char* putYear(char* out, int64_t year, char separator) {
+  memcpy(out, kTwoDigits.pairs + 2 * static_cast<unsigned>(year / 100), 2);
+  return putTwoDigits(out + 2, static_cast<unsigned>(year % 100), separator);
+}
+
+char* putTimeOfDay(char* out, unsigned seconds, char separator) {
+  out = putTwoDigits(out, seconds / 3600, ':');
+  out = putTwoDigits(out, seconds / 60 % 60, ':');
+  return putTwoDigits(out, seconds % 60, separator);
+}
+
 }  // namespace
 
 void formatUtcDate(uint32_t seconds, char* buffer) {
@@ -95,17 +107,31 @@ void formatUtcDate(uint32_t seconds, char* buffer) {
   int64_t year;
   unsigned month, day;
   civilFromDays(seconds / 86400, &year, &month, &day);
-  unsigned rest = seconds % 86400;
-  // A 32-bit count of seconds ends in 2106: four digits.
-  unsigned century = static_cast<unsigned>(year / 100);
-  memcpy(buffer, kTwoDigits.pairs + 2 * century, 2);
-  char* out = putTwoDigits(buffer + 2, static_cast<unsigned>(year % 100), '-');
+  char* out = putYear(buffer, year, '-');
   out = putTwoDigits(out, month, '-');
   out = putTwoDigits(out, day, 'T');
-  out = putTwoDigits(out, rest / 3600, ':');
-  out = putTwoDigits(out, rest / 60 % 60, ':');
-  out = putTwoDigits(out, rest % 60, 'Z');
+  out = putTimeOfDay(out, seconds % 86400, 'Z');
   *out = 0;
+}
+
+void formatHttpDate(uint32_t seconds, char* buffer) {
+  buffer[0] = 0;
+  if (seconds == 0) return;
+  static const char kDays[] = "ThuFriSatSunMonTueWed";  // 1970-01-01 was a Thursday
+  static const char kMonths[] = "JanFebMarAprMayJunJulAugSepOctNovDec";
+  int64_t year;
+  unsigned month, day;
+  uint32_t days = seconds / 86400;
+  civilFromDays(days, &year, &month, &day);
+  memcpy(buffer, kDays + 3 * (days % 7), 3);
+  buffer[3] = ',';
+  buffer[4] = ' ';
+  char* out = putTwoDigits(buffer + 5, day, ' ');
+  memcpy(out, kMonths + 3 * (month - 1), 3);
+  out[3] = ' ';
+  out = putYear(out + 4, year, ' ');
+  out = putTimeOfDay(out, seconds % 86400, ' ');
+  memcpy(out, "GMT", 4);
 }
 
 int printError(MessageCode code) {

@@ -14,6 +14,9 @@ void writeJsonString(FILE* out, const char* text);
 // A date as UTC "YYYY-MM-DDTHH:MM:SSZ"; 0 (no date) gives the empty text.
 // The buffer holds at least 21 bytes.
 void formatUtcDate(uint32_t seconds, char* buffer);
+// A date as HTTP writes it (RFC 1123, "Sun, 06 Nov 1994 08:49:37 GMT"); 0
+// gives the empty text. The buffer holds at least 30 bytes.
+void formatHttpDate(uint32_t seconds, char* buffer);
 
 // Writes the text of the code's message to standard error; the exit status
 // of a failure, 1.

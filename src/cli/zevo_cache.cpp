@@ -6,7 +6,8 @@
 
 namespace {
 
-const CliCommand* const kCommands[] = {&kEntriesCommand, &kListCommand, &kSearchCommand, &kSaveCommand, &kInfoCommand};
+const CliCommand* const kCommands[] = {&kEntriesCommand, &kListCommand, &kSearchCommand,
+                                       &kSaveCommand,    &kInfoCommand, &kWarcCommand};
 
 void printUsage(FILE* to) {
   const char* lead = "usage: ";

@@ -209,4 +209,15 @@ void destroyLock(Lock* lock);
 void yieldThread();
 uint32_t currentThreadId();
 
+// ---- System -------------------------------------------------------------------
+
+// Fills the buffer from the system's source of random bytes, the one meant
+// for keys and identifiers; false when it gave none.
+bool fillRandomBytes(void* buffer, int32_t count);
+// The time an open file was last written, in seconds since 1970-01-01
+// 00:00 UTC; 0 when the system gives none or it does not fit.
+uint32_t fileModifiedTime(File* file);
+// Whether standard error is a terminal (a console), not a file or a pipe.
+bool standardErrorIsTerminal();
+
 }  // namespace platform

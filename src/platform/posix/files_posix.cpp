@@ -257,4 +257,10 @@ bool moveFileReplacingExactly(const char* from, const char* to) {
   return rename(nativePath(from).c_str(), nativePath(to).c_str()) == 0;
 }
 
+uint32_t fileModifiedTime(File* file) {
+  struct stat info;
+  if (!file || fstat(file->descriptor, &info) != 0) return 0;
+  return info.st_mtime > 0 && info.st_mtime <= 0xFFFFFFFF ? static_cast<uint32_t>(info.st_mtime) : 0;
+}
+
 }  // namespace platform

@@ -102,4 +102,15 @@ File* createForWritingExactly(const char* path) { return createForWriting(path);
 
 bool moveFileReplacingExactly(const char* from, const char* to) { return moveFileReplacing(from, to); }
 
+uint32_t fileModifiedTime(File* file) {
+  FILETIME written;
+  if (!file || !GetFileTime(file->handle, nullptr, nullptr, &written)) return 0;
+  // FILETIME counts 100-nanosecond steps since 1601-01-01.
+  constexpr uint64_t kStepsTo1970 = 116444736000000000ull;
+  uint64_t steps = (static_cast<uint64_t>(written.dwHighDateTime) << 32) | written.dwLowDateTime;
+  if (steps <= kStepsTo1970) return 0;
+  uint64_t seconds = (steps - kStepsTo1970) / 10000000u;
+  return seconds <= 0xFFFFFFFFu ? static_cast<uint32_t>(seconds) : 0;
+}
+
 }  // namespace platform

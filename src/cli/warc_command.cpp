@@ -1,0 +1,126 @@
+// zevo-cache warc [--index-only] DIR OUT.warc.gz: the documents of the cache
+// as a web archive.
+#include <stdio.h>
+#include <string.h>
+#include <time.h>
+
+#include "cache/document.h"
+#include "cache/document_store.h"
+#include "cli/commands.h"
+#include "cli/index_codings.h"
+#include "cli/listing.h"
+#include "cli/output_fields.h"
+#include "cli/warc_export.h"
+#include "platform/platform.h"
+
+namespace {
+
+// Tells on standard error what the export does: the documents left out,
+// and, when standard error is a terminal, a line of progress that is
+// rewritten in place and cleared at the end.
+class ExportReport : public ExportListener {
+ public:
+  explicit ExportReport(bool showProgress) : showProgress_(showProgress) {}
+
+  void documentDone(int32_t done, int32_t total) override {
+    // About a hundred steps: a line per document would cost more than the
+    // export of a small one.
+    if (!showProgress_ || (done != total && done - shown_ < total / 100)) return;
+    shown_ = done;
+    clear();
+    lineLength_ = fprintf(stderr, "zevo-cache: %d of %d documents", done, total);
+  }
+
+  void documentLeftOut(const Document& document) override {
+    clear();
+    fputs("zevo-cache: left out, its cache file cannot be read: ", stderr);
+    writeTsvField(stderr, document.name());
+    fputs(" (", stderr);
+    writeTsvField(stderr, document.localFileName());
+    fputs(")\n", stderr);
+  }
+
+  void clear() {
+    if (lineLength_ > 0) fprintf(stderr, "\r%*s\r", lineLength_, "");
+    lineLength_ = 0;
+  }
+
+ private:
+  bool showProgress_;
+  int32_t shown_ = 0;
+  int lineLength_ = 0;
+};
+
+const char* baseName(const char* path) {
+  const char* name = path;
+  for (const char* c = path; *c; ++c) {
+    if (*c == '/' || *c == '\\') name = c + 1;
+  }
+  return name;
+}
+
+int reportFailure(WarcWriter::Failure failure, const char* path) {
+  switch (failure) {
+    case WarcWriter::Failure::Create:
+      fprintf(stderr, "zevo-cache: %s cannot be written\n", path);
+      return 1;
+    case WarcWriter::Failure::Memory:
+      return printError(kOutOfMemory);
+    case WarcWriter::Failure::Random:
+      fputs("zevo-cache: the system gave no random numbers for the record identifiers\n", stderr);
+      return 1;
+    default:
+      fprintf(stderr, "zevo-cache: %s could not be written whole\n", path);
+      return 1;
+  }
+}
+
+int runWarc(const Arguments& arguments, FILE*) {
+  const bool indexOnly = arguments.has("index-only");
+  const char* path = arguments.operand(1);
+  DocumentStore* store = storeOfDirectory(arguments.operand(0));
+  if (!store) return printError(kOutOfMemory);
+  if (store->status() != 0) return printError(store->status());
+  MessageCode result = loadStore(store, indexOnly);
+  if (result != kSuccess) return printError(result);
+  IndexCodings codings;
+  result = codings.read(store->cacheDirectory());
+  if (result != kSuccess) return printError(result);
+
+  const WarcExport request = {path, baseName(path), "zevo-cache " ZEVO_VERSION, static_cast<uint32_t>(time(nullptr)),
+                              !indexOnly};
+  ExportReport report(platform::standardErrorIsTerminal());
+  WarcExportResult exported = exportWarc(*store, codings, request, &report);
+  report.clear();
+  if (exported.failure != WarcWriter::Failure::None) {
+    // A file cut short is no archive: it goes, unless it was never made.
+    if (exported.failure != WarcWriter::Failure::Create) platform::deleteFile(path);
+    return reportFailure(exported.failure, path);
+  }
+  if (exported.leftOut == 0) return 0;
+  fprintf(stderr, "zevo-cache: %d of %d documents left out\n", exported.leftOut, exported.leftOut + exported.exported);
+  return 1;
+}
+
+const OptionSpec kWarcOptions[] = {{"index-only", false, nullptr}};
+
+}  // namespace
+
+// Once per process: the store it exports is never destroyed.
+const CliCommand kWarcCommand = {"warc",
+                                 kWarcOptions,
+                                 1,
+                                 2,
+                                 2,
+                                 "warc [--index-only] DIR OUT.warc.gz",
+                                 "  warc     writes the documents of the cache as a web archive (WARC 1.1, each "
+                                 "record\n"
+                                 "           compressed on its own): a response record per document, in the "
+                                 "order of list,\n"
+                                 "           with headers built from the index and the cached bytes as they "
+                                 "are, and a\n"
+                                 "           metadata record with each page title read; --index-only reads no "
+                                 "titles.\n"
+                                 "           Documents whose file cannot be read are left out and named on "
+                                 "stderr (exit 1).\n",
+                                 runWarc};

@@ -1,0 +1,148 @@
+// The export of a loaded store, in the process: what happens to documents
+// whose files go missing after the load, and to an archive that cannot be
+// written.
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <zlib.h>
+
+#include <string>
+#include <vector>
+
+#include "cache/cache_loader.h"
+#include "cache/document.h"
+#include "cli/index_codings.h"
+#include "cli/warc_export.h"
+#include "store_fixture.h"
+#include "test_paths.h"
+
+namespace {
+
+struct RecordingListener : ExportListener {
+  void documentDone(int32_t done, int32_t total) override {
+    EXPECT_EQ(done, ++calls);
+    totals.push_back(total);
+  }
+  void documentLeftOut(const Document& document) override { leftOut.push_back(document.name()); }
+  int32_t calls = 0;
+  std::vector<int32_t> totals;
+  std::vector<std::string> leftOut;
+};
+
+// The records of the archive, each inflated from a gzip member of its own;
+// empty when the file is not such a run of members.
+std::vector<std::string> membersOf(const std::string& bytes) {
+  std::vector<std::string> members;
+  size_t offset = 0;
+  while (offset < bytes.size()) {
+    z_stream stream = {};
+    if (inflateInit2(&stream, 15 + 16) != Z_OK) return {};
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data() + offset));
+    stream.avail_in = static_cast<uInt>(bytes.size() - offset);
+    std::string member;
+    int result;
+    do {
+      char out[4096];
+      stream.next_out = reinterpret_cast<Bytef*>(out);
+      stream.avail_out = sizeof out;
+      result = inflate(&stream, Z_NO_FLUSH);
+      member.append(out, sizeof out - stream.avail_out);
+    } while (result == Z_OK);
+    offset = bytes.size() - stream.avail_in;
+    inflateEnd(&stream);
+    if (result != Z_STREAM_END) return {};
+    members.push_back(member);
+  }
+  return members;
+}
+
+std::string headerOf(const std::string& record, const std::string& name) {
+  size_t start = record.find("\r\n" + name + ": ");
+  if (start == std::string::npos || start > record.find("\r\n\r\n")) return "";
+  start += name.size() + 4;
+  return record.substr(start, record.find("\r\n", start) - start);
+}
+
+const WarcExport exportTo(const std::string& path, bool withTitles) {
+  static std::string kept;
+  kept = path;
+  return WarcExport{kept.c_str(), "out.warc.gz", "zevo-cache test", 1000000000u, withTitles};
+}
+
+}  // namespace
+
+TEST(WarcExport, LeavesOutDocumentsWhoseFilesWentAndWritesTheRest) {
+  const std::string scratch = makeScratchFolder();
+  const std::string fixture = fixturePath("store_listing");
+  TestStore test(joinPath(scratch, "ZEVO.INI"), fixture);
+  ASSERT_EQ(loadDocuments(&test.store), kSuccess);
+  IndexCodings codings;
+  ASSERT_EQ(codings.read(fixture.c_str()), kSuccess);
+  // The cache moves to a copy that lacks the files of two documents.
+  std::vector<std::string> urls = documentUrls(test.store.cacheRoot);
+  ASSERT_GE(urls.size(), 4u);
+  std::vector<std::string> gone = {urls[1], urls[3]};
+  std::vector<std::string> kept;
+  for (int32_t i = 0; i < test.store.cacheRoot.count(); ++i) {
+    const Domain& domain = *test.store.cacheRoot.domain(i);
+    for (int32_t j = 0; j < domain.count(); ++j) {
+      const Document& document = *domain.document(j);
+      if (document.name() == gone[0] || document.name() == gone[1]) continue;
+      kept.push_back(document.name());
+      std::string name = document.localFileName();
+      ASSERT_TRUE(writeTestFile(joinPath(scratch, name), readTestFile(joinPath(fixture, name))));
+    }
+  }
+  ASSERT_TRUE(test.store.setCacheDirectory(scratch.c_str()));
+
+  RecordingListener listener;
+  const std::string archive = joinPath(scratch, "out.warc.gz");
+  WarcExportResult result = exportWarc(test.store, codings, exportTo(archive, false), &listener);
+  EXPECT_EQ(result.failure, WarcWriter::Failure::None);
+  EXPECT_EQ(result.exported, static_cast<int32_t>(kept.size()));
+  EXPECT_EQ(result.leftOut, 2);
+  EXPECT_EQ(listener.leftOut, gone);
+  EXPECT_EQ(listener.calls, static_cast<int32_t>(urls.size()));
+  EXPECT_EQ(listener.totals, std::vector<int32_t>(urls.size(), static_cast<int32_t>(urls.size())));
+
+  std::vector<std::string> records = membersOf(readTestFile(archive));
+  ASSERT_EQ(records.size(), kept.size() + 1);
+  EXPECT_EQ(headerOf(records[0], "WARC-Type"), "warcinfo");
+  EXPECT_EQ(headerOf(records[0], "WARC-Date"), "2001-09-09T01:46:40Z");
+  EXPECT_EQ(headerOf(records[0], "WARC-Filename"), "out.warc.gz");
+  for (size_t i = 0; i < kept.size(); ++i) {
+    EXPECT_EQ(headerOf(records[i + 1], "WARC-Type"), "response") << i;
+    // One URL of the fixture holds a tab, which a URI holds encoded.
+    std::string uri = kept[i];
+    size_t tab = uri.find('\t');
+    if (tab != std::string::npos) uri.replace(tab, 1, "%09");
+    EXPECT_EQ(headerOf(records[i + 1], "WARC-Target-URI"), uri) << i;
+  }
+}
+
+#ifndef _WIN32
+TEST(WarcExport, AFullDiskIsAFailureNotAnArchive) {
+  const std::string scratch = makeScratchFolder();
+  TestStore test(joinPath(scratch, "ZEVO.INI"), fixturePath("generated"));
+  ASSERT_EQ(loadDocuments(&test.store), kSuccess);
+  IndexCodings codings;
+  RecordingListener listener;
+  WarcExportResult result = exportWarc(test.store, codings, exportTo("/dev/full", false), &listener);
+  EXPECT_EQ(result.failure, WarcWriter::Failure::Write);
+  // It stopped at the first block that could not be written.
+  EXPECT_GT(result.exported, 0);
+  EXPECT_LT(listener.calls, 1500);
+}
+#endif
+
+TEST(WarcExport, AnArchiveThatCannotBeCreatedWritesNothing) {
+  const std::string scratch = makeScratchFolder();
+  TestStore test(joinPath(scratch, "ZEVO.INI"), fixturePath("store_listing"));
+  ASSERT_EQ(loadDocuments(&test.store), kSuccess);
+  IndexCodings codings;
+  RecordingListener listener;
+  WarcExportResult result =
+      exportWarc(test.store, codings, exportTo(joinPath(joinPath(scratch, "none"), "out.warc.gz"), true), &listener);
+  EXPECT_EQ(result.failure, WarcWriter::Failure::Create);
+  EXPECT_EQ(result.exported, 0);
+  EXPECT_EQ(listener.calls, 0);
+}
