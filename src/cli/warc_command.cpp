@@ -59,14 +59,14 @@ const char* baseName(const char* path) {
   return name;
 }
 
-int reportFailure(WarcWriter::Failure failure, const char* path) {
+int reportFailure(ExportFailure failure, const char* path) {
   switch (failure) {
-    case WarcWriter::Failure::Create:
+    case ExportFailure::Create:
       fprintf(stderr, "zevo-cache: %s cannot be written\n", path);
       return 1;
-    case WarcWriter::Failure::Memory:
+    case ExportFailure::Memory:
       return printError(kOutOfMemory);
-    case WarcWriter::Failure::Random:
+    case ExportFailure::Random:
       fputs("zevo-cache: the system gave no random numbers for the record identifiers\n", stderr);
       return 1;
     default:
@@ -87,14 +87,14 @@ int runWarc(const Arguments& arguments, FILE*) {
   result = codings.read(store->cacheDirectory());
   if (result != kSuccess) return printError(result);
 
-  const WarcExport request = {path, baseName(path), "zevo-cache " ZEVO_VERSION, static_cast<uint32_t>(time(nullptr)),
-                              !indexOnly};
+  const WarcExport request = {
+      path, baseName(path), "zevo-cache " ZEVO_VERSION, static_cast<uint32_t>(time(nullptr)), !indexOnly, 0};
   ExportReport report(platform::standardErrorIsTerminal());
   WarcExportResult exported = exportWarc(*store, codings, request, &report);
   report.clear();
-  if (exported.failure != WarcWriter::Failure::None) {
+  if (exported.failure != ExportFailure::None) {
     // A file cut short is no archive: it goes, unless it was never made.
-    if (exported.failure != WarcWriter::Failure::Create) platform::deleteFile(path);
+    if (exported.failure != ExportFailure::Create) platform::deleteFile(path);
     return reportFailure(exported.failure, path);
   }
   if (exported.leftOut == 0) return 0;

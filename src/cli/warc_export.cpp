@@ -1,14 +1,25 @@
 #include "cli/warc_export.h"
 
+#include <new>
+
 #include "cache/document.h"
 #include "cache/document_store.h"
 #include "cli/byte_buffer.h"
 #include "cli/index_codings.h"
+#include "cli/warc_records.h"
 #include "platform/platform.h"
 
 namespace {
 
 constexpr int32_t kReadStep = 1 << 16;
+// Documents are handed to the threads in batches: one batch's records go
+// to the file in one write, and its documents are told to the listener
+// together.
+constexpr int32_t kBatchSize = 32;
+constexpr int32_t kMaxThreads = 8;
+// How many batches may be done ahead of the one the file waits for, per
+// thread: enough that no thread waits for a slow batch of another.
+constexpr int32_t kSlotsPerThread = 4;
 
 // The cache file's bytes, whole, into `bytes`; its last-write time into
 // *fileTime. False when it cannot be opened or read, or is too large to
@@ -40,45 +51,250 @@ uint32_t recordDate(const Document& document, uint32_t fileTime, uint32_t now) {
   return fileTime ? fileTime : now;
 }
 
+ExportFailure failureOf(WarcRecords::Failure failure) {
+  return failure == WarcRecords::Failure::Random ? ExportFailure::Random : ExportFailure::Memory;
+}
+
+// The records of one batch, once made: their members one after the other,
+// and which documents were left out.
+struct Batch {
+  int32_t number = -1;
+  bool done = false;
+  WarcRecords::Failure failure = WarcRecords::Failure::None;
+  ByteBuffer bytes;
+  bool leftOut[kBatchSize] = {};
+};
+
+class ExportJob;
+
+// What each thread makes records with.
+struct Maker {
+  ExportJob* job = nullptr;
+  WarcRecords records;
+  ByteBuffer file;
+  platform::Thread* thread = nullptr;
+};
+
+// The batches, shared by the threads under one lock: the next batch to
+// make, the next to write, and the slots the batches in between lie in.
+class ExportJob {
+ public:
+  ExportJob(const DocumentStore& store, const IndexCodings& codings, const WarcExport& request)
+      : store_(store), codings_(codings), request_(request) {}
+  ~ExportJob() {
+    delete[] documents_;
+    delete[] slots_;
+    if (lock_) platform::destroyLock(lock_);
+  }
+  ExportJob(const ExportJob&) = delete;
+  ExportJob& operator=(const ExportJob&) = delete;
+
+  bool prepare(int32_t threads) {
+    const RootFolder& root = store_.cacheRoot;
+    for (int32_t i = 0; i < root.count(); ++i) count_ += root.domain(i)->count();
+    documents_ = new (std::nothrow) const Document*[count_ ? count_ : 1];
+    slotCount_ = kSlotsPerThread * threads;
+    slots_ = new (std::nothrow) Batch[slotCount_];
+    lock_ = platform::createLock();
+    if (!documents_ || !slots_ || !lock_) return false;
+    int32_t n = 0;
+    for (int32_t i = 0; i < root.count(); ++i) {
+      for (int32_t j = 0; j < root.domain(i)->count(); ++j) documents_[n++] = root.domain(i)->document(j);
+    }
+    batchCount_ = (count_ + kBatchSize - 1) / kBatchSize;
+    return true;
+  }
+
+  int32_t count() const { return count_; }
+  int32_t batchCount() const { return batchCount_; }
+  const Document& document(int32_t i) const { return *documents_[i]; }
+
+  enum class Take { Batch, Wait, Finished };
+  Take take(int32_t* number) {
+    platform::acquireLock(lock_);
+    Take take = Take::Batch;
+    if (stop_ || next_ >= batchCount_) {
+      take = Take::Finished;
+    } else if (next_ >= written_ + slotCount_) {
+      take = Take::Wait;
+    } else {
+      *number = next_++;
+    }
+    platform::releaseLock(lock_);
+    return take;
+  }
+
+  void make(int32_t number, Maker& maker) {
+    Batch& batch = slots_[number % slotCount_];
+    batch.bytes.clear();
+    batch.failure = WarcRecords::Failure::None;
+    int32_t first = number * kBatchSize;
+    int32_t end = first + kBatchSize < count_ ? first + kBatchSize : count_;
+    for (int32_t i = first; i < end && batch.failure == WarcRecords::Failure::None; ++i) {
+      batch.leftOut[i - first] = !makeRecords(*documents_[i], maker, batch.bytes);
+      batch.failure = maker.records.failure();
+    }
+    platform::acquireLock(lock_);
+    batch.number = number;
+    batch.done = true;
+    platform::releaseLock(lock_);
+  }
+
+  // The batch the file waits for, once it is made; null before.
+  Batch* nextToWrite() {
+    platform::acquireLock(lock_);
+    Batch* batch = &slots_[written_ % slotCount_];
+    bool ready = batch->done && batch->number == written_;
+    platform::releaseLock(lock_);
+    return ready ? batch : nullptr;
+  }
+  int32_t written() const { return written_; }  // changed by the writing thread alone
+  void markWritten(Batch* batch) {
+    platform::acquireLock(lock_);
+    batch->done = false;
+    ++written_;
+    platform::releaseLock(lock_);
+  }
+  void stop() {
+    platform::acquireLock(lock_);
+    stop_ = true;
+    platform::releaseLock(lock_);
+  }
+
+ private:
+  // The document's records into `out`; false when its file could not be
+  // read (or the maker failed: see its failure).
+  bool makeRecords(const Document& document, Maker& maker, ByteBuffer& out) {
+    uint32_t fileTime = 0;
+    if (!readCacheFile(store_, document, maker.file, &fileTime)) return false;
+    RecordCodings coding = codings_.find(document);
+    uint32_t date = recordDate(document, fileTime, request_.now);
+    const WarcRecords::Response response = {
+        document.name(),   date, document.typeName(), coding.charset, coding.encoding, document.lastModified(),
+        document.expires()};
+    char id[RecordIdSource::kIdSize];
+    if (!maker.records.response(response, maker.file.data(), maker.file.size(), id, out)) return true;
+    // No worker prepares the store any more: the title is read whole,
+    // without the lock.
+    if (request_.withTitles && !(document.flags() & item_flags::kTitlePending)) {
+      maker.records.title(id, document.name(), date, document.title(), out);
+    }
+    return true;
+  }
+
+  const DocumentStore& store_;
+  const IndexCodings& codings_;
+  const WarcExport& request_;
+  const Document** documents_ = nullptr;
+  int32_t count_ = 0;
+  int32_t batchCount_ = 0;
+  Batch* slots_ = nullptr;
+  int32_t slotCount_ = 0;
+  platform::Lock* lock_ = nullptr;
+  int32_t next_ = 0;
+  int32_t written_ = 0;
+  bool stop_ = false;
+};
+
+uint32_t runMaker(void* user) {
+  Maker& maker = *static_cast<Maker*>(user);
+  for (;;) {
+    int32_t number;
+    ExportJob::Take take = maker.job->take(&number);
+    if (take == ExportJob::Take::Finished) return 0;
+    if (take == ExportJob::Take::Wait) {
+      platform::yieldThread();
+    } else {
+      maker.job->make(number, maker);
+    }
+  }
+}
+
+bool writeAll(platform::File* file, const ByteBuffer& bytes) {
+  return bytes.size() == 0 || platform::writeFile(file, bytes.data(), bytes.size()) == bytes.size();
+}
+
+int32_t threadCount(int32_t asked) {
+  int32_t threads = asked > 0 ? asked : platform::processorCount();
+  return threads < 1 ? 1 : threads > kMaxThreads ? kMaxThreads : threads;
+}
+
+// Writes the batches in order as they are made, making batches itself
+// while the next one is not ready. The listener hears of each document.
+ExportFailure writeBatches(ExportJob& job, Maker& self, platform::File* file, ExportListener* listener,
+                           WarcExportResult* result) {
+  while (job.written() < job.batchCount()) {
+    Batch* batch = job.nextToWrite();
+    if (!batch) {
+      int32_t number;
+      if (job.take(&number) == ExportJob::Take::Batch) {
+        job.make(number, self);
+      } else {
+        platform::yieldThread();
+      }
+      continue;
+    }
+    if (batch->failure != WarcRecords::Failure::None) return failureOf(batch->failure);
+    if (!writeAll(file, batch->bytes)) return ExportFailure::Write;
+    int32_t first = batch->number * kBatchSize;
+    int32_t end = first + kBatchSize < job.count() ? first + kBatchSize : job.count();
+    for (int32_t i = first; i < end; ++i) {
+      if (batch->leftOut[i - first]) {
+        ++result->leftOut;
+        if (listener) listener->documentLeftOut(job.document(i));
+      } else {
+        ++result->exported;
+      }
+      if (listener) listener->documentDone(i + 1, job.count());
+    }
+    job.markWritten(batch);
+  }
+  return ExportFailure::None;
+}
+
 }  // namespace
 
 WarcExportResult exportWarc(const DocumentStore& store, const IndexCodings& codings, const WarcExport& request,
                             ExportListener* listener) {
-  WarcExportResult result = {WarcWriter::Failure::None, 0, 0};
-  WarcWriter writer;
-  const RootFolder& root = store.cacheRoot;
-  int32_t total = 0;
-  for (int32_t i = 0; i < root.count(); ++i) total += root.domain(i)->count();
-  int32_t done = 0;
-  ByteBuffer bytes;
-  if (writer.begin(request.path, request.fileName, request.software, request.now)) {
-    for (int32_t i = 0; i < root.count() && writer.failure() == WarcWriter::Failure::None; ++i) {
-      const Domain& domain = *root.domain(i);
-      for (int32_t j = 0; j < domain.count() && writer.failure() == WarcWriter::Failure::None; ++j) {
-        const Document& document = *domain.document(j);
-        uint32_t fileTime = 0;
-        if (!readCacheFile(store, document, bytes, &fileTime)) {
-          ++result.leftOut;
-          if (listener) listener->documentLeftOut(document);
-        } else {
-          RecordCodings coding = codings.find(document);
-          uint32_t date = recordDate(document, fileTime, request.now);
-          WarcWriter::Response response = {
-              document.name(),   date, document.typeName(), coding.charset, coding.encoding, document.lastModified(),
-              document.expires()};
-          char id[RecordIdSource::kIdSize];
-          if (!writer.writeResponse(response, bytes.data(), bytes.size(), id)) break;
-          // No worker runs any more: the title is read whole, without the lock.
-          if (request.withTitles && !(document.flags() & item_flags::kTitlePending)) {
-            writer.writeTitle(id, document.name(), date, document.title());
-          }
-          ++result.exported;
-        }
-        if (listener) listener->documentDone(++done, total);
-      }
+  WarcExportResult result = {ExportFailure::None, 0, 0};
+  const int32_t threads = threadCount(request.threads);
+  ExportJob job(store, codings, request);
+  Maker* makers = new (std::nothrow) Maker[threads];
+  if (!makers || !job.prepare(threads)) {
+    delete[] makers;
+    result.failure = ExportFailure::Memory;
+    return result;
+  }
+  platform::File* file = platform::createForWriting(request.path);
+  if (!file) {
+    delete[] makers;
+    result.failure = ExportFailure::Create;
+    return result;
+  }
+  // The warcinfo record first; every maker's records name it.
+  char warcinfoId[RecordIdSource::kIdSize];
+  ByteBuffer head;
+  if (!makers[0].records.warcinfo(request.fileName, request.software, request.now, warcinfoId, head)) {
+    result.failure = failureOf(makers[0].records.failure());
+  } else if (!writeAll(file, head)) {
+    result.failure = ExportFailure::Write;
+  } else {
+    for (int32_t i = 0; i < threads; ++i) {
+      makers[i].job = &job;
+      makers[i].records.setWarcinfo(warcinfoId);
+    }
+    // The calling thread is the first maker; a thread that cannot be
+    // started leaves its share to the others.
+    for (int32_t i = 1; i < threads; ++i) makers[i].thread = platform::startThread(runMaker, &makers[i]);
+    result.failure = writeBatches(job, makers[0], file, listener, &result);
+    job.stop();
+    for (int32_t i = 1; i < threads; ++i) {
+      if (!makers[i].thread) continue;
+      platform::waitForThread(makers[i].thread);
+      platform::closeThread(makers[i].thread);
     }
   }
-  writer.finish();
-  result.failure = writer.failure();
+  if (!platform::closeFile(file) && result.failure == ExportFailure::None) result.failure = ExportFailure::Write;
+  delete[] makers;
   return result;
 }

@@ -1,13 +1,12 @@
 #pragma once
 #include <stdint.h>
 
-#include "cli/warc_writer.h"
-
 class Document;
 class DocumentStore;
 class IndexCodings;
 
-// What an export tells as it goes.
+// What an export tells as it goes, in the store's order, on the thread
+// that called exportWarc.
 class ExportListener {
  public:
   virtual ~ExportListener() = default;
@@ -25,18 +24,24 @@ struct WarcExport {
   // Whether the page titles were read: each document with a page title
   // then gets a metadata record with it.
   bool withTitles;
+  // How many threads make the records: 0 for one per processor (at most 8).
+  int32_t threads;
 };
 
+enum class ExportFailure { None, Create, Write, Random, Memory };
+
 struct WarcExportResult {
-  WarcWriter::Failure failure;
+  ExportFailure failure;
   int32_t exported;
   int32_t leftOut;
 };
 
 // Writes every document of the store's cache root in the store's order
 // (domains by host, documents by URL) as a response record, after a
-// warcinfo record. A document whose file cannot be read is left out and
-// told to the listener (which may be null); the export goes on. On a
-// failure the file is left as far as it was written.
+// warcinfo record, each record a gzip member of its own. A document whose
+// file cannot be read is left out and told to the listener (which may be
+// null); the export goes on. On a failure the file is left as far as it
+// was written. The store must not change meanwhile: the threads read its
+// documents without the lock.
 WarcExportResult exportWarc(const DocumentStore& store, const IndexCodings& codings, const WarcExport& request,
                             ExportListener* listener);

@@ -180,7 +180,8 @@ void freeSharedMemory(SharedMemory* block);
 // ---- Threads ----------------------------------------------------------------
 
 // Beside the UI thread run at most the preparing worker and, while the
-// index is read, the thread listing the cache folder. A thread cannot be
+// index is read, the thread listing the cache folder (the console tool's
+// export runs threads of its own in its own process). A thread cannot be
 // cancelled; one still running at exit ends with the process.
 struct Thread;
 using ThreadBody = uint32_t (*)(void* user);
@@ -219,5 +220,7 @@ bool fillRandomBytes(void* buffer, int32_t count);
 uint32_t fileModifiedTime(File* file);
 // Whether standard error is a terminal (a console), not a file or a pipe.
 bool standardErrorIsTerminal();
+// The processors the system runs threads on; at least 1.
+int32_t processorCount();
 
 }  // namespace platform

@@ -62,31 +62,32 @@ std::string headerOf(const std::string& record, const std::string& name) {
   return record.substr(start, record.find("\r\n", start) - start);
 }
 
-const WarcExport exportTo(const std::string& path, bool withTitles) {
+WarcExport exportTo(const std::string& path, int32_t threads) {
   static std::string kept;
   kept = path;
-  return WarcExport{kept.c_str(), "out.warc.gz", "zevo-cache test", 1000000000u, withTitles};
+  return WarcExport{kept.c_str(), "out.warc.gz", "zevo-cache test", 1000000000u, false, threads};
 }
 
 }  // namespace
 
-TEST(WarcExport, LeavesOutDocumentsWhoseFilesWentAndWritesTheRest) {
+TEST(WarcExport, LeavesOutDocumentsWhoseFilesWentAndKeepsTheStoresOrder) {
   const std::string scratch = makeScratchFolder();
-  const std::string fixture = fixturePath("store_listing");
+  const std::string fixture = fixturePath("generated");
   TestStore test(joinPath(scratch, "ZEVO.INI"), fixture);
   ASSERT_EQ(loadDocuments(&test.store), kSuccess);
   IndexCodings codings;
   ASSERT_EQ(codings.read(fixture.c_str()), kSuccess);
-  // The cache moves to a copy that lacks the files of two documents.
+  // The cache moves to a copy that lacks the files of some documents.
   std::vector<std::string> urls = documentUrls(test.store.cacheRoot);
-  ASSERT_GE(urls.size(), 4u);
-  std::vector<std::string> gone = {urls[1], urls[3]};
-  std::vector<std::string> kept;
-  for (int32_t i = 0; i < test.store.cacheRoot.count(); ++i) {
+  std::vector<std::string> gone, kept;
+  for (int32_t i = 0, n = 0; i < test.store.cacheRoot.count(); ++i) {
     const Domain& domain = *test.store.cacheRoot.domain(i);
-    for (int32_t j = 0; j < domain.count(); ++j) {
+    for (int32_t j = 0; j < domain.count(); ++j, ++n) {
       const Document& document = *domain.document(j);
-      if (document.name() == gone[0] || document.name() == gone[1]) continue;
+      if (n % 97 == 5) {
+        gone.push_back(document.name());
+        continue;
+      }
       kept.push_back(document.name());
       std::string name = document.localFileName();
       ASSERT_TRUE(writeTestFile(joinPath(scratch, name), readTestFile(joinPath(fixture, name))));
@@ -94,43 +95,43 @@ TEST(WarcExport, LeavesOutDocumentsWhoseFilesWentAndWritesTheRest) {
   }
   ASSERT_TRUE(test.store.setCacheDirectory(scratch.c_str()));
 
-  RecordingListener listener;
-  const std::string archive = joinPath(scratch, "out.warc.gz");
-  WarcExportResult result = exportWarc(test.store, codings, exportTo(archive, false), &listener);
-  EXPECT_EQ(result.failure, WarcWriter::Failure::None);
-  EXPECT_EQ(result.exported, static_cast<int32_t>(kept.size()));
-  EXPECT_EQ(result.leftOut, 2);
-  EXPECT_EQ(listener.leftOut, gone);
-  EXPECT_EQ(listener.calls, static_cast<int32_t>(urls.size()));
-  EXPECT_EQ(listener.totals, std::vector<int32_t>(urls.size(), static_cast<int32_t>(urls.size())));
+  // One thread, and more threads than processors, alike.
+  for (int32_t threads : {1, 5}) {
+    RecordingListener listener;
+    const std::string archive = joinPath(scratch, "out.warc.gz");
+    WarcExportResult result = exportWarc(test.store, codings, exportTo(archive, threads), &listener);
+    EXPECT_EQ(result.failure, ExportFailure::None) << threads;
+    EXPECT_EQ(result.exported, static_cast<int32_t>(kept.size())) << threads;
+    EXPECT_EQ(result.leftOut, static_cast<int32_t>(gone.size())) << threads;
+    EXPECT_EQ(listener.leftOut, gone) << threads;
+    EXPECT_EQ(listener.calls, static_cast<int32_t>(urls.size())) << threads;
+    EXPECT_EQ(listener.totals, std::vector<int32_t>(urls.size(), static_cast<int32_t>(urls.size()))) << threads;
 
-  std::vector<std::string> records = membersOf(readTestFile(archive));
-  ASSERT_EQ(records.size(), kept.size() + 1);
-  EXPECT_EQ(headerOf(records[0], "WARC-Type"), "warcinfo");
-  EXPECT_EQ(headerOf(records[0], "WARC-Date"), "2001-09-09T01:46:40Z");
-  EXPECT_EQ(headerOf(records[0], "WARC-Filename"), "out.warc.gz");
-  for (size_t i = 0; i < kept.size(); ++i) {
-    EXPECT_EQ(headerOf(records[i + 1], "WARC-Type"), "response") << i;
-    // One URL of the fixture holds a tab, which a URI holds encoded.
-    std::string uri = kept[i];
-    size_t tab = uri.find('\t');
-    if (tab != std::string::npos) uri.replace(tab, 1, "%09");
-    EXPECT_EQ(headerOf(records[i + 1], "WARC-Target-URI"), uri) << i;
+    std::vector<std::string> records = membersOf(readTestFile(archive));
+    ASSERT_EQ(records.size(), kept.size() + 1) << threads;
+    EXPECT_EQ(headerOf(records[0], "WARC-Type"), "warcinfo");
+    EXPECT_EQ(headerOf(records[0], "WARC-Date"), "2001-09-09T01:46:40Z");
+    EXPECT_EQ(headerOf(records[0], "WARC-Filename"), "out.warc.gz");
+    const std::string warcinfo = headerOf(records[0], "WARC-Record-ID");
+    for (size_t i = 0; i < kept.size(); ++i) {
+      EXPECT_EQ(headerOf(records[i + 1], "WARC-Type"), "response") << i;
+      EXPECT_EQ(headerOf(records[i + 1], "WARC-Target-URI"), kept[i]) << i;
+      EXPECT_EQ(headerOf(records[i + 1], "WARC-Warcinfo-ID"), warcinfo) << i;
+    }
   }
 }
 
 #ifndef _WIN32
 TEST(WarcExport, AFullDiskIsAFailureNotAnArchive) {
   const std::string scratch = makeScratchFolder();
-  TestStore test(joinPath(scratch, "ZEVO.INI"), fixturePath("generated"));
+  TestStore test(joinPath(scratch, "ZEVO.INI"), fixturePath("store_listing"));
   ASSERT_EQ(loadDocuments(&test.store), kSuccess);
   IndexCodings codings;
   RecordingListener listener;
-  WarcExportResult result = exportWarc(test.store, codings, exportTo("/dev/full", false), &listener);
-  EXPECT_EQ(result.failure, WarcWriter::Failure::Write);
-  // It stopped at the first block that could not be written.
-  EXPECT_GT(result.exported, 0);
-  EXPECT_LT(listener.calls, 1500);
+  WarcExportResult result = exportWarc(test.store, codings, exportTo("/dev/full", 2), &listener);
+  EXPECT_EQ(result.failure, ExportFailure::Write);
+  EXPECT_EQ(result.exported, 0);
+  EXPECT_EQ(listener.calls, 0);
 }
 #endif
 
@@ -141,8 +142,8 @@ TEST(WarcExport, AnArchiveThatCannotBeCreatedWritesNothing) {
   IndexCodings codings;
   RecordingListener listener;
   WarcExportResult result =
-      exportWarc(test.store, codings, exportTo(joinPath(joinPath(scratch, "none"), "out.warc.gz"), true), &listener);
-  EXPECT_EQ(result.failure, WarcWriter::Failure::Create);
+      exportWarc(test.store, codings, exportTo(joinPath(joinPath(scratch, "none"), "out.warc.gz"), 2), &listener);
+  EXPECT_EQ(result.failure, ExportFailure::Create);
   EXPECT_EQ(result.exported, 0);
   EXPECT_EQ(listener.calls, 0);
 }

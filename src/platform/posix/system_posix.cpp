@@ -24,4 +24,9 @@ bool fillRandomBytes(void* buffer, int32_t count) {
 
 bool standardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
 
+int32_t processorCount() {
+  long count = sysconf(_SC_NPROCESSORS_ONLN);
+  return count > 0 ? static_cast<int32_t>(count) : 1;
+}
+
 }  // namespace platform

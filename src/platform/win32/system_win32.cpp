@@ -20,4 +20,10 @@ bool standardErrorIsTerminal() {
   return error && error != INVALID_HANDLE_VALUE && GetConsoleMode(error, &mode) != 0;
 }
 
+int32_t processorCount() {
+  SYSTEM_INFO info;
+  GetSystemInfo(&info);
+  return info.dwNumberOfProcessors > 0 ? static_cast<int32_t>(info.dwNumberOfProcessors) : 1;
+}
+
 }  // namespace platform

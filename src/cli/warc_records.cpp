@@ -1,4 +1,4 @@
-#include "cli/warc_writer.h"
+#include "cli/warc_records.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -44,6 +44,14 @@ void appendDateHeader(ByteBuffer& out, const char* name, uint32_t date) {
   appendHeader(out, name, text);
 }
 
+// A header whose value is an outside text.
+void appendFieldHeader(ByteBuffer& out, const char* name, const char* value) {
+  out.append(name);
+  out.append(": ");
+  appendFieldText(out, value);
+  out.append(kLineEnd);
+}
+
 // Whether the type already names its charset, "text/html; charset=...".
 bool namesCharset(const char* type) {
   static const char kCharset[] = "charset=";
@@ -57,26 +65,12 @@ bool namesCharset(const char* type) {
 
 }  // namespace
 
-bool WarcWriter::fail(Failure failure) {
+bool WarcRecords::fail(Failure failure) {
   if (failure_ == Failure::None) failure_ = failure;
   return false;
 }
 
-bool WarcWriter::begin(const char* path, const char* fileName, const char* software, uint32_t now) {
-  if (!file_.create(path)) return fail(Failure::Create);
-  if (!ids_.next(warcinfoId_)) return fail(Failure::Random);
-  if (!startHeader("warcinfo", warcinfoId_, nullptr, now)) return false;
-  header_.append("WARC-Filename: ");
-  appendUtf8Text(header_, fileName);
-  header_.append(kLineEnd);
-  block_.clear();
-  appendHeader(block_, "software", software);
-  appendHeader(block_, "format", "WARC File Format 1.1");
-  appendHeader(block_, "conformsTo", "http://iipc.github.io/warc-specifications/specifications/warc-format/warc-1.1/");
-  return writeRecord("application/warc-fields", block_, nullptr, 0, false);
-}
-
-bool WarcWriter::startHeader(const char* type, const char* id, const char* url, uint32_t date) {
+void WarcRecords::startHeader(const char* type, const char* id, const char* url, uint32_t date) {
   char text[24];
   formatUtcDate(date, text);
   header_.clear();
@@ -84,20 +78,19 @@ bool WarcWriter::startHeader(const char* type, const char* id, const char* url, 
   appendHeader(header_, "WARC-Type", type);
   appendHeader(header_, "WARC-Record-ID", id);
   appendHeader(header_, "WARC-Date", text);
-  if (*warcinfoId_ && id != warcinfoId_) appendHeader(header_, "WARC-Warcinfo-ID", warcinfoId_);
+  if (*warcinfoId_) appendHeader(header_, "WARC-Warcinfo-ID", warcinfoId_);
   if (url) {
     header_.append("WARC-Target-URI: ");
     appendUriText(header_, url);
     header_.append(kLineEnd);
   }
-  return true;
 }
 
-bool WarcWriter::writeRecord(const char* contentType, const ByteBuffer& blockHead, const char* payload, int32_t size,
-                             bool withPayloadDigest) {
+bool WarcRecords::finishRecord(const char* contentType, const char* payload, int32_t size, bool withPayloadDigest,
+                               ByteBuffer& out) {
   Sha1 hash;
   char digest[kDigestTextSize];
-  hash.update(blockHead.data(), static_cast<size_t>(blockHead.size()));
+  hash.update(block_.data(), static_cast<size_t>(block_.size()));
   hash.update(payload, static_cast<size_t>(size));
   formatDigest(hash, digest);
   appendHeader(header_, "WARC-Block-Digest", digest);
@@ -107,19 +100,32 @@ bool WarcWriter::writeRecord(const char* contentType, const ByteBuffer& blockHea
     appendHeader(header_, "WARC-Payload-Digest", digest);
   }
   appendHeader(header_, "Content-Type", contentType);
-  appendNumberHeader(header_, "Content-Length", static_cast<int64_t>(blockHead.size()) + size);
+  appendNumberHeader(header_, "Content-Length", static_cast<int64_t>(block_.size()) + size);
   header_.append(kLineEnd);
-  if (header_.failed() || blockHead.failed()) return fail(Failure::Memory);
-  if (!file_.write(header_.data(), header_.size()) || !file_.write(blockHead.data(), blockHead.size()) ||
-      !file_.write(payload, size) || !file_.write(kRecordEnd, 4) || !file_.endMember()) {
-    return fail(Failure::Write);
-  }
-  return true;
+  if (header_.failed() || block_.failed()) return fail(Failure::Memory);
+  if (!compressorReady_ && !(compressorReady_ = compressor_.init())) return fail(Failure::Memory);
+  const GzipMember::Piece pieces[] = {
+      {header_.data(), header_.size()}, {block_.data(), block_.size()}, {payload, size}, {kRecordEnd, 4}};
+  return compressor_.compress(pieces, 4, out) || fail(Failure::Memory);
 }
 
-bool WarcWriter::writeResponse(const Response& response, const char* payload, int32_t size,
-                               char id[RecordIdSource::kIdSize]) {
-  if (failure_ != Failure::None) return false;
+bool WarcRecords::warcinfo(const char* fileName, const char* software, uint32_t now, char id[RecordIdSource::kIdSize],
+                           ByteBuffer& out) {
+  if (!ids_.next(id)) return fail(Failure::Random);
+  warcinfoId_ = "";
+  startHeader("warcinfo", id, nullptr, now);
+  header_.append("WARC-Filename: ");
+  appendUtf8Text(header_, fileName);
+  header_.append(kLineEnd);
+  block_.clear();
+  appendHeader(block_, "software", software);
+  appendHeader(block_, "format", "WARC File Format 1.1");
+  appendHeader(block_, "conformsTo", "http://iipc.github.io/warc-specifications/specifications/warc-format/warc-1.1/");
+  return finishRecord("application/warc-fields", nullptr, 0, false, out);
+}
+
+bool WarcRecords::response(const Response& response, const char* payload, int32_t size,
+                           char id[RecordIdSource::kIdSize], ByteBuffer& out) {
   if (!ids_.next(id)) return fail(Failure::Random);
   startHeader("response", id, response.url, response.date);
   // The cache kept what the server answered, but not its status: a page
@@ -138,17 +144,12 @@ bool WarcWriter::writeResponse(const Response& response, const char* payload, in
   appendNumberHeader(block_, "Content-Length", size);
   appendDateHeader(block_, "Last-Modified", response.lastModified);
   appendDateHeader(block_, "Expires", response.expires);
-  if (*response.encoding) {
-    block_.append("Content-Encoding: ");
-    appendFieldText(block_, response.encoding);
-    block_.append(kLineEnd);
-  }
+  if (*response.encoding) appendFieldHeader(block_, "Content-Encoding", response.encoding);
   block_.append(kLineEnd);
-  return writeRecord("application/http; msgtype=response", block_, payload, size, true);
+  return finishRecord("application/http; msgtype=response", payload, size, true, out);
 }
 
-bool WarcWriter::writeTitle(const char* refersTo, const char* url, uint32_t date, const char* title) {
-  if (failure_ != Failure::None) return false;
+bool WarcRecords::title(const char* refersTo, const char* url, uint32_t date, const char* title, ByteBuffer& out) {
   char id[RecordIdSource::kIdSize];
   if (!ids_.next(id)) return fail(Failure::Random);
   startHeader("metadata", id, url, date);
@@ -157,11 +158,5 @@ bool WarcWriter::writeTitle(const char* refersTo, const char* url, uint32_t date
   block_.append("title: ");
   appendUtf8Text(block_, title);
   block_.append(kLineEnd);
-  return writeRecord("application/warc-fields", block_, nullptr, 0, false);
-}
-
-bool WarcWriter::finish() {
-  bool closed = file_.close();
-  if (failure_ != Failure::None) return false;
-  return closed || fail(Failure::Write);
+  return finishRecord("application/warc-fields", nullptr, 0, false, out);
 }
