@@ -121,29 +121,25 @@ TEST(WarcExport, LeavesOutDocumentsWhoseFilesWentAndKeepsTheStoresOrder) {
   }
 }
 
+TEST(WarcExport, AnArchiveThatCannotBeWrittenIsAFailure) {
+  const std::string scratch = makeScratchFolder();
+  TestStore test(joinPath(scratch, "ZEVO.INI"), fixturePath("store_listing"));
+  ASSERT_EQ(loadDocuments(&test.store), kSuccess);
+  IndexCodings codings;
+  struct Case {
+    std::string path;
+    ExportFailure failure;
+  };
+  std::vector<Case> cases = {{joinPath(joinPath(scratch, "none"), "out.warc.gz"), ExportFailure::Create}};
 #ifndef _WIN32
-TEST(WarcExport, AFullDiskIsAFailureNotAnArchive) {
-  const std::string scratch = makeScratchFolder();
-  TestStore test(joinPath(scratch, "ZEVO.INI"), fixturePath("store_listing"));
-  ASSERT_EQ(loadDocuments(&test.store), kSuccess);
-  IndexCodings codings;
-  RecordingListener listener;
-  WarcExportResult result = exportWarc(test.store, codings, exportTo("/dev/full", 2), &listener);
-  EXPECT_EQ(result.failure, ExportFailure::Write);
-  EXPECT_EQ(result.exported, 0);
-  EXPECT_EQ(listener.calls, 0);
-}
+  // A full disk: the file opens, and not one write goes through.
+  cases.push_back({"/dev/full", ExportFailure::Write});
 #endif
-
-TEST(WarcExport, AnArchiveThatCannotBeCreatedWritesNothing) {
-  const std::string scratch = makeScratchFolder();
-  TestStore test(joinPath(scratch, "ZEVO.INI"), fixturePath("store_listing"));
-  ASSERT_EQ(loadDocuments(&test.store), kSuccess);
-  IndexCodings codings;
-  RecordingListener listener;
-  WarcExportResult result =
-      exportWarc(test.store, codings, exportTo(joinPath(joinPath(scratch, "none"), "out.warc.gz"), 2), &listener);
-  EXPECT_EQ(result.failure, ExportFailure::Create);
-  EXPECT_EQ(result.exported, 0);
-  EXPECT_EQ(listener.calls, 0);
+  for (const Case& c : cases) {
+    RecordingListener listener;
+    WarcExportResult result = exportWarc(test.store, codings, exportTo(c.path, 2), &listener);
+    EXPECT_EQ(result.failure, c.failure) << c.path;
+    EXPECT_EQ(result.exported, 0) << c.path;
+    EXPECT_EQ(listener.calls, 0) << c.path;
+  }
 }
