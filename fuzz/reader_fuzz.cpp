@@ -1,10 +1,10 @@
 // Fuzzes the cache index reader end to end: the input becomes FAT.DB in a
 // folder of its own that holds a few cache files, so that pairs can pass the
-// listing test and reach the consumer. The record parser is fed the input on
-// its own as well, in a buffer of exactly its size. The reading that follows
-// the hash's chains to tell live pairs from stale ones must hand on what the
-// plain walk hands on, leaving out at most the pairs of header and bitmap
-// pages.
+// listing test and reach the consumer. The record parser, and the reading of
+// the codings behind a record's type, are fed the input on its own as well,
+// in a buffer of exactly its size. The reading that follows the hash's chains
+// to tell live pairs from stale ones must hand on what the plain walk hands
+// on, leaving out at most the pairs of header and bitmap pages.
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -17,6 +17,7 @@
 
 #include "cache/cache_index.h"
 #include "cache/index_survey.h"
+#include "cache/record_codings.h"
 
 namespace {
 
@@ -100,6 +101,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   IndexRecord parsed;
   if (parseIndexRecord(record.data(), static_cast<uint32_t>(record.size()), &parsed)) {
     if (strlen(parsed.localFileName) + strlen(parsed.contentType) > size) abort();
+    // The encoding and charset behind the type, read as the export reads
+    // them: texts that end inside the record.
+    RecordCodings codings;
+    if (readRecordCodings(parsed, &codings) && strlen(codings.encoding) + strlen(codings.charset) > size) abort();
   }
 
   FILE* index = fopen((folder.path + "/FAT.DB").c_str(), "wb");
