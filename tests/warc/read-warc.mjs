@@ -16,7 +16,7 @@ import { pathToFileURL } from "node:url";
 import zlib from "node:zlib";
 
 const [modulesDir, warcPath, cacheDir, listingPath, stderrPath] = process.argv.slice(2);
-const require = createRequire(path.join(modulesDir, "read-warc.cjs"));
+const require = createRequire(path.join(path.resolve(modulesDir), "read-warc.cjs"));
 const { WARCParser } = require("warcio");
 // warcio's own base 32 encoder, a module of the newer kind.
 const { default: base32Encode } = await import(pathToFileURL(require.resolve("base32-encode")));
