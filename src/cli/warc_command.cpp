@@ -1,7 +1,6 @@
 // zevo-cache warc [--index-only] DIR OUT.warc.gz: the documents of the cache
 // as a web archive.
 #include <stdio.h>
-#include <string.h>
 #include <time.h>
 
 #include "cache/document.h"
@@ -92,11 +91,7 @@ int runWarc(const Arguments& arguments, FILE*) {
   ExportReport report(platform::standardErrorIsTerminal());
   WarcExportResult exported = exportWarc(*store, codings, request, &report);
   report.clear();
-  if (exported.failure != ExportFailure::None) {
-    // A file cut short is no archive: it goes, unless it was never made.
-    if (exported.failure != ExportFailure::Create) platform::deleteFile(path);
-    return reportFailure(exported.failure, path);
-  }
+  if (exported.failure != ExportFailure::None) return reportFailure(exported.failure, path);
   if (exported.leftOut == 0) return 0;
   fprintf(stderr, "zevo-cache: %d of %d documents left out\n", exported.leftOut, exported.leftOut + exported.exported);
   return 1;

@@ -1,5 +1,7 @@
 #include "cli/warc_export.h"
 
+#include <stdio.h>
+
 #include <new>
 
 #include "cache/document.h"
@@ -12,6 +14,12 @@
 namespace {
 
 constexpr int32_t kReadStep = 1 << 16;
+// Buffers that grew past this for a large file are given back once they
+// are done with, so that a few large files do not keep their size in every
+// slot and thread.
+constexpr int32_t kKeptBufferSize = 4 << 20;
+// The room of the path the records are written to first.
+constexpr size_t kPathCapacity = 1024;
 // Documents are handed to the threads in batches: one batch's records go
 // to the file in one write, and its documents are told to the listener
 // together.
@@ -41,6 +49,10 @@ bool readCacheFile(const DocumentStore& store, const Document& document, ByteBuf
   if (!bytes.failed()) return got == 0;
   bytes.release();
   return false;
+}
+
+void releaseIfLarge(ByteBuffer& bytes) {
+  if (bytes.size() > kKeptBufferSize) bytes.release();
 }
 
 // The record's date: the last access, else the last change the server
@@ -133,6 +145,7 @@ class ExportJob {
     for (int32_t i = first; i < end && batch.failure == WarcRecords::Failure::None; ++i) {
       batch.leftOut[i - first] = !makeRecords(*documents_[i], maker, batch.bytes);
       batch.failure = maker.records.failure();
+      releaseIfLarge(maker.file);
     }
     platform::acquireLock(lock_);
     batch.number = number;
@@ -247,6 +260,7 @@ ExportFailure writeBatches(ExportJob& job, Maker& self, platform::File* file, Ex
       }
       if (listener) listener->documentDone(i + 1, job.count());
     }
+    releaseIfLarge(batch->bytes);
     job.markWritten(batch);
   }
   return ExportFailure::None;
@@ -265,7 +279,11 @@ WarcExportResult exportWarc(const DocumentStore& store, const IndexCodings& codi
     result.failure = ExportFailure::Memory;
     return result;
   }
-  platform::File* file = platform::createForWriting(request.path);
+  char partPath[kPathCapacity];
+  platform::File* file = nullptr;
+  if (snprintf(partPath, sizeof partPath, "%s.part", request.path) < static_cast<int>(sizeof partPath)) {
+    file = platform::createForWriting(partPath);
+  }
   if (!file) {
     delete[] makers;
     result.failure = ExportFailure::Create;
@@ -295,6 +313,10 @@ WarcExportResult exportWarc(const DocumentStore& store, const IndexCodings& codi
     }
   }
   if (!platform::closeFile(file) && result.failure == ExportFailure::None) result.failure = ExportFailure::Write;
+  if (result.failure == ExportFailure::None && !platform::moveFileReplacing(partPath, request.path)) {
+    result.failure = ExportFailure::Create;
+  }
+  if (result.failure != ExportFailure::None) platform::deleteFile(partPath);
   delete[] makers;
   return result;
 }

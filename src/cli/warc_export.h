@@ -40,8 +40,10 @@ struct WarcExportResult {
 // (domains by host, documents by URL) as a response record, after a
 // warcinfo record, each record a gzip member of its own. A document whose
 // file cannot be read is left out and told to the listener (which may be
-// null); the export goes on. On a failure the file is left as far as it
-// was written. The store must not change meanwhile: the threads read its
-// documents without the lock.
+// null); the export goes on. The records go to the path with ".part"
+// behind it, which takes the path's place once it is complete: on a
+// failure it is removed, and a file that was at the path stays as it was.
+// The store must not change meanwhile: the threads read its documents
+// without the lock.
 WarcExportResult exportWarc(const DocumentStore& store, const IndexCodings& codings, const WarcExport& request,
                             ExportListener* listener);

@@ -1,9 +1,13 @@
 // The export of a loaded store, in the process: what happens to documents
 // whose files go missing after the load, and to an archive that cannot be
-// written.
+// written whole.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdio.h>
 #include <zlib.h>
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 #include <string>
 #include <vector>
@@ -121,25 +125,45 @@ TEST(WarcExport, LeavesOutDocumentsWhoseFilesWentAndKeepsTheStoresOrder) {
   }
 }
 
-TEST(WarcExport, AnArchiveThatCannotBeWrittenIsAFailure) {
+TEST(WarcExport, AnArchiveThatCannotBeCreatedIsAFailure) {
   const std::string scratch = makeScratchFolder();
   TestStore test(joinPath(scratch, "ZEVO.INI"), fixturePath("store_listing"));
   ASSERT_EQ(loadDocuments(&test.store), kSuccess);
   IndexCodings codings;
-  struct Case {
-    std::string path;
-    ExportFailure failure;
-  };
-  std::vector<Case> cases = {{joinPath(joinPath(scratch, "none"), "out.warc.gz"), ExportFailure::Create}};
-#ifndef _WIN32
-  // A full disk: the file opens, and not one write goes through.
-  cases.push_back({"/dev/full", ExportFailure::Write});
-#endif
-  for (const Case& c : cases) {
-    RecordingListener listener;
-    WarcExportResult result = exportWarc(test.store, codings, exportTo(c.path, 2), &listener);
-    EXPECT_EQ(result.failure, c.failure) << c.path;
-    EXPECT_EQ(result.exported, 0) << c.path;
-    EXPECT_EQ(listener.calls, 0) << c.path;
-  }
+  RecordingListener listener;
+  const std::string path = joinPath(joinPath(scratch, "none"), "out.warc.gz");
+  WarcExportResult result = exportWarc(test.store, codings, exportTo(path, 2), &listener);
+  EXPECT_EQ(result.failure, ExportFailure::Create);
+  EXPECT_EQ(result.exported, 0);
+  EXPECT_EQ(listener.calls, 0);
 }
+
+#ifndef _WIN32
+// A disk that fills up while the archive is written, as a limit on the
+// size of the files the process writes.
+TEST(WarcExport, AnArchiveCutShortGoesAndTheFileItWouldReplaceStays) {
+  const std::string scratch = makeScratchFolder();
+  TestStore test(joinPath(scratch, "ZEVO.INI"), fixturePath("generated"));
+  ASSERT_EQ(loadDocuments(&test.store), kSuccess);
+  IndexCodings codings;
+  const std::string path = joinPath(scratch, "out.warc.gz");
+  ASSERT_TRUE(writeTestFile(path, "an older archive"));
+  struct rlimit limit;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+  struct rlimit small = limit;
+  small.rlim_cur = 256 * 1024;
+  void (*signalBefore)(int) = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  RecordingListener listener;
+  WarcExportResult result = exportWarc(test.store, codings, exportTo(path, 3), &listener);
+  setrlimit(RLIMIT_FSIZE, &limit);
+  signal(SIGXFSZ, signalBefore);
+  EXPECT_EQ(result.failure, ExportFailure::Write);
+  EXPECT_GT(listener.calls, 0);
+  EXPECT_LT(listener.calls, 1500);
+  EXPECT_EQ(readTestFile(path), "an older archive");
+  FILE* part = fopen((path + ".part").c_str(), "rb");
+  EXPECT_EQ(part, nullptr);
+  if (part) fclose(part);
+}
+#endif
