@@ -30,7 +30,8 @@ void pathInDirectory(const char* directory, const char* name, char* path) {
 bool hasMagic(const uint8_t* header) { return memcmp(header, index_layout::kMagic, 4) == 0; }
 
 // Opens the named index in the directory and reads its header; null when
-// it is not a valid index.
+// it is not a valid index. Only a regular file opens: a pipe named FAT.DB
+// would wait for a writer.
 platform::File* openIndexFile(const char* directory, const char* name, uint8_t* header) {
   char path[kPathCapacity];
   pathInDirectory(directory, name, path);
@@ -76,13 +77,20 @@ MessageCode index_pages::openIndex(const char* directory, IndexNames names, Open
   return kSuccess;
 }
 
-FolderNames* index_pages::listCacheFiles(const char* directory, const OpenedIndex& index) {
-  if (index.name == kUnixIndex) return FolderNames::listTwoLevels(directory, isCacheSubfolder);
-  char pattern[kPathCapacity];
-  pathInDirectory(directory, "*.*", pattern);
-  // The listing is looked up for every entry: a block of names rather than
-  // a name set, which costs an object per name and a sort up front.
-  return FolderNames::list(pattern, platform::kAttributeDirectory);
+FolderNames* index_pages::listCacheFiles(const char* directory, const OpenedIndex& index, MessageCode* failure) {
+  bool unlisted = false;
+  FolderNames* names;
+  if (index.name == kUnixIndex) {
+    names = FolderNames::listTwoLevels(directory, isCacheSubfolder, &unlisted);
+  } else {
+    char pattern[kPathCapacity];
+    pathInDirectory(directory, "*.*", pattern);
+    // The listing is looked up for every entry: a block of names rather than
+    // a name set, which costs an object per name and a sort up front.
+    names = FolderNames::list(pattern, platform::kAttributeDirectory | platform::kAttributeDevice, &unlisted);
+  }
+  *failure = names ? kSuccess : unlisted ? kNoValidCacheDirectory : kOutOfMemory;
+  return names;
 }
 
 namespace {
@@ -144,11 +152,12 @@ struct FolderListing {
   const char* directory;
   const OpenedIndex* index;
   FolderNames* names = nullptr;
+  MessageCode failure = kSuccess;
 };
 
 uint32_t listFolderNames(void* user) {
   FolderListing* listing = static_cast<FolderListing*>(user);
-  listing->names = index_pages::listCacheFiles(listing->directory, *listing->index);
+  listing->names = index_pages::listCacheFiles(listing->directory, *listing->index, &listing->failure);
   return 0;
 }
 
@@ -206,12 +215,10 @@ MessageCode readCacheIndex(const char* directory, IndexConsumer consumer, void* 
   OpenedIndex index;
   MessageCode result = index_pages::openIndex(directory, names, &index);
   if (result != kSuccess) return result;
-  FolderNames* listing = index_pages::listCacheFiles(directory, index);
+  FolderNames* listing = index_pages::listCacheFiles(directory, index, &result);
   if (listing) {
     ListedPairs pairs(*listing, consumer, user);
     result = walkEveryPage(index, pairs);
-  } else {
-    result = kOutOfMemory;
   }
   delete listing;
   platform::closeFile(index.file);
@@ -240,8 +247,8 @@ MessageCode readCacheIndexStaged(const char* directory, const StagedIndexConsume
   }
   // What was made before a stop is kept as a reading pair by pair would
   // have kept it before stopping there.
-  MessageCode kept = listing->names ? pairs.keepAll(*listing->names) : kOutOfMemory;
-  if (result == kSuccess) result = kept;
+  MessageCode kept = listing->names ? pairs.keepAll(*listing->names) : listing->failure;
+  if (result == kSuccess || !listing->names) result = kept;
   delete listing->names;
   delete listing;
   return result;

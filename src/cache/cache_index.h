@@ -57,11 +57,15 @@ constexpr uint32_t kRecordFileName = 33;
 constexpr uint32_t kRecordUnreadAfterFileName = 17;
 }  // namespace index_layout
 
+// An existing folder whose index opens and has the magic and a page size.
 bool isValidCacheDirectory(const char* path, IndexNames names = IndexNames::WindowsOnly);
 
 // 0 when the index was read (also when it held no usable entry),
-// kNoValidCacheDirectory when there is no valid index, -1 when memory ran
-// out, the directory could not be listed or the consumer asked to stop.
+// kNoValidCacheDirectory when there is no valid index or the directory
+// cannot be listed, -1 when memory ran out or the consumer asked to stop.
+// Only the directory's regular files count as cache files: an entry whose
+// file is a folder, a device, a pipe or (on POSIX) a link is skipped as one
+// whose file is missing.
 MessageCode readCacheIndex(const char* directory, IndexConsumer consumer, void* user,
                            IndexNames names = IndexNames::WindowsOnly);
 

@@ -218,13 +218,13 @@ bool documentPath(const DocumentStore& store, const Document& document, char* bu
 char* readDocumentText(const DocumentStore& store, const Document& document, int32_t limit) {
   char path[kDocumentPathCapacity];
   if (!documentPath(store, document, path)) return nullptr;
-  return readWholeFile(path, limit);
+  return readWholeFile(path, limit, nullptr, platform::openCacheFile);
 }
 
 int32_t copyDocumentFile(const DocumentStore& store, const Document& document, const char* target) {
   char path[kDocumentPathCapacity];
   if (!documentPath(store, document, path)) return kFilesNotCopied;
-  return copyFile(path, target);
+  return copyFile(path, target, platform::createForWriting, platform::openCacheFile);
 }
 
 void documentColumnText(const Document& document, int32_t column, char* buffer, int32_t capacity) {

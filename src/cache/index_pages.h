@@ -30,9 +30,13 @@ struct OpenedIndex {
 MessageCode openIndex(const char* directory, IndexNames names, OpenedIndex* index);
 
 // The cache files of the directory of an opened index (of index.db, also
-// those in the two-hex-digit subfolders, as "0A/NAME"); null when the
-// directory could not be listed or memory ran out.
-FolderNames* listCacheFiles(const char* directory, const OpenedIndex& index);
+// those in the two-hex-digit subfolders, as "0A/NAME"): its regular files
+// only, so that a folder, a device, a pipe or (on POSIX) a link counts as a
+// missing file. Null when the directory could not be listed, with
+// kNoValidCacheDirectory in `failure` (a directory that cannot be listed
+// holds no cache to show, whatever its index says), or when memory ran
+// out, with -1.
+FolderNames* listCacheFiles(const char* directory, const OpenedIndex& index, MessageCode* failure);
 
 // Why a pair of a page was not handed on.
 enum class Skipped { Bookkeeping, BigItem, Damaged };

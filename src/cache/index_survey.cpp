@@ -172,8 +172,7 @@ MessageCode surveyCacheIndex(const char* directory, IndexNames names, const Surv
     result = map ? map->build(index, layout) : kOutOfMemory;
     if (result == kSuccess) facts->bigItems = map->bigItems();
   }
-  FolderNames* listing = result == kSuccess ? index_pages::listCacheFiles(directory, index) : nullptr;
-  if (result == kSuccess && !listing) result = kOutOfMemory;
+  FolderNames* listing = result == kSuccess ? index_pages::listCacheFiles(directory, index, &result) : nullptr;
   if (result == kSuccess) {
     SurveyedPairs pairs(*listing, consumer, user, *facts);
     PlacedPages pages{map, layout.headerPages, index.pageSize, pairs};

@@ -9,22 +9,26 @@
 
 namespace {
 
+// The heading goes out with the first entry, or once the reading has
+// succeeded: an invalid directory prints nothing on stdout, also one whose
+// index opens but whose folder cannot be listed.
 struct EntriesOutput {
   FILE* out;
   bool stale;
-};
+  bool headed = false;
 
-// The heading goes out only once the index has proved valid: an invalid
-// directory prints nothing on stdout.
-void printHeading(const IndexFacts&, void* user) {
-  fputs("url\tfile\ttype\tsize\tmodified\taccessed\texpires\n", static_cast<EntriesOutput*>(user)->out);
-}
+  void heading() {
+    if (!headed) fputs("url\tfile\ttype\tsize\tmodified\taccessed\texpires\n", out);
+    headed = true;
+  }
+};
 
 // Stale pairs are printed whether or not their file is still there: they
 // are what is left of deleted entries, whose files the browser deleted too.
 bool printEntry(const IndexRecord& record, char* url, PairPlace place, bool listed, void* user) {
-  const EntriesOutput& output = *static_cast<EntriesOutput*>(user);
+  EntriesOutput& output = *static_cast<EntriesOutput*>(user);
   if (output.stale ? place != PairPlace::Stale : place != PairPlace::Live || !listed) return true;
+  output.heading();
   FILE* out = output.out;
   writeTsvField(out, url);
   fputc('\t', out);
@@ -39,8 +43,9 @@ int runEntries(const Arguments& arguments, FILE* out) {
   EntriesOutput output{out, arguments.has("stale")};
   IndexFacts facts;
   MessageCode code = surveyCacheIndex(arguments.operand(0), IndexNames::WindowsOrUnix,
-                                      SurveyConsumer{printHeading, printEntry}, &output, &facts);
+                                      SurveyConsumer{nullptr, printEntry}, &output, &facts);
   if (code != kSuccess) return printError(code);
+  output.heading();
   return 0;
 }
 

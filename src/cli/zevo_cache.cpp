@@ -1,4 +1,5 @@
 // zevo-cache: the core's command line, to read a cache from a script.
+#include <errno.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -25,12 +26,24 @@ const CliCommand* findCommand(const char* name) {
   return nullptr;
 }
 
+// Every command's lines go through the standard output's buffer: a full
+// disk or a closed pipe shows only in its error flag and in the closing
+// flush, which are checked once here for all of them.
+int finishOutput(int status) {
+  errno = 0;
+  bool failed = ferror(stdout) != 0;
+  if (fclose(stdout) != 0) failed = true;
+  if (!failed) return status;
+  fprintf(stderr, "zevo-cache: the output could not be written%s%s\n", errno ? ": " : "", errno ? strerror(errno) : "");
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 2 && (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0)) {
     printUsage(stdout);
-    return 0;
+    return finishOutput(0);
   }
   const CliCommand* command = argc >= 2 ? findCommand(argv[1]) : nullptr;
   Arguments arguments;
@@ -41,5 +54,5 @@ int main(int argc, char** argv) {
   }
   int status = command->run(arguments, stdout);
   if (status == 2) printUsage(stderr);
-  return status;
+  return finishOutput(status);
 }

@@ -27,11 +27,12 @@ void setDefaultMessagePump(MessagePump pump) {
   if (current) currentPump = defaultPump;
 }
 
-MessageCode copyFile(const char* source, const char* target, platform::File* (*create)(const char* path)) {
+MessageCode copyFile(const char* source, const char* target, platform::File* (*create)(const char* path),
+                     FileOpener open) {
   char* buffer = new (std::nothrow) char[1024];
   if (!buffer) return kOutOfMemory;
   bool failed = false;
-  platform::File* in = platform::openForReading(source);
+  platform::File* in = open(source);
   platform::File* out = nullptr;
   if (!in) {
     failed = true;
@@ -55,8 +56,8 @@ MessageCode copyFile(const char* source, const char* target, platform::File* (*c
   return failed ? kFilesNotCopied : kSuccess;
 }
 
-char* readWholeFile(const char* path, int32_t limit, int32_t* length) {
-  platform::File* file = platform::openForReading(path);
+char* readWholeFile(const char* path, int32_t limit, int32_t* length, FileOpener open) {
+  platform::File* file = open(path);
   if (!file) return nullptr;
   char* text = nullptr;
   if (platform::seekFile(file, 0, platform::SeekFrom::End)) {

@@ -16,17 +16,23 @@ void setMessagePump(MessagePump pump);
 // The window layer installs its dispatching pump as the default at start.
 void setDefaultMessagePump(MessagePump pump);
 
+// How a file to read is opened: platform::openForReading, or
+// platform::openCacheFile for a file named by the cache index.
+using FileOpener = platform::File* (*)(const char* path);
+
 // Copies in blocks of 1024 bytes, pumping messages after each block. The
 // target is created (or truncated) only once the source is open, so a
 // missing source never empties an existing file. 0, kFilesNotCopied or -1.
 // `create` makes the target (createForWritingExactly for a name spelt as
-// the folder has it).
+// the folder has it), `open` opens the source.
 MessageCode copyFile(const char* source, const char* target,
-                     platform::File* (*create)(const char* path) = platform::createForWriting);
+                     platform::File* (*create)(const char* path) = platform::createForWriting,
+                     FileOpener open = platform::openForReading);
 
 // The file's bytes (at most `limit` of them; -1 for no limit) and a NUL
 // behind them, or null. Released with releaseFileText.
-char* readWholeFile(const char* path, int32_t limit, int32_t* length = nullptr);
+char* readWholeFile(const char* path, int32_t limit, int32_t* length = nullptr,
+                    FileOpener open = platform::openForReading);
 void releaseFileText(char* text);
 
 bool isFolder(const char* path);

@@ -79,6 +79,7 @@ int32_t searchNames(const char* const* names, int32_t count, const char* name, b
 struct ListingState {
   FolderNames* names;
   uint32_t excluded;
+  bool outOfMemory;
 };
 
 constexpr int32_t kPathCapacity = 260;
@@ -102,30 +103,38 @@ FolderNames::~FolderNames() {
   delete[] samples_;
 }
 
-FolderNames* FolderNames::list(const char* pattern, uint32_t excludedAttributes) {
+FolderNames* FolderNames::list(const char* pattern, uint32_t excludedAttributes, bool* unlisted) {
+  if (unlisted) *unlisted = false;
   FolderNames* names = new (std::nothrow) FolderNames;
   if (!names) return nullptr;
-  ListingState state{names, excludedAttributes};
+  ListingState state{names, excludedAttributes, false};
   platform::ListResult result = platform::listFolderEntries(
       pattern ? pattern : "*.*",
       [](const platform::FolderEntry& entry, void* user) {
         ListingState* listing = static_cast<ListingState*>(user);
-        return (entry.attributes & listing->excluded) != 0 || listing->names->gather(entry.name);
+        if ((entry.attributes & listing->excluded) != 0 || listing->names->gather(entry.name)) return true;
+        listing->outOfMemory = true;
+        return false;
       },
       &state);
-  if (result == platform::ListResult::Failed || !names->buildExactTable()) {
+  bool listed = result != platform::ListResult::Failed;
+  if (!listed || !names->buildExactTable()) {
+    if (unlisted) *unlisted = !listed && !state.outOfMemory;
     delete names;
     return nullptr;
   }
   return names;
 }
 
-FolderNames* FolderNames::listTwoLevels(const char* folder, bool (*descend)(const char* name)) {
+FolderNames* FolderNames::listTwoLevels(const char* folder, bool (*descend)(const char* name), bool* unlisted) {
+  if (unlisted) *unlisted = false;
   FolderNames* names = new (std::nothrow) FolderNames;
   FolderNames* subfolders = new (std::nothrow) FolderNames;
   char pattern[kPathCapacity];
   pathInFolder(pattern, folder, "*.*");
-  bool listed = names && subfolders && names->gatherFolder(pattern, "", subfolders, descend) == Gathered::Listed;
+  Gathered top = names && subfolders ? names->gatherFolder(pattern, "", subfolders, descend) : Gathered::OutOfMemory;
+  if (unlisted) *unlisted = top == Gathered::Unlisted;
+  bool listed = top == Gathered::Listed;
   for (int32_t i = 0; listed && i < subfolders->count_; ++i) {
     const char* subfolder = subfolders->text_ + subfolders->starts_[i];
     char path[kPathCapacity];
@@ -161,6 +170,8 @@ FolderNames::Gathered FolderNames::gatherFolder(const char* pattern, const char*
       [](const platform::FolderEntry& entry, void* user) {
         State* listing = static_cast<State*>(user);
         bool gathered = true;
+        // A link may lead out of the cache, as a file or as a folder.
+        if (entry.attributes & platform::kAttributeDevice) return true;
         if (entry.attributes & platform::kAttributeDirectory) {
           if (listing->subfolders && strcmp(entry.name, ".") != 0 && strcmp(entry.name, "..") != 0 &&
               listing->descend(entry.name)) {

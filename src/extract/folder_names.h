@@ -23,14 +23,15 @@ class FolderNames {
 
   // The names of the entries matching the pattern whose attributes share
   // no bit with the mask, in the order the system listed them. Null when
-  // the folder could not be listed or memory ran out; a pattern that
-  // matches nothing gives no names.
-  static FolderNames* list(const char* pattern, uint32_t excludedAttributes);
-  // The files of a folder and of those of its subfolders that `descend`
-  // accepts by name, the latter as "SUBFOLDER/NAME" (one level down; a
-  // subfolder that cannot be listed adds nothing). Null when the folder
-  // could not be listed or memory ran out.
-  static FolderNames* listTwoLevels(const char* folder, bool (*descend)(const char* name));
+  // the folder could not be listed or memory ran out (`unlisted`, when
+  // given, says which); a pattern that matches nothing gives no names.
+  static FolderNames* list(const char* pattern, uint32_t excludedAttributes, bool* unlisted = nullptr);
+  // The regular files of a folder and of those of its subfolders that
+  // `descend` accepts by name, the latter as "SUBFOLDER/NAME" (one level
+  // down; a subfolder that cannot be listed adds nothing; links and devices
+  // are neither files nor subfolders). Null when the folder could not be
+  // listed or memory ran out, as for list.
+  static FolderNames* listTwoLevels(const char* folder, bool (*descend)(const char* name), bool* unlisted = nullptr);
 
   // Sorts the names as a name set sorts them: without regard to case in the
   // system's collation, equal names in the order the system listed them.

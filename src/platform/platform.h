@@ -15,7 +15,13 @@ struct File;
 
 // Opens an existing file for binary reading, sharing read and write access
 // with other processes (the browser may be writing the cache meanwhile).
+// Only a regular file opens: a folder, a device or a pipe gives null, and
+// opening never waits for a pipe's writer.
 File* openForReading(const char* path);
+// The same for a cache file, whose name comes from the index: on POSIX a
+// symbolic link is not followed and counts as a missing file, so that a
+// link cannot bring a file from outside the cache directory into it.
+File* openCacheFile(const char* path);
 // Creates or truncates a file for binary writing.
 File* createForWriting(const char* path);
 // The same for a path whose last component is spelt as the folder spells
@@ -40,6 +46,10 @@ bool closeFile(File* file);
 constexpr uint32_t kAttributeReadOnly = 0x1;
 constexpr uint32_t kAttributeHidden = 0x2;
 constexpr uint32_t kAttributeDirectory = 0x10;
+// An entry that is neither a folder nor a regular file: a device, a pipe or
+// a socket, and on POSIX a symbolic link (see openCacheFile). The value of
+// FILE_ATTRIBUTE_DEVICE, which Windows lists for no file of a folder.
+constexpr uint32_t kAttributeDevice = 0x40;
 // What fileAttributes gives for a path that does not exist.
 constexpr uint32_t kNoSuchFile = 0xFFFFFFFFu;
 uint32_t fileAttributes(const char* path);

@@ -11,8 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
 #include "support/index_files.h"
 #include "support/index_reading.h"
+
+#ifndef _WIN32
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 using namespace index_testing;
 
@@ -308,6 +316,8 @@ TEST(CacheIndexPages, PageSizeByteZeroIsNoValidIndex) {
   Reading reading = readIndex(folder);
   EXPECT_EQ(reading.code, 0x100310);
   EXPECT_TRUE(reading.entries.empty());
+  // The directory check agrees, so that the Preferences refuse the folder.
+  EXPECT_FALSE(isValidCacheDirectory(folder.c_str()));
 }
 
 TEST(CacheIndexPages, CountsThatAreNotPositiveAndEvenSkipThePage) {
@@ -424,6 +434,122 @@ TEST(CacheIndexPages, FolderWithIndexButNoFilesHandsOnNothing) {
   EXPECT_EQ(reading.code, 0);
   EXPECT_TRUE(reading.entries.empty());
 }
+
+#ifndef _WIN32
+// ---- Entries that are no regular files (POSIX) --------------------------------------
+
+namespace {
+
+// Fails the test instead of letting it wait for ever on a pipe.
+struct HangGuard {
+  explicit HangGuard(unsigned seconds) { alarm(seconds); }
+  ~HangGuard() { alarm(0); }
+};
+
+}  // namespace
+
+// A pipe, a link (to a file outside the cache, to one inside, to nothing)
+// and a folder in place of cache files: only the regular file is one.
+TEST(CacheIndexFiles, OnlyRegularFilesAreCacheFiles) {
+  HangGuard guard(60);
+  const char* const names[] = {"FILE.HTM", "PIPE.HTM", "OUT.HTM", "IN.HTM", "DANGLING.HTM", "FOLDER.HTM"};
+  std::vector<Pair> pairs;
+  for (const char* name : names) pairs.push_back(makePair(std::string("http://") + name + "/", name));
+  Bytes index = concatenate({makeHeaderPage(kPage, 0x10), makePage(kPage, pairs)});
+  std::string folder = makeCache("cache", index, {"FILE.HTM"});
+  std::string outside = scratchFolder("outside");
+  writeBytes(outside + "/SECRET.HTM", Bytes{'<'});
+  ASSERT_EQ(mkfifo((folder + "/PIPE.HTM").c_str(), 0644), 0);
+  ASSERT_EQ(symlink((outside + "/SECRET.HTM").c_str(), (folder + "/OUT.HTM").c_str()), 0);
+  ASSERT_EQ(symlink("FILE.HTM", (folder + "/IN.HTM").c_str()), 0);
+  ASSERT_EQ(symlink("NONE.HTM", (folder + "/DANGLING.HTM").c_str()), 0);
+  std::filesystem::create_directories(folder + "/FOLDER.HTM");
+  Reading reading = readIndex(folder);
+  EXPECT_EQ(reading.code, 0);
+  EXPECT_EQ(urlsOf(reading), std::vector<std::string>{"http://FILE.HTM/"});
+
+  // Should a name change after the listing, opening refuses it too.
+  struct Case {
+    const char* name;
+    bool opensForReading;
+    bool opensAsCacheFile;
+  } cases[] = {
+      {"FILE.HTM", true, true}, {"file.htm", true, true},       {"PIPE.HTM", false, false},   {"OUT.HTM", true, false},
+      {"IN.HTM", true, false},  {"DANGLING.HTM", false, false}, {"FOLDER.HTM", false, false},
+  };
+  for (const Case& c : cases) {
+    std::string path = folder + "\\" + c.name;
+    platform::File* file = platform::openForReading(path.c_str());
+    EXPECT_EQ(file != nullptr, c.opensForReading) << c.name;
+    platform::closeFile(file);
+    file = platform::openCacheFile(path.c_str());
+    EXPECT_EQ(file != nullptr, c.opensAsCacheFile) << c.name;
+    platform::closeFile(file);
+  }
+}
+
+// In a Unix cache the files lie in subfolders: a link is neither a file nor
+// a subfolder to look into.
+TEST(CacheIndexFiles, UnixSubfoldersAreNotFollowedThroughLinks) {
+  const char* const names[] = {"0A/FILE.HTM", "0A/LINK.HTM", "0B/OUT.HTM"};
+  std::vector<Pair> pairs;
+  for (const char* name : names) pairs.push_back(makePair(std::string("http://a.test/") + name, name));
+  std::string folder = scratchFolder("cache");
+  writeBytes(folder + "/index.db", concatenate({makeHeaderPage(kPage, 0x10), makePage(kPage, pairs)}));
+  std::string outside = scratchFolder("outside");
+  writeBytes(outside + "/OUT.HTM", Bytes{'<'});
+  std::filesystem::create_directories(folder + "/0A");
+  writeBytes(folder + "/0A/FILE.HTM", Bytes{'<'});
+  ASSERT_EQ(symlink((outside + "/OUT.HTM").c_str(), (folder + "/0A/LINK.HTM").c_str()), 0);
+  ASSERT_EQ(symlink(outside.c_str(), (folder + "/0B").c_str()), 0);
+  Reading reading;
+  EXPECT_EQ(readCacheIndex(folder.c_str(), collectEntry, &reading, IndexNames::WindowsOrUnix), 0);
+  EXPECT_EQ(urlsOf(reading), std::vector<std::string>{"http://a.test/0A/FILE.HTM"});
+}
+
+TEST(CacheIndexFiles, APipeNamedFatDbIsNoIndex) {
+  HangGuard guard(60);
+  std::string folder = scratchFolder("cache");
+  ASSERT_EQ(mkfifo((folder + "/FAT.DB").c_str(), 0644), 0);
+  EXPECT_FALSE(isValidCacheDirectory(folder.c_str()));
+  Reading reading = readIndex(folder);
+  EXPECT_EQ(reading.code, 0x100310);
+}
+
+// The index opens, but the folder does not list: that is no cache to show,
+// not a lack of memory. Root lists every folder, so there the reading runs
+// in a child process as another user.
+TEST(CacheIndexFiles, AFolderThatCannotBeListedIsNoValidCacheDirectory) {
+  Bytes index = concatenate({makeHeaderPage(kPage, 0x10), makePage(kPage, {makePair("http://a.test/", "A.HTM")})});
+  std::string folder = makeCache("cache", index, {"A.HTM"});
+  ASSERT_EQ(chmod(folder.c_str(), 0311), 0);
+  auto codes = [&folder] {
+    Reading reading;
+    MessageCode pairwise = readCacheIndex(folder.c_str(), collectEntry, &reading);
+    StagedReading staged;
+    MessageCode stagedCode =
+        readCacheIndexStaged(folder.c_str(), StagedIndexConsumer{StagedReading::make, StagedReading::keep}, &staged);
+    return (pairwise == 0x100310 ? 1 : 0) | (stagedCode == 0x100310 ? 2 : 0) | (reading.entries.empty() ? 4 : 0);
+  };
+  int result;
+  if (geteuid() != 0) {
+    result = codes();
+  } else {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(100);
+      _exit(codes());
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    result = WEXITSTATUS(status);
+  }
+  chmod(folder.c_str(), 0755);
+  EXPECT_EQ(result, 7) << "1: the reading, 2: the staged reading gave 784; 4: nothing was handed on";
+}
+#endif
 
 // ---- One record -------------------------------------------------------------------
 

@@ -110,20 +110,33 @@ bool matchesPattern(const char* pattern, const char* name) {
   return *pattern == 0;
 }
 
-}  // namespace
-
-File* openForReading(const char* path) {
+// Opens a regular file only: the type is checked before opening, so that
+// a pipe is never opened (which would wait for its writer), and again on the
+// descriptor, in case the name changed meanwhile. O_NONBLOCK keeps that
+// second open from waiting; it means nothing for a regular file once open.
+File* openRegularFile(const char* path, bool followLinks) {
   std::string native = existingPath(path);
-  int descriptor = open(native.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor >= 0) {
-    struct stat info;
-    if (fstat(descriptor, &info) != 0 || S_ISDIR(info.st_mode)) {
-      close(descriptor);
-      return nullptr;
-    }
+  struct stat info;
+  if (native.empty() || (followLinks ? stat(native.c_str(), &info) : lstat(native.c_str(), &info)) != 0 ||
+      !S_ISREG(info.st_mode)) {
+    return nullptr;
+  }
+  int descriptor = open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW));
+  if (descriptor < 0) return nullptr;
+  int status = fcntl(descriptor, F_GETFL);
+  if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) || status < 0 ||
+      fcntl(descriptor, F_SETFL, status & ~O_NONBLOCK) != 0) {
+    close(descriptor);
+    return nullptr;
   }
   return wrap(descriptor, true);
 }
+
+}  // namespace
+
+File* openForReading(const char* path) { return openRegularFile(path, true); }
+
+File* openCacheFile(const char* path) { return openRegularFile(path, false); }
 
 File* createForWriting(const char* path) {
   std::string native = existingPath(path);
@@ -206,7 +219,9 @@ uint32_t fileAttributes(const char* path) {
   std::string native = existingPath(path);
   struct stat info;
   if (native.empty() || stat(native.c_str(), &info) != 0) return kNoSuchFile;
-  uint32_t attributes = S_ISDIR(info.st_mode) ? kAttributeDirectory : 0x80;  // FILE_ATTRIBUTE_NORMAL
+  uint32_t attributes = S_ISDIR(info.st_mode)   ? kAttributeDirectory
+                        : S_ISREG(info.st_mode) ? 0x80  // FILE_ATTRIBUTE_NORMAL
+                                                : kAttributeDevice;
   if (access(native.c_str(), W_OK) != 0 && geteuid() != 0) attributes |= kAttributeReadOnly;
   return attributes;
 }
@@ -222,16 +237,20 @@ ListResult listFolderEntries(const char* pattern, FolderVisitor visitor, void* u
   std::string entryPath;
   while (dirent* entry = readdir(dir)) {
     if (!matchesPattern(leaf.c_str(), entry->d_name)) continue;
-    uint32_t attributes = 0x80;
-    bool isDirectory = false;
-    if (entry->d_type == DT_DIR) {
-      isDirectory = true;
-    } else if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+    unsigned char type = entry->d_type;
+    if (type == DT_UNKNOWN) {
       entryPath = folder + "/" + entry->d_name;
       struct stat info;
-      isDirectory = stat(entryPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+      if (lstat(entryPath.c_str(), &info) == 0) type = IFTODT(info.st_mode);
     }
-    if (isDirectory) attributes = kAttributeDirectory;
+    uint32_t attributes = type == DT_DIR ? kAttributeDirectory : type == DT_REG ? 0x80 : kAttributeDevice;
+    // A link to a folder is listed as a folder too, as the system would
+    // list it; either way it is no cache file.
+    if (type == DT_LNK) {
+      entryPath = folder + "/" + entry->d_name;
+      struct stat info;
+      if (stat(entryPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) attributes |= kAttributeDirectory;
+    }
     result = ListResult::Listed;
     if (!visitor(FolderEntry{entry->d_name, attributes}, user)) {
       result = ListResult::Failed;
