@@ -1,16 +1,21 @@
 // Scans the input as a cached page and decodes it. Checks that the segments
 // follow each other without gaps and put together are exactly the input,
-// that every attribute lies inside its tag, and that the in-place text
-// functions never write past their input.
+// that every attribute lies inside its tag, that the in-place text
+// functions never write past their input, and that a page's file read in
+// blocks gives the title of its whole text.
 #include <stdint.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <string>
 
 #include "extract/html_scanner.h"
 #include "extract/html_scanner_text.h"
+#include "extract/page_title.h"
 #include "format/string_helpers.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -53,6 +58,33 @@ void checkInPlace(void (*function)(char*, const char*), const std::string& text)
   check(strcmp(inPlace.c_str(), separate.c_str()) == 0);
 }
 
+std::string titleText(char* title) {
+  std::string text = title ? std::string("=") + title : std::string("none");
+  releaseText(title);
+  return text;
+}
+
+void checkTitleOfFile(const std::string& bytes) {
+  static char path[] = "/tmp/html_fuzz.XXXXXX";
+  static const bool made = [] {
+    int descriptor = mkstemp(path);
+    if (descriptor < 0) abort();
+    close(descriptor);
+    atexit([] { unlink(path); });
+    return true;
+  }();
+  (void)made;
+  FILE* out = fopen(path, "wb");
+  if (!out) abort();
+  if (!bytes.empty()) fwrite(bytes.data(), 1, bytes.size(), out);
+  fclose(out);
+  platform::File* file = platform::openForReading(path);
+  if (!file) abort();
+  std::string read = titleText(readPageTitle(file));
+  platform::closeFile(file);
+  check(read == titleText(extractTitle(bytes.c_str())));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -89,5 +121,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(length == 0 || (title[0] != ' ' && title[length - 1] != ' '));
     releaseText(title);
   }
+  // The title read from the file block by block is the title of the whole
+  // text, the NUL included, also with the page behind the end of the first
+  // read.
+  std::string file(reinterpret_cast<const char*>(data), size);
+  checkTitleOfFile(file);
+  checkTitleOfFile(std::string(1000, 'x') + file);
   return 0;
 }

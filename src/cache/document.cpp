@@ -10,7 +10,7 @@
 #include "cache/store_lock.h"
 #include "cache/type_table.h"
 #include "extract/file_helpers.h"
-#include "extract/html_scanner_text.h"
+#include "extract/page_title.h"
 #include "extract/url.h"
 #include "format/formatting.h"
 #include "format/string_helpers.h"
@@ -20,10 +20,6 @@ namespace {
 
 // The room of a string-table text.
 constexpr size_t kUnknownTitleCapacity = 260;
-
-// Titles are looked for in this many bytes first, so that a typical page
-// costs one small read.
-constexpr int32_t kTitleProbe = 1023;
 
 // The position of the type in the list, appended when it is new; -1 when it
 // could not be added.
@@ -181,18 +177,10 @@ void prepareDocument(const DocumentStore& store, Document* document) {
     document->installIcon(smallIconOfFile(path));
     return;
   }
-  int32_t length = 0;
-  char* text = readWholeFile(path, kTitleProbe, &length);
-  if (!text) return;
-  char* title = extractTitle(text);
-  releaseFileText(text);
-  // A file shorter than the probe has been read whole already.
-  if (!title && length == kTitleProbe) {
-    text = readWholeFile(path, -1);
-    if (!text) return;
-    title = extractTitle(text);
-    releaseFileText(text);
-  }
+  platform::File* file = platform::openCacheFile(path);
+  if (!file) return;
+  char* title = readPageTitle(file);
+  platform::closeFile(file);
   if (title) document->installTitle(title);
 }
 

@@ -160,11 +160,10 @@ const char* findNoCase(const char* text, const char* needle) {
 }
 
 bool findTitle(const char* text, const char** start, size_t* length) {
-  static const char kOpen[] = "<title>";
-  const char* open = findNoCase(text, kOpen);
+  const char* open = findNoCase(text, kTitleOpen);
   if (!open) return false;
-  const char* inside = open + sizeof kOpen - 1;
-  const char* close = findNoCase(inside, "</title>");
+  const char* inside = open + sizeof kTitleOpen - 1;
+  const char* close = findNoCase(inside, kTitleClose);
   if (!close) return false;
   *start = inside;
   *length = static_cast<size_t>(close - inside);
@@ -176,10 +175,14 @@ char* makeTitle(const char* start, size_t length) {
   if (!title) return nullptr;
   memcpy(title, start, length);
   title[length] = 0;
+  tidyTitle(title);
+  return title;
+}
+
+void tidyTitle(char* title) {
   stripTags(title, title);
   decodeEntities(title, title);
   foldWhitespace(title, title);
-  return title;
 }
 
 char* extractTitle(const char* text) {

@@ -44,5 +44,9 @@ char* extractTitle(const char* text);
 // it; false when there is none.
 bool findTitle(const char* text, const char** start, size_t* length);
 // A title made from those bytes as extractTitle makes it; null when memory
-// ran out. Released with releaseText.
+// ran out. Released with releaseText. tidyTitle does the same to such a
+// text in place.
 char* makeTitle(const char* start, size_t length);
+void tidyTitle(char* title);
+constexpr char kTitleOpen[] = "<title>";
+constexpr char kTitleClose[] = "</title>";

@@ -4,6 +4,7 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -204,6 +205,57 @@ int32_t fakeFileIcon(const char*) {
 bool failingExtensionIcons(const char* const*, int32_t, int32_t*) { return false; }
 
 }  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+namespace {
+
+// The largest block allocated while watched, seen through the address
+// sanitizer's allocation hooks.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
+                                                         void (*)(const volatile void*));
+std::atomic<bool> watchingAllocations{false};
+std::atomic<size_t> largestAllocation{0};
+
+void noteAllocation(const volatile void*, size_t size) {
+  if (!watchingAllocations.load(std::memory_order_relaxed)) return;
+  size_t seen = largestAllocation.load();
+  while (size > seen && !largestAllocation.compare_exchange_weak(seen, size)) {
+  }
+}
+void noteRelease(const volatile void*) {}
+
+}  // namespace
+#endif
+
+// A page without a title is searched to its end, with the same result as a
+// search of its whole text, without holding the whole text.
+TEST(Document, PreparationLooksForTheTitleInBoundedMemory) {
+#if !defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the allocations are watched through the address sanitizer";
+#else
+  static const bool hooked = __sanitizer_install_malloc_and_free_hooks(noteAllocation, noteRelease) != 0;
+  ASSERT_TRUE(hooked);
+  StoreInScratch s;
+  ASSERT_TRUE(s.store.setCacheDirectory(s.folder.c_str()));
+  const std::string body(8 << 20, 'x');
+  ASSERT_TRUE(writeTestFile(joinPath(s.folder, "NONE.HTM"), "<html>" + body));
+  ASSERT_TRUE(writeTestFile(joinPath(s.folder, "LAST.HTM"), body + "<title>At the end</title>"));
+  struct Case {
+    const char* url;
+    const char* file;
+    const char* title;
+  } cases[] = {{"http://h.com/none.htm", "NONE.HTM", "none.htm"}, {"http://h.com/last.htm", "LAST.HTM", "At the end"}};
+  for (const Case& c : cases) {
+    std::unique_ptr<Document> document = s.make(c.url, c.file);
+    largestAllocation = 0;
+    watchingAllocations = true;
+    prepareDocument(s.store, document.get());
+    watchingAllocations = false;
+    EXPECT_EQ(titleOf(*document), c.title);
+    EXPECT_LT(largestAllocation.load(), size_t{1} << 20) << c.file;
+  }
+#endif
+}
 
 TEST(Document, PreparationReadsTitlesAndAsksTheShellForUnusualTypes) {
   const ShellIcons fake = {fakeExtensionIcons, fakeFileIcon};

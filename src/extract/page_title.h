@@ -1,0 +1,13 @@
+#pragma once
+
+namespace platform {
+struct File;
+}
+
+// The title of the page in the file, as extractTitle gives it for the
+// file's whole text (which ends at its first NUL), read in blocks: the
+// memory it takes is a block and the title, however large the file. The
+// first block is small, so that a typical page costs one small read. Null
+// when there is no title, the file cannot be read or memory ran out.
+// Released with releaseText.
+char* readPageTitle(platform::File* file);
