@@ -21,20 +21,6 @@ namespace {
 // The room of a string-table text.
 constexpr size_t kUnknownTitleCapacity = 260;
 
-// The position of the type in the list, appended when it is new; -1 when it
-// could not be added.
-int32_t typeNumberOf(ItemArray* typeList, const char* type) {
-  // Types are added only when no type of the list compares equal, so a
-  // type spelt exactly as listed is the one the collation would find; most
-  // entries are, and strcmp answers at the first byte for most others.
-  for (int32_t i = 0; i < typeList->count(); ++i) {
-    if (strcmp(typeList->at(i)->name(), type) == 0) return i;
-  }
-  int32_t index;
-  if (typeList->findKey(type, &index)) return index;
-  return typeList->addText(type);
-}
-
 bool startsWithHttp(const char* url) {
   static const char kHttp[] = "http";
   for (int i = 0; i < 4; ++i) {
@@ -80,7 +66,7 @@ void Document::operator delete(void* memory, size_t, const std::nothrow_t&) noex
 // The texts lie behind the object: the URL, which is the name, the local
 // file name and the first title, the name of the URL's file.
 Document::Document(const IndexRecord& record, const char* url, const UrlLandmarks& parts, const char* title,
-                   size_t titleLength, ItemArray* typeList, UrlLandmarks* landmarks)
+                   size_t titleLength, TypeList* typeList, TypeList::Numbering numbering, UrlLandmarks* landmarks)
     : NamedItem(BorrowedText{reinterpret_cast<char*>(this + 1)}) {
   const char* fileName = record.localFileName ? record.localFileName : "";
   size_t urlLength = strlen(url);
@@ -102,13 +88,16 @@ Document::Document(const IndexRecord& record, const char* url, const UrlLandmark
   lastAccessed_ = record.lastAccessed;
   expires_ = record.expires;
   size_ = record.contentLength;
-  typeNumber_ = typeNumberOf(typeList, record.contentType ? record.contentType : "");
-  if (typeNumber_ < 0) return;
-  typeName_ = typeList->at(typeNumber_)->name();
-  if (typeNumber_ < kBuiltInTypeCount) icon_ = mimeTypeTable().rows[typeNumber_].icon;
+  TypeList::Type type;
+  if (!typeList->find(record.contentType, numbering, &type)) return;
+  typeName_ = type.name;
+  typeNumber_ = type.number;
+  // A type still waiting for its number is none of the built-in ones.
+  bool builtIn = typeNumber_ >= 0 && typeNumber_ < kBuiltInTypeCount;
+  if (builtIn) icon_ = mimeTypeTable().rows[typeNumber_].icon;
 
   uint32_t flags = item_flags::kHideable | item_flags::kTitlePending;
-  if (typeNumber_ > 1) flags |= item_flags::kNotText;
+  if (!builtIn || typeNumber_ > 1) flags |= item_flags::kNotText;
   if (!startsWithHttp(name())) flags |= item_flags::kNotWeb;
   setFlags(flags);
   if (landmarks) {
@@ -119,7 +108,8 @@ Document::Document(const IndexRecord& record, const char* url, const UrlLandmark
   setStatus(0);
 }
 
-Document* createDocument(const IndexRecord& record, const char* url, ItemArray* typeList, UrlLandmarks* landmarks) {
+Document* createDocument(const IndexRecord& record, const char* url, TypeList* typeList, UrlLandmarks* landmarks,
+                         TypeList::Numbering numbering) {
   UrlLandmarks parts;
   locateUrlLandmarks(url, &parts);
   char unknown[kUnknownTitleCapacity];
@@ -131,7 +121,7 @@ Document* createDocument(const IndexRecord& record, const char* url, ItemArray* 
   }
   size_t fileNameLength = record.localFileName ? strlen(record.localFileName) : 0;
   size_t textBytes = strlen(url) + 1 + fileNameLength + 1 + titleLength + 1;
-  return new (textBytes, std::nothrow) Document(record, url, parts, title, titleLength, typeList, landmarks);
+  return new (textBytes, std::nothrow) Document(record, url, parts, title, titleLength, typeList, numbering, landmarks);
 }
 
 bool Document::ownsTitle(const char* title) const {

@@ -5,8 +5,8 @@
 #include <new>
 
 #include "base/named_item.h"
+#include "cache/type_list.h"
 
-class ItemArray;
 class DocumentStore;
 struct IndexRecord;
 struct UrlLandmarks;
@@ -33,7 +33,10 @@ class Document final : public NamedItem {
   static void operator delete(void* memory) noexcept;
 
   const char* typeName() const { return typeName_; }
+  // Negative only for a document of a reading whose type waits for its
+  // number (see TypeList); settleIndexEntries gives it the number.
   int32_t typeNumber() const { return typeNumber_; }
+  void settleTypeNumber(int32_t number) { typeNumber_ = number; }
   const char* localFileName() const { return localFileName_ ? localFileName_ : ""; }
   int32_t size() const { return size_; }
   uint32_t lastModified() const { return lastModified_; }
@@ -53,13 +56,13 @@ class Document final : public NamedItem {
   void installIcon(int32_t icon);
 
  private:
-  friend Document* createDocument(const IndexRecord& record, const char* url, ItemArray* typeList,
-                                  UrlLandmarks* landmarks);
+  friend Document* createDocument(const IndexRecord& record, const char* url, TypeList* typeList,
+                                  UrlLandmarks* landmarks, TypeList::Numbering numbering);
   // Room for the document and `textBytes` of texts behind it.
   static void* operator new(size_t size, size_t textBytes, const std::nothrow_t&) noexcept;
   static void operator delete(void* memory, size_t textBytes, const std::nothrow_t&) noexcept;
-  Document(const IndexRecord& record, const char* url, const UrlLandmarks& parts, const char* title,
-           size_t titleLength, ItemArray* typeList, UrlLandmarks* landmarks);
+  Document(const IndexRecord& record, const char* url, const UrlLandmarks& parts, const char* title, size_t titleLength,
+           TypeList* typeList, TypeList::Numbering numbering, UrlLandmarks* landmarks);
 
   char* title_ = nullptr;
   const char* typeName_ = "";
@@ -79,10 +82,11 @@ class Document final : public NamedItem {
 // A new document from an index entry, or null when there was no memory for
 // it; the caller checks its status and destroys it when that is not 0.
 // `typeList` is the store's list of MIME types, which gains the entry's type
-// when it is new. `landmarks`, when given, receives the landmarks of the URL
-// as they lie in the document's name.
-Document* createDocument(const IndexRecord& record, const char* url, ItemArray* typeList,
-                         UrlLandmarks* landmarks = nullptr);
+// when it is new, numbered as `numbering` says. `landmarks`, when given,
+// receives the landmarks of the URL as they lie in the document's name.
+Document* createDocument(const IndexRecord& record, const char* url, TypeList* typeList,
+                         UrlLandmarks* landmarks = nullptr,
+                         TypeList::Numbering numbering = TypeList::Numbering::AtOnce);
 
 // Reads the page title of an HTML document, or the icon of a document whose
 // type has no built-in icon. An unreadable cache file changes nothing.

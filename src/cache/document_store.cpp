@@ -23,7 +23,6 @@ constexpr uint32_t kSearchResultsName = 4;
 constexpr uint32_t kCommandNibble = 0xF0000;
 
 constexpr ItemArray::Options kSortedTexts{true, true, false};
-constexpr ItemArray::Options kTexts{false, true, false};
 constexpr ItemArray::Options kDocumentReferences{false, false, false};
 
 // The domain of the host in the root, created at its sorted place when
@@ -56,24 +55,47 @@ bool sameNames(const Domain& domain, const NamedItem* a, const NamedItem* b, con
   return true;
 }
 
+// A document that filing each entry at once would have filed: its type
+// counts for the numbering.
+void noteFiled(TypeList* types, const Document& document) { types->noteKept(document.typeNumber()); }
+
 // Keeps the survivor of a run of equal URLs, which lie in reading order
 // after a stable sort: a later entry replaces the one kept unless that one
-// was accessed later.
-void dropDuplicateUrls(Domain* domain) {
+// was accessed later. Filing each entry at once would have filed the first
+// of a run and every entry that replaced the one kept then.
+void dropDuplicateUrls(Domain* domain, TypeList* types) {
+  if (domain->count() == 0) return;
   const unsigned char* lower = platform::collationFoldTable();
   int32_t kept = 0;
+  noteFiled(types, *domain->document(0));
   for (int32_t i = 1; i < domain->count();) {
     if (!sameNames(*domain, domain->at(kept), domain->at(i), lower)) {
       kept = i++;
+      noteFiled(types, *domain->document(kept));
       continue;
     }
     if (domain->document(kept)->lastAccessed() > domain->document(i)->lastAccessed()) {
       domain->removeAt(i);
     } else {
+      noteFiled(types, *domain->document(i));
       domain->removeAt(kept);
       // The later entry has moved into the survivor's place.
     }
   }
+}
+
+// Numbers the types the reading met, in the order of their first filed
+// documents, and gives the documents of those types their numbers.
+void numberReadTypes(RootFolder* root, TypeList* types) {
+  types->numberWaitingTypes();
+  for (int32_t i = 0; i < root->count(); ++i) {
+    Domain* domain = root->domain(i);
+    for (int32_t j = 0; j < domain->count(); ++j) {
+      Document* document = domain->document(j);
+      if (document->typeNumber() < 0) document->settleTypeNumber(types->settledNumber(document->typeNumber()));
+    }
+  }
+  types->endReading();
 }
 
 }  // namespace
@@ -84,7 +106,6 @@ DocumentStore::DocumentStore(const char* hiddenListFile)
       searchResults(kSearchResultsName, false),
       hiddenFiles(nullptr, kListRoom, kListRoom, kSortedTexts),
       hiddenHosts(nullptr, kListRoom, kListRoom, kSortedTexts),
-      typeList(nullptr, kListRoom, kListRoom, kTexts),
       searchCandidates(nullptr, kListRoom, kListRoom, kDocumentReferences),
       searchHits(nullptr, kListRoom, kListRoom, kDocumentReferences),
       mainThreadId(platform::currentThreadId()) {
@@ -122,7 +143,7 @@ bool makeEntryDocument(DocumentStore* store, const IndexRecord& record, char* ur
                        UrlLandmarks* parts) {
   *made = nullptr;
   replaceByte(url, '\\', '/');
-  Document* document = createDocument(record, url, &store->typeList, parts);
+  Document* document = createDocument(record, url, &store->typeList, parts, TypeList::Numbering::WhenKept);
   if (!document) return false;
   if (document->status() != 0) {
     bool goOn = document->status() != -1;
@@ -222,8 +243,13 @@ void settleIndexEntries(DocumentStore* store) {
   RootFolder& root = store->cacheRoot;
   for (int32_t i = 0; i < root.count(); ++i) {
     Domain* domain = root.domain(i);
-    if (domain->sortStableByName()) dropDuplicateUrls(domain);
+    if (domain->sortStableByName()) {
+      dropDuplicateUrls(domain, &store->typeList);
+    } else {
+      for (int32_t j = 0; j < domain->count(); ++j) noteFiled(&store->typeList, *domain->document(j));
+    }
   }
+  numberReadTypes(&root, &store->typeList);
 }
 
 Domain* findDomain(const RootFolder& root, const char* host) {

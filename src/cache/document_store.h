@@ -5,6 +5,7 @@
 #include "base/message_code.h"
 #include "cache/domain.h"
 #include "cache/host_index.h"
+#include "cache/type_list.h"
 
 struct IndexRecord;
 class WorkListener;
@@ -44,7 +45,7 @@ class DocumentStore : public NamedItem {
   RootFolder searchResults;
   ItemArray hiddenFiles;  // URLs of hidden documents
   ItemArray hiddenHosts;  // names of hidden domains
-  ItemArray typeList;     // MIME types in order of first appearance
+  TypeList typeList;      // MIME types in order of first appearance
 
   uint8_t savedCheckFrequency = 0xFF;  // 0xFF: nothing saved
   int32_t offlinePromptAnswered = 0;
@@ -84,12 +85,16 @@ class DocumentStore : public NamedItem {
 // Reads the index of the store's cache directory and files every entry under
 // the cache root, the directory being listed meanwhile. The entries of one
 // reading are collected first; settleIndexEntries must follow (also after a
-// stop) to restore the store's order and resolve duplicate URLs. The result
-// of readCacheIndex.
+// stop) to restore the store's order, resolve duplicate URLs and number the
+// types met. The result of readCacheIndex.
 MessageCode fileCacheIndex(DocumentStore* store);
 // Sorts every domain of the cache root by URL and keeps one document per URL
 // (without regard to case): the one accessed last, the one read later on
 // equal dates. The order is that of filing each entry at once as it is read.
+// A type that the reading met for the first time gets its number only when
+// a document of it is filed as that filing would have filed it (its file is
+// listed, and no document of its URL accessed later was read before it), in
+// the order in which those documents were read.
 void settleIndexEntries(DocumentStore* store);
 
 // The domain of the host (without regard to case), or null.

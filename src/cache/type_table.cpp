@@ -1,6 +1,6 @@
 #include "cache/type_table.h"
 
-#include "base/item_array.h"
+#include "cache/type_list.h"
 
 namespace {
 
@@ -35,11 +35,12 @@ void setShellIcons(const ShellIcons* icons) { shellIcons = icons ? icons : &noSh
 
 int32_t smallIconOfFile(const char* path) { return shellIcons->iconOfFile(path); }
 
-bool buildTypeTable(ItemArray* typeList) {
+bool buildTypeTable(TypeList* typeList) {
   const char* extensions[kBuiltInTypeCount];
   int32_t icons[kBuiltInTypeCount];
   for (int32_t i = 0; i < kBuiltInTypeCount; ++i) {
-    if (typeList->addText(table.rows[i].type) < 0) return false;
+    TypeList::Type added;
+    if (!typeList->find(table.rows[i].type, TypeList::Numbering::AtOnce, &added) || added.number != i) return false;
     extensions[i] = table.rows[i].extension;
   }
   if (!shellIcons->iconsOfExtensions(extensions, kBuiltInTypeCount, icons)) return false;

@@ -1,7 +1,7 @@
 #pragma once
 #include <stdint.h>
 
-class ItemArray;
+class TypeList;
 
 // The built-in MIME types: their row number is their type number, and they
 // are the first six entries of every store's type list.
@@ -34,4 +34,4 @@ int32_t smallIconOfFile(const char* path);
 
 // Appends the six built-in types to an empty type list and finds their
 // icons. False when a type could not be added or the icons not be asked for.
-bool buildTypeTable(ItemArray* typeList);
+bool buildTypeTable(TypeList* typeList);

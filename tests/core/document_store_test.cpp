@@ -80,6 +80,45 @@ TEST(DocumentStore, DuplicateUrlsKeepTheLastAccessedAndTheLaterOnATie) {
   }
 }
 
+// Filing entries one at a time in file order would file an entry whose
+// file is listed unless a document of its URL accessed later was filed
+// before it; a new type is numbered when such an entry brings it. Entries
+// that are never filed leave no number behind.
+TEST(DocumentStore, TypesAreNumberedOnlyByFiledDocumentsInReadingOrder) {
+  std::string cache = fixturePath("store_types");
+  std::map<std::string, uint32_t> filedAccess;
+  std::vector<std::string> expected = {"text/html", "text/plain", "image/gif", "image/jpeg", "image/tiff", "image/xbm"};
+  int lostDuplicates = 0;
+  for (const IndexEntry& entry : readEntriesInFileOrder(cache)) {
+    auto filed = filedAccess.find(folded(entry.url));
+    if (filed != filedAccess.end() && filed->second > entry.lastAccessed) {
+      ++lostDuplicates;
+      continue;
+    }
+    filedAccess[folded(entry.url)] = entry.lastAccessed;
+    bool known = false;
+    for (const std::string& type : expected) known = known || folded(type) == folded(entry.type);
+    if (!known) expected.push_back(entry.type);
+  }
+  ASSERT_GT(lostDuplicates, 0);
+
+  TestStore test(iniIn(makeScratchFolder()), cache);
+  ASSERT_EQ(loadDocuments(&test.store), 0);
+  std::vector<std::string> numbered;
+  for (int32_t i = 0; i < test.store.typeList.count(); ++i) numbered.push_back(test.store.typeList.at(i)->name());
+  EXPECT_EQ(numbered, expected);
+  for (const std::string& url : documentUrls(test.store.cacheRoot)) {
+    const Document* document = findDocument(test.store.cacheRoot, url.c_str());
+    ASSERT_GE(document->typeNumber(), 0) << url;
+    ASSERT_LT(document->typeNumber(), test.store.typeList.count()) << url;
+    EXPECT_STREQ(document->typeName(), test.store.typeList.at(document->typeNumber())->name()) << url;
+    EXPECT_EQ(document->hasFlags(item_flags::kNotText), document->typeNumber() > 1) << url;
+  }
+  // A reload finds every type numbered already and numbers nothing anew.
+  ASSERT_EQ(loadDocuments(&test.store), 0);
+  EXPECT_EQ(test.store.typeList.count(), static_cast<int32_t>(expected.size()));
+}
+
 TEST(DocumentStore, HostsShareADomainDespiteCaseAndPortsNamedAsFirstSeen) {
   std::string cache = fixturePath("store_duplicates");
   std::string firstMixedHost;

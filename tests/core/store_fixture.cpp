@@ -9,7 +9,8 @@ bool collectEntry(const IndexRecord& record, char* url, void* user) {
   for (char& c : text) {
     if (c == '\\') c = '/';
   }
-  static_cast<std::vector<IndexEntry>*>(user)->push_back({text, record.localFileName, record.lastAccessed});
+  static_cast<std::vector<IndexEntry>*>(user)->push_back(
+      {text, record.localFileName, record.lastAccessed, record.contentType});
   return true;
 }
 

@@ -11,6 +11,7 @@ struct IndexEntry {
   std::string url;  // backslashes turned into slashes, as the store keeps it
   std::string file;
   uint32_t lastAccessed;
+  std::string type;
 };
 // Every entry the reader hands on, in file order.
 std::vector<IndexEntry> readEntriesInFileOrder(const std::string& directory);

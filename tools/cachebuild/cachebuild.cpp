@@ -19,7 +19,7 @@ int usage() {
   fputs(
       "usage: cachebuild [--unix] [--big-endian] MANIFEST OUTDIR\n"
       "       cachebuild --generate COUNT --hosts HOSTS [--seed N] [--full-pages] [--version 3|4|5|mixed]\n"
-      "                  [--unix] [--big-endian] [--cache-size BYTES] OUTDIR\n",
+      "                  [--unix] [--big-endian] [--cache-size BYTES] [--types N] OUTDIR\n",
       stderr);
   return 2;
 }
@@ -56,7 +56,7 @@ bool parseVersion(const char* text, uint32_t* version) {
 }
 
 int generate(int argc, char** argv) {
-  unsigned long long count = 0, hosts = 0, seed = 1;
+  unsigned long long count = 0, hosts = 0, seed = 1, types = 0;
   uint32_t version = 3;
   bool haveCount = false, haveHosts = false, fullPages = false;
   const char* out = nullptr;
@@ -80,6 +80,8 @@ int generate(int argc, char** argv) {
       options.cacheSize = static_cast<unsigned>(bytes);
     } else if (strcmp(argv[i], "--version") == 0 && hasNext) {
       if (!parseVersion(argv[++i], &version)) return usage();
+    } else if (strcmp(argv[i], "--types") == 0 && hasNext) {
+      if (!parseCount(argv[++i], 10000000, &types) || types == 0) return usage();
     } else if (readLayoutOption(argv[i], &options)) {
     } else if (!out && argv[i][0] != '-') {
       out = argv[i];
@@ -90,6 +92,11 @@ int generate(int argc, char** argv) {
   if (!haveCount || !haveHosts || !out || hosts == 0) return usage();
   std::vector<CacheEntry> entries = generateEntries(static_cast<uint32_t>(count), static_cast<uint32_t>(hosts),
                                                     static_cast<uint64_t>(seed), fullPages);
+  // Types of their own, the same for the same COUNT: as many distinct ones
+  // as a damaged index may hold, or a single one to compare with.
+  for (size_t i = 0; types && i < entries.size(); ++i) {
+    entries[i].type = "application/x-zevo-" + std::to_string(i % types);
+  }
   setRecordVersions(entries, version, static_cast<uint64_t>(seed));
   assignCacheFileNames(entries, options.unixLayout);
   return writeCache(entries, options, out) ? 0 : 1;
