@@ -71,7 +71,8 @@ bool deleteFile(const char* path);
 bool renameFile(const char* from, const char* to);
 // Moves a file over another one, replacing it in one step when it exists,
 // so that a reader sees either the old file or the whole new one. Both
-// paths should lie in the same folder.
+// paths should lie in the same folder. On POSIX the moved file takes the
+// access mode of the one it replaces.
 bool moveFileReplacing(const char* from, const char* to);
 // The same with both last components spelt as the folder spells them, or
 // naming nothing there, as for createForWritingExactly.

@@ -12,12 +12,20 @@
 constexpr const char* kPrefCacheDirectory = "browser.cache.directory";
 constexpr const char* kPrefCheckFrequency = "browser.cache.check_doc_frequency";
 
-// The value that follows the first occurrence of the preference name (given
-// in lower case, matched without regard to case) as a double-quoted string,
-// past the spaces, tabs and commas behind it; the position may be the end
-// of the text. Null when the name does not occur. The text ends at its first
-// NUL. Occurrences inside // and /* */ comments do not count: the browser
-// does not read them, so neither may the program.
+// The browser runs prefs.js as a script from the top, so the setting in
+// force is the last call user_pref(NAME, VALUE) with the name (given in
+// lower case, matched without regard to case) as its first argument, in a
+// string literal. Calls are read as calls: nothing inside a comment or a
+// string literal counts, the name as another argument does not, and white
+// space, line breaks and comments may stand between the tokens. The text
+// ends at its first NUL.
+struct PrefValue {
+  const char* begin;  // the value's first byte (or where it would be)
+  const char* end;    // past its last: signs and a number, name or string
+};
+bool findPrefCall(const char* name, const char* text, PrefValue* value);
+// The position of that call's value (it may be the end of the text), or
+// null when there is no such call.
 const char* findPrefValue(const char* name, const char* text);
 
 // The text of a double-quoted value (a backslash makes the next character
@@ -29,15 +37,15 @@ bool copyQuotedPrefValue(const char* value, char* out, int32_t capacity);
 // of its text, else "cache" under its root directory.
 void cacheDirectoryFromPrefs(const char* text, const char* rootDirectory, char* out, int32_t capacity);
 
-// The verification setting that the text gives: the digit 1 is
-// CheckEveryTime, 2 CheckNever, anything else (0, another value, no line)
-// CheckOncePerSession.
+// The verification setting that the text gives: the value the browser reads
+// as the number 1 (also 0x1 or 1.0) is CheckEveryTime, 2 CheckNever;
+// anything else (0, another number, a string, no call) CheckOncePerSession.
 CheckFrequency checkFrequencyFromPrefs(const char* text);
 
-// The new bytes of prefs.js with the verification setting changed: the
-// digits of an existing value are replaced by the one digit; when the name
-// is missing, commented out or not followed by a digit, a new user_pref line
-// with the file's own line ending goes before the first line. Every other
-// byte stays as it was, also bytes behind a NUL. Null for CheckUnknown or
-// without memory; released with delete[].
+// The new bytes of prefs.js with the verification setting changed: the value
+// of the call in force is replaced whole by the one digit, in place; only
+// when there is no call does a new user_pref line, with the file's own line
+// ending, go before the first line. Every other byte stays as it was, also
+// bytes behind a NUL. Null for CheckUnknown, without memory, or when the
+// result would not fit a 32-bit length; released with delete[].
 char* rewriteCheckFrequency(const char* text, int32_t length, CheckFrequency frequency, int32_t* newLength);

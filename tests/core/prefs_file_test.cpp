@@ -1,7 +1,11 @@
 #include "profile/prefs_file.h"
 
 #include <gtest/gtest.h>
+#include <stdint.h>
 #include <string.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include <string>
 
@@ -99,6 +103,23 @@ TEST(PrefsFile, ReadsTheVerificationSetting) {
       {"user_pref(\"browser.cache.check_doc_frequency\", r);", CheckOncePerSession},
       {"user_pref(\"browser.cache.disk_cache_size\", 7680);", CheckOncePerSession},
       {"// user_pref(\"browser.cache.check_doc_frequency\", 2);", CheckOncePerSession},
+      // The browser runs the file from the top: the last call is in force.
+      {"user_pref(\"browser.cache.check_doc_frequency\", 1);\nuser_pref(\"browser.cache.check_doc_frequency\", 2);",
+       CheckNever},
+      {"user_pref(\"browser.cache.check_doc_frequency\",\n    1);", CheckEveryTime},
+      {"user_pref( /* a */ \"browser.cache.check_doc_frequency\" // b\n , 2 )", CheckNever},
+      {"user_pref(\"browser.cache.check_doc_frequency\", 0x1);", CheckEveryTime},
+      {"user_pref(\"browser.cache.check_doc_frequency\", 0X2);", CheckNever},
+      {"user_pref(\"browser.cache.check_doc_frequency\", 2.0);", CheckNever},
+      {"user_pref(\"browser.cache.check_doc_frequency\", -1);", CheckOncePerSession},
+      {"user_pref(\"browser.cache.check_doc_frequency\", - -1);", CheckEveryTime},
+      {"user_pref(\"browser.cache.check_doc_frequency\", 12);", CheckOncePerSession},
+      // The name as another preference's value, or inside a string, is no call.
+      {"user_pref(\"browser.cache.check_doc_frequency\", 1);\n"
+       "user_pref(\"browser.startup.homepage\", \"browser.cache.check_doc_frequency\", 2);",
+       CheckEveryTime},
+      {"user_pref(\"a\", \"user_pref(\\\"browser.cache.check_doc_frequency\\\", 2)\");", CheckOncePerSession},
+      {"my_user_pref(\"browser.cache.check_doc_frequency\", 2);", CheckOncePerSession},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(checkFrequencyFromPrefs(c.text), c.frequency) << c.text;
@@ -112,10 +133,10 @@ TEST(PrefsFile, RewritingFollowsTheRulesByteForByte) {
     const char* name;
     CheckFrequency before;
   } cases[] = {
-      {"present_crlf", CheckEveryTime},     {"present_lf", CheckEveryTime},     {"present_cr", CheckEveryTime},
-      {"absent_crlf", CheckOncePerSession}, {"absent_lf", CheckOncePerSession}, {"absent_cr", CheckOncePerSession},
-      {"quoted", CheckOncePerSession},      {"comment", CheckOncePerSession},   {"comment_only", CheckOncePerSession},
-      {"after_nul", CheckOncePerSession},   {"multi_digit", CheckEveryTime},    {"one_line", CheckOncePerSession},
+      {"present_crlf", CheckEveryTime},     {"present_lf", CheckEveryTime},       {"present_cr", CheckEveryTime},
+      {"absent_crlf", CheckOncePerSession}, {"absent_lf", CheckOncePerSession},   {"absent_cr", CheckOncePerSession},
+      {"quoted", CheckOncePerSession},      {"comment", CheckOncePerSession},     {"comment_only", CheckOncePerSession},
+      {"after_nul", CheckOncePerSession},   {"multi_digit", CheckOncePerSession}, {"one_line", CheckOncePerSession},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -130,6 +151,44 @@ TEST(PrefsFile, RewritingFollowsTheRulesByteForByte) {
     EXPECT_EQ(restored.size(), after.size());
     EXPECT_EQ(checkFrequencyFromPrefs(restored.c_str()), c.before);
   }
+}
+
+// The value of the call in force is replaced whole, in place; a new line
+// comes only when there is no call.
+TEST(PrefsFile, RewritingReplacesTheValueOfTheLastCall) {
+  struct Case {
+    const char* before;
+    const char* after;
+  } cases[] = {
+      {"user_pref(\"browser.cache.check_doc_frequency\", 1);\nuser_pref(\"browser.cache.check_doc_frequency\", 0);\n",
+       "user_pref(\"browser.cache.check_doc_frequency\", 1);\nuser_pref(\"browser.cache.check_doc_frequency\", 2);\n"},
+      {"user_pref(\"browser.cache.check_doc_frequency\",\n  1);\n",
+       "user_pref(\"browser.cache.check_doc_frequency\",\n  2);\n"},
+      {"user_pref(\"browser.cache.check_doc_frequency\", -1);", "user_pref(\"browser.cache.check_doc_frequency\", 2);"},
+      {"user_pref(\"browser.cache.check_doc_frequency\", 0x1);",
+       "user_pref(\"browser.cache.check_doc_frequency\", 2);"},
+      {"user_pref(\"browser.cache.check_doc_frequency\", \"1\"x);",
+       "user_pref(\"browser.cache.check_doc_frequency\", 2 x);"},
+      {"user_pref(\"browser.cache.check_doc_frequency\",// none",
+       "user_pref(\"browser.cache.check_doc_frequency\",2// none"},
+      {"user_pref(\"a\", \"browser.cache.check_doc_frequency\", 1);\n",
+       "user_pref(\"browser.cache.check_doc_frequency\", 2);\nuser_pref(\"a\", \"browser.cache.check_doc_frequency\", "
+       "1);\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    std::string after = rewritten(c.before, CheckNever);
+    EXPECT_EQ(after, c.after);
+    EXPECT_EQ(checkFrequencyFromPrefs(after.c_str()), CheckNever);
+  }
+}
+
+// A result beyond a 32-bit length is refused before a byte is copied.
+TEST(PrefsFile, RewritingRefusesALengthThatWouldOverflow) {
+  const char text[] = "\n";
+  int32_t length = -1;
+  EXPECT_EQ(rewriteCheckFrequency(text, INT32_MAX - 10, CheckNever, &length), nullptr);
+  EXPECT_EQ(length, -1);
 }
 
 TEST(PrefsFile, RewritingKeepsTheCacheDirectoryAndRefusesUnknown) {
@@ -207,3 +266,20 @@ TEST(PrefsFile, ReplacementLeavesTheOldFileOrTheWholeNewOne) {
     EXPECT_FALSE(isFile(joinPath(folder, "zvs.tmp").c_str()));
   }
 }
+
+#ifndef _WIN32
+// prefs.js is often readable by its owner alone: the new file keeps that.
+TEST(PrefsFile, ReplacementKeepsTheFilesMode) {
+  std::string path = joinPath(makeScratchFolder(), "prefs.js");
+  for (mode_t mode : {0600, 0640, 0604}) {
+    SCOPED_TRACE(mode);
+    ASSERT_TRUE(writeTestFile(path, "user_pref(\"a\", 1);\n"));
+    ASSERT_EQ(chmod(path.c_str(), mode), 0);
+    ASSERT_TRUE(replaceFileContents(path.c_str(), "new", 3));
+    struct stat info;
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, mode);
+    EXPECT_EQ(fileBytes(path), "new");
+  }
+}
+#endif

@@ -267,9 +267,15 @@ bool renameFile(const char* from, const char* to) {
   return rename(existingPath(from).c_str(), nativePath(to).c_str()) == 0;
 }
 
-// rename() replaces an existing target atomically.
+// rename() replaces an existing target atomically. The new file was made
+// with the default mode: it takes the old one's first, so that a file only
+// its owner could read (prefs.js is 0600) stays so.
 bool moveFileReplacing(const char* from, const char* to) {
-  return rename(existingPath(from).c_str(), existingPath(to).c_str()) == 0;
+  std::string source = existingPath(from);
+  std::string target = existingPath(to);
+  struct stat info;
+  if (stat(target.c_str(), &info) == 0 && chmod(source.c_str(), info.st_mode & 07777) != 0) return false;
+  return rename(source.c_str(), target.c_str()) == 0;
 }
 
 bool moveFileReplacingExactly(const char* from, const char* to) {

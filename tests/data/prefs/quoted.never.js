@@ -1,3 +1,2 @@
-user_pref("browser.cache.check_doc_frequency", 2);
 // Netscape User Preferences
-user_pref("browser.cache.check_doc_frequency", "1");
+user_pref("browser.cache.check_doc_frequency", 2);
