@@ -126,7 +126,14 @@ bool isDeviceName(const char* text, int32_t baseLength) {
 void avoidDeviceName(NameText* name) {
   const char* dot = strchr(name->text, '.');
   int32_t baseLength = dot ? static_cast<int32_t>(dot - name->text) : name->length;
-  if (!isDeviceName(name->text, baseLength) || name->length + 1 >= kCapacity) return;
+  if (!isDeviceName(name->text, baseLength)) return;
+  // A name that fills the buffer gives up its last byte for the dash, and
+  // must not end in a dot or a space then either.
+  if (name->length + 1 >= kCapacity) {
+    name->cutTo(name->length - 1);
+    trimTrailingDotsAndSpaces(name);
+    if (baseLength > name->length) baseLength = name->length;
+  }
   memmove(name->text + baseLength + 1, name->text + baseLength, static_cast<size_t>(name->length - baseLength + 1));
   name->text[baseLength] = '-';
   ++name->length;

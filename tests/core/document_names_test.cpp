@@ -91,3 +91,18 @@ TEST(SuggestFileName, NeverEndsInADotOrSpaceNorNamesADevice) {
   };
   checkNames(cases, sizeof cases / sizeof cases[0]);
 }
+
+// A device name whose file part fills the name's whole room still gets its
+// dash: the last byte makes way, and a dot or space it uncovers goes too.
+TEST(SuggestFileName, ADeviceNameThatFillsTheRoomStillGetsItsDash) {
+  const std::string filled = "AUX." + std::string(300, 'x');
+  const std::string dotted = "aux." + std::string(253, 'x') + ".z";
+  const std::string expectedFilled = "AUX-." + std::string(254, 'x');
+  const std::string expectedDotted = "aux-." + std::string(253, 'x');
+  const std::string urls[] = {"http://h.com/" + filled, "http://h.com/" + dotted};
+  const NameCase cases[] = {
+      {urls[0].c_str(), "application/zip", nullptr, expectedFilled.c_str(), "AUX-.XXX"},
+      {urls[1].c_str(), "application/zip", nullptr, expectedDotted.c_str(), "AUX-.XXX"},
+  };
+  checkNames(cases, sizeof cases / sizeof cases[0]);
+}
