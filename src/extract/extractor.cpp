@@ -200,7 +200,7 @@ bool claimItemName(Extractor* extractor, SaveItem* item) {
 MessageCode copyOtherDocument(Extractor* extractor, SaveItem* item, const char* temporary, const char* path) {
   char cachePath[kDocumentPathCapacity];
   if (!documentPath(extractor->store, *item->document(), cachePath)) return kFilesNotCopied;
-  MessageCode code = copyFile(cachePath, temporary, platform::createForWritingExactly);
+  MessageCode code = copyFile(cachePath, temporary, platform::createForWritingExactly, platform::openCacheFile);
   if (code == kSuccess && !platform::moveFileReplacingExactly(temporary, path)) code = kFilesNotCopied;
   if (code != kSuccess) platform::deleteFile(temporary);
   return code;
@@ -210,7 +210,7 @@ MessageCode savePage(Extractor* extractor, SaveItem* item, const char* temporary
   char cachePath[kDocumentPathCapacity];
   if (!documentPath(extractor->store, *item->document(), cachePath)) return kFilesNotCopied;
   int32_t length = 0;
-  char* text = readWholeFile(cachePath, -1, &length);
+  char* text = readWholeFile(cachePath, -1, &length, platform::openCacheFile);
   // A cache file that is not there is not an out-of-memory case.
   if (!text) return isFile(cachePath) ? kOutOfMemory : kFilesNotCopied;
   SavedFile out;

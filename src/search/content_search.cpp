@@ -50,7 +50,7 @@ bool ContentMatcher::reserve(char** buffer, int32_t* capacity, int32_t needed) {
 int32_t ContentMatcher::readPage(const DocumentStore& store, const Document& document) {
   char path[kDocumentPathCapacity];
   if (!documentPath(store, document, path)) return -1;
-  platform::File* file = platform::openForReading(path);
+  platform::File* file = platform::openCacheFile(path);
   if (!file) return -1;
   int32_t length = 0;
   for (;;) {
