@@ -35,7 +35,7 @@ constexpr int32_t kSlotsPerThread = 4;
 bool readCacheFile(const DocumentStore& store, const Document& document, ByteBuffer& bytes, uint32_t* fileTime) {
   char path[kDocumentPathCapacity];
   if (!documentPath(store, document, path)) return false;
-  platform::File* file = platform::openForReading(path);
+  platform::File* file = platform::openCacheFile(path);
   if (!file) return false;
   *fileTime = platform::fileModifiedTime(file);
   bytes.clear();
