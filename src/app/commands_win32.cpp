@@ -10,6 +10,7 @@
 #include "app/settings.h"
 #include "app/store_links_win32.h"
 #include "app/wait_cursor_win32.h"
+#include "profile/about_win32.h"
 #include "resource.h"
 #include "search/find_win32.h"
 #include "search/search_command_win32.h"
@@ -176,7 +177,7 @@ void dispatchCommand(int command, HTREEITEM treeItem) {
       findCommand(command == IDM_FIND_NEXT);
       break;
     case IDM_INFO:
-      refuseUnavailableCommand();
+      showAbout(mainWindow().window);
       break;
     default:
       dispatchItemCommand(command, treeItem);

@@ -137,6 +137,29 @@
 #define IDC_DUPLICATE_SKIP 18
 #define IDC_DUPLICATE_AUTO_RENAME 19
 #define IDC_DUPLICATE_OK_FOR_ALL 128
+// Dialogs of the browser profile and the program information, with their
+// controls (control ids start at 101)
+#define IDD_PREFERENCES 45
+#define IDC_PREFERENCES_BROWSER_LABEL 101
+#define IDC_PREFERENCES_BROWSER 102
+#define IDC_PREFERENCES_BROWSE_BROWSER 103
+#define IDC_PREFERENCES_CACHE_LABEL 104
+#define IDC_PREFERENCES_CACHE 105
+#define IDC_PREFERENCES_BROWSE_CACHE 106
+#define IDC_PREFERENCES_ADJUST 107
+#define IDC_PREFERENCES_RESET 108
+#define IDC_PREFERENCES_PROFILE_LABEL 111
+#define IDC_PREFERENCES_PROFILE 112
+#define IDD_ABOUT 900
+#define IDC_ABOUT_ICON 101
+#define IDC_ABOUT_NAME 102
+#define IDC_ABOUT_VERSION 103
+#define IDC_ABOUT_NOTICE 104
+
+// The program's version, as the version resource and the About box give it
+#define ZEVO_VERSION_NUMBERS 1, 25, 0, 0
+#define ZEVO_VERSION_TEXT "1.25"
+#define ZEVO_VERSION_DATE "04-Feb-97"
 
 // Icons
 #define IDI_ZEVO 1

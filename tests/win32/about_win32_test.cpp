@@ -1,0 +1,74 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "scripted_dialogs_win32.h"
+#include "extract/file_helpers_win32.h"
+#include "main_window_fixture_win32.h"
+#include "resource.h"
+
+namespace {
+
+using AboutBox = MainWindowTest;
+
+std::string windowText(HWND window) {
+  char text[256] = "";
+  GetWindowTextA(window, text, sizeof text);
+  return text;
+}
+
+TEST_F(AboutBox, InfoShowsNameVersionAndNoticeAndEveryWayOutClosesIt) {
+  using Close = void (*)(HWND);
+  const struct {
+    const char* way;
+    Close close;
+  } ways[] = {
+      {"OK", [](HWND dialog) { ScriptedDialogs::click(dialog, IDOK); }},
+      {"Escape", [](HWND dialog) { SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0); }},
+      {"the close box", [](HWND dialog) { SendMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.way);
+    ScriptedDialogs driver;
+    bool closed = false;
+    driver.then([&](HWND dialog) {
+      EXPECT_EQ(GetWindow(dialog, GW_OWNER), window);
+      EXPECT_EQ(windowText(dialog), "About Zevoscope");
+      EXPECT_EQ(ScriptedDialogs::text(dialog, IDC_ABOUT_NAME), "Zevoscope");
+      EXPECT_EQ(ScriptedDialogs::text(dialog, IDC_ABOUT_VERSION), "Version 1.25  (04-Feb-97)");
+      EXPECT_EQ(ScriptedDialogs::text(dialog, IDC_ABOUT_NOTICE).rfind("Copyright \xA9 1997 Quorv", 0), 0u);
+      EXPECT_NE(SendDlgItemMessageA(dialog, IDC_ABOUT_ICON, STM_GETICON, 0, 0), 0);
+      // The three lines are centred across the box.
+      LONG style = GetWindowLongA(GetDlgItem(dialog, IDC_ABOUT_VERSION), GWL_STYLE);
+      EXPECT_EQ(style & SS_TYPEMASK, SS_CENTER);
+      // The box ends a little below its OK button.
+      RECT client, ok;
+      GetClientRect(dialog, &client);
+      GetWindowRect(GetDlgItem(dialog, IDOK), &ok);
+      MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&ok), 2);
+      EXPECT_GT(client.bottom, ok.bottom);
+      EXPECT_LT(client.bottom - ok.bottom, 30);
+      way.close(dialog);
+      closed = true;
+    });
+    command(IDM_INFO);
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(driver.allScriptsRan());
+    EXPECT_EQ(driver.opened(), std::vector<int>{IDD_ABOUT});
+    EXPECT_TRUE(recorder.calls().empty());
+  }
+}
+
+// The version resource says what the About box shows.
+TEST(VersionResource, IsTheVersionOfTheAboutBox) {
+  char path[MAX_PATH];
+  ASSERT_GT(GetModuleFileNameA(nullptr, path, sizeof path), 0u);
+  VS_FIXEDFILEINFO version;
+  ASSERT_TRUE(readFileVersion(path, &version));
+  EXPECT_EQ(version.dwFileVersionMS, MAKELONG(25, 1));
+  EXPECT_EQ(version.dwProductVersionMS, MAKELONG(25, 1));
+}
+
+}  // namespace
