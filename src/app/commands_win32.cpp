@@ -11,6 +11,7 @@
 #include "app/store_links_win32.h"
 #include "app/wait_cursor_win32.h"
 #include "profile/about_win32.h"
+#include "profile/preferences_win32.h"
 #include "resource.h"
 #include "search/find_win32.h"
 #include "search/search_command_win32.h"
@@ -96,8 +97,12 @@ void dispatchItemCommand(int command, HTREEITEM treeItem) {
   }
 }
 
-// Commands whose windows and dialogs are not part of the program yet.
-void refuseUnavailableCommand() { MessageBeep(0); }
+// A new cache directory is loaded at once.
+void preferencesCommand() {
+  if (refuseWhenBusy(work_kind::kAny)) return;
+  HWND window = mainWindow().window;
+  if (showPreferences(window)) SendMessageA(window, WM_COMMAND, MAKEWPARAM(IDM_REFRESH, 0), 0);
+}
 
 }  // namespace
 
@@ -137,7 +142,7 @@ void dispatchCommand(int command, HTREEITEM treeItem) {
       if (!refuseWhenBusy(work_kind::kAny)) searchCommand();
       break;
     case IDM_PREFERENCES:
-      if (!refuseWhenBusy(work_kind::kAny)) refuseUnavailableCommand();
+      preferencesCommand();
       break;
     case IDM_CLEAR_SEARCH_RESULTS:
       clearSearchResultsCommand();

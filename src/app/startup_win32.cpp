@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "actions/browser_link_win32.h"
+#include "app/command_line_win32.h"
 #include "app/dialog_help_win32.h"
 #include "app/image_lists_win32.h"
 #include "app/main_window_win32.h"
@@ -66,7 +67,8 @@ bool prepareProgramData() {
   return true;
 }
 
-int runProgram(HINSTANCE instance, int show) {
+int runProgram(HINSTANCE instance, const char* commandLine, int show) {
+  takeRunCacheDirectory(commandLine);
   initialiseCommonControls();
   if (!registerMainWindowClass(instance)) showMessageAndExit(nullptr, kOutOfMemory);
   HACCEL accelerators = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDR_ACCELERATORS));

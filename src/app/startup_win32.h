@@ -9,9 +9,10 @@
 // memory can be had. True, for use as a static initialiser.
 bool prepareProgramData();
 
-// Brings up the main window, loads the cache and runs the message loop
-// until WM_QUIT; 0. Fatal start-up errors end the process.
-int runProgram(HINSTANCE instance, int show);
+// Brings up the main window, loads the cache (of the folder the command
+// line names, for this run, else the one of the settings) and runs the
+// message loop until WM_QUIT; 0. Fatal start-up errors end the process.
+int runProgram(HINSTANCE instance, const char* commandLine, int show);
 
 // Writes the settings (after the store's hidden lists); the main window's
 // WM_QUERYENDSESSION and its shutdown.

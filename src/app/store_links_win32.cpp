@@ -3,34 +3,36 @@
 #include <new>
 
 #include "actions/offline_setting_win32.h"
+#include "app/command_line.h"
 #include "base/named_item.h"
 #include "cache/cache_loader.h"
 #include "cache/document_store.h"
 #include "cache/hidden_lists.h"
 #include "cache/preparation.h"
+#include "cache/profile_cache_directory_win32.h"
 #include "cache/work_listener_win32.h"
 #include "format/string_helpers.h"
-#include "profile/profile_discovery.h"
+#include "platform/platform.h"
 #include "search/content_search.h"
 #include "views/viewed_store.h"
 
 namespace {
 
-// The program's cache directory: the one of the browser profile in use, or
-// the one the user chose (the value "Cache" of the program's key).
-class ProfileCacheDirectory : public CacheDirectorySource {
+// The program's cache directory: the one named on the command line for
+// this run, else the one of the browser profile in use or the one the user
+// chose (the value "Cache" of the program's key).
+class ProgramCacheDirectory : public ProfileCacheDirectory {
  public:
-  void profileSelection(char* out, int32_t capacity) const override {
-    ProfileText selection;
-    copyBounded(out, getProfileSelection(selection), capacity);
-  }
   void cacheDirectory(const char* selection, char* out, int32_t capacity) const override {
-    ProfileText directory;
-    copyBounded(out, getCacheDirectory(selection, directory) ? directory : "", capacity);
+    if (*runCacheDirectory()) {
+      copyBounded(out, runCacheDirectory(), capacity);
+    } else {
+      ProfileCacheDirectory::cacheDirectory(selection, out, capacity);
+    }
   }
 };
 
-const ProfileCacheDirectory profileDirectorySource;
+const ProgramCacheDirectory programDirectorySource;
 const char* hiddenListFile = kHiddenListFile;
 // The one store of the program; it lives until the process ends.
 DocumentStore* theProgramStore = nullptr;
@@ -73,10 +75,19 @@ MessageCode createProgramStore() {
     delete store;
     return code;
   }
-  store->directorySource = &profileDirectorySource;
+  store->directorySource = &programDirectorySource;
   theProgramStore = store;
   setViewedStore(store);
   return kSuccess;
+}
+
+void destroyProgramStore() {
+  if (!theProgramStore) return;
+  if (theProgramStore->workerThread) platform::waitForThread(theProgramStore->workerThread);
+  workerBusy(theProgramStore);
+  setViewedStore(nullptr);
+  delete theProgramStore;
+  theProgramStore = nullptr;
 }
 
 MessageCode loadProgramCache(HWND window) {

@@ -24,6 +24,10 @@ void setProgramHiddenListFile(const char* file);
 // Creates the program's store; its status (0 when made), -1 when it could
 // not be allocated. A store that failed is destroyed and none is kept.
 MessageCode createProgramStore();
+// Destroys the program's store once its worker has ended, for tests that
+// made it: the program's own store lives until the process ends. The
+// windows that show it must be gone.
+void destroyProgramStore();
 // Reads the cache index into the store and starts the preparing worker,
 // announcing the work to `window` first.
 MessageCode loadProgramCache(HWND window);

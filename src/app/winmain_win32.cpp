@@ -9,6 +9,8 @@ const bool programDataReady = prepareProgramData();
 
 }  // namespace
 
-// The program takes no command-line options: everything it needs comes from
-// the registry.
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) { return runProgram(instance, show); }
+// The one argument is a cache directory for this run; everything else comes
+// from the registry.
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
+  return runProgram(instance, commandLine, show);
+}

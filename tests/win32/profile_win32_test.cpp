@@ -5,6 +5,7 @@
 
 #include "app/settings_registry_win32.h"
 #include "extract/file_helpers.h"
+#include "netscape_profiles_win32.h"
 #include "profile/profile_discovery.h"
 #include "registry_sandbox_win32.h"
 #include "test_paths.h"
@@ -22,19 +23,11 @@ class ProfileTest : public ::testing::Test {
   // A profile whose root directory holds a copy of the prefs.js fixture
   // `prefsFixture` (none when empty).
   std::string addProfile(const char* name, const char* prefsFixture) {
-    std::string root = joinPath(folder_, name);
-    CreateDirectoryA(root.c_str(), nullptr);
-    if (*prefsFixture) {
-      EXPECT_TRUE(writeTestFile(joinPath(root, "prefs.js"), readTestFile(prefsFixturePath(prefsFixture))));
-    }
-    registry_.setString(RegistryRoot::LocalMachine, (std::string(kUsersKey) + "\\" + name).c_str(), "DirRoot",
-                        root.c_str());
-    return root;
+    return addNetscapeProfile(registry_, folder_, name,
+                              *prefsFixture ? readTestFile(prefsFixturePath(prefsFixture)) : "");
   }
   static std::string prefsFixturePath(const char* name) { return joinPath(testDataPath("prefs"), name); }
-  void setCurrentUser(const char* name) {
-    registry_.setString(RegistryRoot::LocalMachine, kUsersKey, "CurrentUser", name);
-  }
+  void setCurrentUser(const char* name) { setNetscapeCurrentUser(registry_, name); }
   void storeProgramValue(const char* name, const char* value) {
     registry_.setString(RegistryRoot::CurrentUser, kProgramKey, name, value);
   }

@@ -96,7 +96,7 @@ TEST_F(Startup, WithoutACacheTheWindowComesUpThenMessage784AndTheProgramRunsOn) 
   setStartupComplete(false);
   SetTimer(nullptr, 0, 50, workTheProgram);
 
-  int result = runProgram(GetModuleHandleA(nullptr), SW_SHOWNORMAL);
+  int result = runProgram(GetModuleHandleA(nullptr), "", SW_SHOWNORMAL);
 
   setModalCalls(nullptr);
   observed = nullptr;
@@ -137,7 +137,7 @@ TEST_F(Startup, WithTheCacheOfTheProgramsKeyTheTitlesAreReadInTheBackground) {
   setModalCalls(&calls);
   SetTimer(nullptr, 0, 20, watchTheWork);
 
-  int result = runProgram(GetModuleHandleA(nullptr), SW_SHOWNORMAL);
+  int result = runProgram(GetModuleHandleA(nullptr), "", SW_SHOWNORMAL);
 
   setModalCalls(nullptr);
   observed = nullptr;

@@ -1,0 +1,276 @@
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/settings.h"
+#include "app/settings_registry_win32.h"
+#include "app/store_links_win32.h"
+#include "cache/document.h"
+#include "cache/document_store.h"
+#include "cache/store_lock.h"
+#include "dialog_driver_win32.h"
+#include "main_window_fixture_win32.h"
+#include "netscape_profiles_win32.h"
+#include "profile/preferences_win32.h"
+#include "resource.h"
+#include "test_paths.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+using Driver = DialogDriver;
+
+constexpr const char* kNetscapeCacheKey = "Software\\Netscape\\Netscape Navigator\\Cache";
+constexpr const char* kAppPathsKey = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\netscape.exe";
+constexpr uint32_t kOfflineFlags = settings_flags::kAdjustBrowserOptions | settings_flags::kResetBrowserOptions;
+
+const std::string kMarker(1, '\x01');
+
+// The dialog over a main window without a store of the program's, unless a
+// test loads one; the registry and the message boxes are the test's own.
+class Preferences : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    destroyProgramStore();
+    setRunCacheDirectory("");
+    MainWindowTest::SetUp();
+    browser = joinPath(folder, "netscape.exe");
+    ASSERT_TRUE(writeTestFile(browser, "MZ"));
+  }
+  void TearDown() override {
+    MainWindowTest::TearDown();
+    destroyProgramStore();
+    setRunCacheDirectory("");
+  }
+
+  // Runs the dialog with the script; whether the cache is to be reloaded.
+  bool runDialog(DialogScript script) {
+    Driver driver;
+    driver.then(std::move(script));
+    bool reload = showPreferences(window);
+    EXPECT_TRUE(driver.allScriptsRan());
+    EXPECT_EQ(driver.opened(), std::vector<int>{IDD_PREFERENCES});
+    return reload;
+  }
+
+  void setProgramValue(const char* name, const std::string& value) {
+    registry.setString(RegistryRoot::CurrentUser, kProgramKey, name, value.c_str());
+  }
+  std::string programValue(const char* name) const {
+    return registry.value(RegistryRoot::CurrentUser, kProgramKey, name);
+  }
+  // A stored string value as its bytes, with the NUL.
+  static std::string stored(const std::string& text) { return text + '\0'; }
+
+  // The messages shown, in order.
+  Texts messages() const {
+    Texts texts;
+    for (const RecordedCall& call : recorder.calls()) {
+      if (call.kind == "messageBox") texts.push_back(call.text);
+    }
+    return texts;
+  }
+
+  // The program's store, loaded from the directory the settings give.
+  void loadProgramStore() {
+    ASSERT_EQ(createProgramStore(), kSuccess);
+    ASSERT_EQ(loadProgramCache(window), kSuccess);
+    ASSERT_TRUE(pumpUntil(30000, [] { return runningWorkKind() == 0; }));
+  }
+
+  std::string folder = makeScratchFolder();
+  std::string browser;
+  const std::string basic = fixturePath("basic");
+  const std::string sample = fixturePath("sample");
+};
+
+TEST_F(Preferences, WithoutProfilesTheDialogShowsWhatIsStoredAndCancelKeepsIt) {
+  setProgramValue("Browser", browser);
+  setProgramValue("Cache", basic);
+  registry.setString(RegistryRoot::CurrentUser, kNetscapeCacheKey, "Cache Dir", sample.c_str());
+  uint32_t flags = programSettings().optionFlags;
+  bool reload = runDialog([&](HWND dialog) {
+    EXPECT_EQ(Driver::comboItems(dialog, IDC_PREFERENCES_PROFILE), Texts{"(None)"});
+    EXPECT_EQ(Driver::comboSelection(dialog, IDC_PREFERENCES_PROFILE), 0);
+    EXPECT_EQ(Driver::text(dialog, IDC_PREFERENCES_BROWSER), browser);
+    // The program's own directory before Netscape's.
+    EXPECT_EQ(Driver::text(dialog, IDC_PREFERENCES_CACHE), basic);
+    for (int control : {IDC_PREFERENCES_CACHE_LABEL, IDC_PREFERENCES_CACHE, IDC_PREFERENCES_BROWSE_CACHE}) {
+      EXPECT_TRUE(Driver::isEnabled(dialog, control)) << control;
+    }
+    // The defaults: adjust off, reset on.
+    EXPECT_FALSE(Driver::isChecked(dialog, IDC_PREFERENCES_ADJUST));
+    EXPECT_TRUE(Driver::isChecked(dialog, IDC_PREFERENCES_RESET));
+    Driver::setText(dialog, IDC_PREFERENCES_CACHE, sample);
+    Driver::setChecked(dialog, IDC_PREFERENCES_ADJUST, true);
+    Driver::click(dialog, IDCANCEL);
+  });
+  EXPECT_FALSE(reload);
+  EXPECT_EQ(programValue("Cache"), stored(basic));
+  EXPECT_EQ(programValue("Browser"), stored(browser));
+  EXPECT_EQ(programValue("UserProfile"), "<absent>");
+  EXPECT_EQ(programSettings().optionFlags, flags);
+  EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(Preferences, AProfileShowsItsOwnDirectoryAndLocksTheField) {
+  std::string work = addNetscapeProfile(registry, folder, "Work", "// no cache line\r\n");
+  addNetscapeProfile(registry, folder, "user1", prefsNamingCacheDirectory(basic));
+  setNetscapeCurrentUser(registry, "Work");
+  setProgramValue("Cache", sample);
+  const Texts items = {"(None)", "(Current)", "user1", "Work"};
+  const struct {
+    int position;
+    std::string directory;
+    bool fieldEnabled;
+  } steps[] = {
+      {1, joinPath(work, "cache"), false},  // where the dialog starts: the current user
+      {2, basic, false},
+      {0, sample, true},
+      {3, joinPath(work, "cache"), false},
+  };
+  runDialog([&](HWND dialog) {
+    EXPECT_EQ(Driver::comboItems(dialog, IDC_PREFERENCES_PROFILE), items);
+    for (const auto& step : steps) {
+      SCOPED_TRACE(step.position);
+      Driver::selectComboItem(dialog, IDC_PREFERENCES_PROFILE, step.position);
+      EXPECT_EQ(Driver::text(dialog, IDC_PREFERENCES_CACHE), step.directory);
+      for (int control : {IDC_PREFERENCES_CACHE_LABEL, IDC_PREFERENCES_CACHE, IDC_PREFERENCES_BROWSE_CACHE}) {
+        EXPECT_EQ(Driver::isEnabled(dialog, control), step.fieldEnabled) << control;
+      }
+    }
+    Driver::click(dialog, IDCANCEL);
+  });
+
+  // A stored "(None)" starts there; without the program's own value the
+  // field shows Netscape's.
+  setProgramValue("UserProfile", "");
+  registry.setString(RegistryRoot::CurrentUser, kProgramKey, "Cache", "");
+  registry.setString(RegistryRoot::CurrentUser, kNetscapeCacheKey, "Cache Dir", basic.c_str());
+  runDialog([&](HWND dialog) {
+    EXPECT_EQ(Driver::comboSelection(dialog, IDC_PREFERENCES_PROFILE), 0);
+    EXPECT_EQ(Driver::text(dialog, IDC_PREFERENCES_CACHE), basic);
+    Driver::click(dialog, IDCANCEL);
+  });
+}
+
+TEST_F(Preferences, OkChecksTheBrowserFirstThenTheDirectoryAndStoresOnlyAValidChoice) {
+  bool reload = runDialog([&](HWND dialog) {
+    // Nothing found: both fields empty.
+    EXPECT_EQ(Driver::text(dialog, IDC_PREFERENCES_BROWSER), "");
+    EXPECT_EQ(Driver::text(dialog, IDC_PREFERENCES_CACHE), "");
+    Driver::setText(dialog, IDC_PREFERENCES_CACHE, joinPath(folder, "no such folder"));
+    Driver::click(dialog, IDOK);
+    EXPECT_EQ(messages(), Texts{"The selected file is not a valid program file!"});
+    EXPECT_EQ(Driver::focusedControl(dialog), IDC_PREFERENCES_BROWSER);
+    Driver::setText(dialog, IDC_PREFERENCES_BROWSER, browser);
+    Driver::click(dialog, IDOK);
+    EXPECT_EQ(messages().back(), "The selected directory is not a valid Cache Directory!");
+    EXPECT_EQ(Driver::focusedControl(dialog), IDC_PREFERENCES_CACHE);
+    // A folder without a cache index is no cache either.
+    Driver::setText(dialog, IDC_PREFERENCES_CACHE, folder);
+    Driver::click(dialog, IDOK);
+    EXPECT_EQ(messages().size(), 3u);
+    EXPECT_TRUE(IsWindow(dialog));
+    EXPECT_EQ(programValue("UserProfile"), "<absent>");
+    Driver::setText(dialog, IDC_PREFERENCES_CACHE, basic);
+    Driver::click(dialog, IDOK);
+  });
+  EXPECT_TRUE(reload);
+  for (const RecordedCall& call : recorder.calls()) EXPECT_EQ(call.style, static_cast<UINT>(MB_ICONHAND));
+  EXPECT_EQ(programValue("UserProfile"), stored(""));
+  EXPECT_EQ(programValue("Cache"), stored(basic));
+  EXPECT_EQ(programValue("Browser"), stored(browser));
+}
+
+TEST_F(Preferences, AnEmptyBrowserFieldTakesTheBrowserTheSystemKnows) {
+  registry.setString(RegistryRoot::LocalMachine, kAppPathsKey, "", browser.c_str());
+  setProgramValue("Browser", joinPath(folder, "old.exe"));
+  setProgramValue("Cache", basic);
+  runDialog([&](HWND dialog) {
+    EXPECT_EQ(Driver::text(dialog, IDC_PREFERENCES_BROWSER), joinPath(folder, "old.exe"));
+    Driver::setText(dialog, IDC_PREFERENCES_BROWSER, "");
+    Driver::click(dialog, IDOK);
+  });
+  EXPECT_TRUE(messages().empty());
+  // What discovery finds by itself is not stored.
+  EXPECT_EQ(programValue("Browser"), "<absent>");
+}
+
+TEST_F(Preferences, TheOfflineOptionsChangeOnlyWithOk) {
+  setProgramValue("Browser", browser);
+  setProgramValue("Cache", basic);
+  const uint32_t before = programSettings().optionFlags;
+  for (bool ok : {false, true}) {
+    SCOPED_TRACE(ok ? "OK" : "Cancel");
+    runDialog([&](HWND dialog) {
+      Driver::setChecked(dialog, IDC_PREFERENCES_ADJUST, true);
+      Driver::setChecked(dialog, IDC_PREFERENCES_RESET, false);
+      Driver::click(dialog, ok ? IDOK : IDCANCEL);
+    });
+    uint32_t expected = ok ? (before & ~kOfflineFlags) | settings_flags::kAdjustBrowserOptions : before;
+    EXPECT_EQ(programSettings().optionFlags, expected);
+  }
+  runDialog([&](HWND dialog) {
+    EXPECT_TRUE(Driver::isChecked(dialog, IDC_PREFERENCES_ADJUST));
+    EXPECT_FALSE(Driver::isChecked(dialog, IDC_PREFERENCES_RESET));
+    Driver::click(dialog, IDCANCEL);
+  });
+}
+
+TEST_F(Preferences, BrowsingFillsTheBrowserAndTheFolderOfTheCacheIndex) {
+  std::string index = joinPath(basic, "FAT.DB");
+  Driver driver;
+  driver.then([&](HWND dialog) {
+    Driver::click(dialog, IDC_PREFERENCES_BROWSE_BROWSER);
+    EXPECT_EQ(Driver::text(dialog, IDC_PREFERENCES_BROWSER), browser);
+    Driver::click(dialog, IDC_PREFERENCES_BROWSE_CACHE);
+    EXPECT_EQ(Driver::text(dialog, IDC_PREFERENCES_CACHE), basic);
+    // A cancelled file dialog changes nothing.
+    Driver::click(dialog, IDC_PREFERENCES_BROWSE_CACHE);
+    EXPECT_EQ(Driver::text(dialog, IDC_PREFERENCES_CACHE), basic);
+    Driver::click(dialog, IDCANCEL);
+  });
+  driver.then([&](HWND fileDialog) { Driver::chooseFile(fileDialog, browser); });
+  driver.then([&](HWND fileDialog) { Driver::chooseFile(fileDialog, index); });
+  driver.then([&](HWND fileDialog) { PostMessageA(fileDialog, WM_COMMAND, IDCANCEL, 0); });
+  showPreferences(window);
+  EXPECT_TRUE(driver.allScriptsRan());
+}
+
+TEST_F(Preferences, FromTheMenuTheCacheIsReloadedOnlyWhenItsDirectoryChanged) {
+  setProgramValue("Browser", browser);
+  setProgramValue("Cache", basic);
+  loadProgramStore();
+  // A mark that a reload, which makes the documents anew, takes away.
+  Document* marked = findDocument(programStore()->cacheRoot, "http://www.zevo.org/untyped");
+  ASSERT_NE(marked, nullptr);
+  changeFlagsLocked(marked, item_flags::kDeleted, 0);
+
+  Driver unchanged;
+  unchanged.then([&](HWND dialog) { Driver::click(dialog, IDOK); });
+  command(IDM_PREFERENCES);
+  EXPECT_TRUE(unchanged.allScriptsRan());
+  EXPECT_EQ(findDocument(programStore()->cacheRoot, "http://www.zevo.org/untyped"), marked);
+  EXPECT_TRUE(lockedFlags(*marked) & item_flags::kDeleted);
+
+  Driver changed;
+  changed.then([&](HWND dialog) {
+    Driver::setText(dialog, IDC_PREFERENCES_CACHE, sample);
+    Driver::click(dialog, IDOK);
+  });
+  command(IDM_PREFERENCES);
+  EXPECT_TRUE(changed.allScriptsRan());
+  EXPECT_STREQ(programStore()->cacheDirectory(), sample.c_str());
+  EXPECT_EQ(findDocument(programStore()->cacheRoot, "http://www.zevo.org/untyped"), nullptr);
+  EXPECT_GT(programStore()->cacheRoot.count(), 0);
+  EXPECT_EQ(programValue("Cache"), stored(sample));
+  EXPECT_TRUE(messages().empty());
+  ASSERT_TRUE(pumpUntil(30000, [] { return runningWorkKind() == 0; }));
+}
+
+}  // namespace

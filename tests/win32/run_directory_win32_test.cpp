@@ -1,0 +1,185 @@
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/main_window_win32.h"
+#include "app/settings_registry_win32.h"
+#include "app/settings_win32.h"
+#include "app/startup_win32.h"
+#include "app/store_links_win32.h"
+#include "cache/document_store.h"
+#include "desktop_input_lock_win32.h"
+#include "dialog_driver_win32.h"
+#include "modal_recorder_win32.h"
+#include "registry_sandbox_win32.h"
+#include "resource.h"
+#include "test_paths.h"
+
+namespace {
+
+using Driver = DialogDriver;
+
+// The whole program's run, worked by steps from a timer: each step runs
+// once the program is up and idle (start-up complete, no worker); after
+// the last the window is closed.
+class ProgramRun : public ::testing::Test {
+ protected:
+  using Step = std::function<void()>;
+
+  void SetUp() override {
+    destroyProgramStore();
+    setProgramHiddenListFile(joinPath(folder, "ZEVO.INI").c_str());
+    setStartupComplete(false);
+    browser = joinPath(folder, "netscape.exe");
+    ASSERT_TRUE(writeTestFile(browser, "MZ"));
+  }
+  void TearDown() override {
+    setProgramHiddenListFile(nullptr);
+    setStartupComplete(false);
+    destroyProgramStore();
+    setRunCacheDirectory("");
+  }
+
+  int run(const std::string& commandLine, std::vector<Step> steps) {
+    current_ = this;
+    steps_ = std::move(steps);
+    next_ = 0;
+    UINT_PTR timer = SetTimer(nullptr, 0, 20, tick);
+    int result = runProgram(GetModuleHandleA(nullptr), commandLine.c_str(), SW_SHOWNORMAL);
+    KillTimer(nullptr, timer);
+    current_ = nullptr;
+    EXPECT_EQ(next_, steps_.size()) << "the program ended before every step ran";
+    return result;
+  }
+
+  std::string programValue(const char* name) const {
+    return registry.value(RegistryRoot::CurrentUser, kProgramKey, name);
+  }
+  std::vector<std::string> messages() const {
+    std::vector<std::string> texts;
+    for (const RecordedCall& call : recorder.calls()) {
+      if (call.kind == "messageBox") texts.push_back(call.text);
+    }
+    return texts;
+  }
+  static std::string storeDirectory() { return programStore() ? programStore()->cacheDirectory() : "(no store)"; }
+  static int domainCount() { return programStore() ? programStore()->cacheRoot.count() : -1; }
+  static void command(int id) { SendMessageA(mainWindow().window, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+
+  DesktopInputLock desktopInput;
+  RegistrySandbox registry;
+  ModalRecorder recorder;
+  std::string folder = makeScratchFolder();
+  std::string browser;
+  const std::string basic = fixturePath("basic");
+  const std::string sample = fixturePath("sample");
+
+ private:
+  static void CALLBACK tick(HWND, UINT, UINT_PTR, DWORD) {
+    static bool stepping = false;
+    ProgramRun* test = current_;
+    const MainWindow& frame = mainWindow();
+    if (!test || stepping || !frame.window || frame.destroying) return;
+    if (!isStartupComplete() || runningWorkKind() != 0) return;
+    if (test->next_ >= test->steps_.size()) {
+      PostMessageA(frame.window, WM_CLOSE, 0, 0);
+      return;
+    }
+    // A step may open a dialog, whose loop goes on ticking.
+    stepping = true;
+    test->steps_[test->next_++]();
+    stepping = false;
+  }
+
+  static ProgramRun* current_;
+  std::vector<Step> steps_;
+  size_t next_ = 0;
+};
+
+ProgramRun* ProgramRun::current_ = nullptr;
+
+TEST_F(ProgramRun, AFolderOnTheCommandLineIsShownForTheRunAndStoredNowhere) {
+  registry.setString(RegistryRoot::CurrentUser, kProgramKey, "Cache", sample.c_str());
+  registry.setString(RegistryRoot::CurrentUser, kProgramKey, "Browser", browser.c_str());
+  Driver driver;
+  Step loaded = [&] {
+    EXPECT_EQ(storeDirectory(), basic);
+    EXPECT_GT(domainCount(), 0);
+    command(IDM_REFRESH);
+  };
+  Step refreshed = [&] {
+    EXPECT_EQ(storeDirectory(), basic);
+    driver.then([&](HWND dialog) {
+      EXPECT_EQ(Driver::text(dialog, IDC_PREFERENCES_CACHE), basic);
+      Driver::click(dialog, IDOK);
+    });
+    command(IDM_PREFERENCES);
+    EXPECT_TRUE(driver.allScriptsRan());
+  };
+  Step keptInPreferences = [&] { EXPECT_EQ(storeDirectory(), basic); };
+  int result = run("\"" + basic + "\"", {loaded, refreshed, keptInPreferences});
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(messages().empty());
+  // Keeping the run's folder in the Preferences does not store it either.
+  EXPECT_EQ(programValue("Cache"), sample + '\0');
+}
+
+TEST_F(ProgramRun, WhatTheCommandLineNamesDecidesTheCacheOfTheRun) {
+  const struct {
+    const char* what;
+    std::string commandLine;
+    std::string directory;
+    bool noValidCache;
+  } cases[] = {
+      {"a cache index dropped in place of its folder", joinPath(basic, "FAT.DB"), basic, false},
+      {"a folder with a trailing backslash", basic + "\\", basic, false},
+      {"a folder without a cache", "\"" + folder + "\"", "", true},
+      {"nothing: the settings' folder", "", sample, false},
+  };
+  registry.setString(RegistryRoot::CurrentUser, kProgramKey, "Cache", sample.c_str());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    destroyProgramStore();
+    size_t shown = messages().size();
+    std::string seen;
+    EXPECT_EQ(run(c.commandLine, {[&] { seen = storeDirectory(); }}), 0);
+    EXPECT_EQ(seen, c.directory);
+    EXPECT_EQ(messages().size() - shown, c.noValidCache ? 1u : 0u);
+    if (c.noValidCache && messages().size() > shown) {
+      EXPECT_EQ(messages().back().rfind("No valid Cache Directory has been found!", 0), 0u);
+    }
+    EXPECT_EQ(programValue("Cache"), sample + '\0');
+  }
+}
+
+TEST_F(ProgramRun, ANewUserChoosesTheCacheInThePreferencesAndSeesIt) {
+  Driver driver;
+  Step withoutCache = [&] {
+    EXPECT_EQ(domainCount(), 0);
+    driver.then([&](HWND dialog) {
+      Driver::setText(dialog, IDC_PREFERENCES_BROWSER, browser);
+      Driver::setText(dialog, IDC_PREFERENCES_CACHE, basic);
+      Driver::click(dialog, IDOK);
+    });
+    command(IDM_PREFERENCES);
+  };
+  Step withCache = [&] {
+    EXPECT_EQ(storeDirectory(), basic);
+    HWND tree = mainWindow().tree;
+    EXPECT_NE(TreeView_GetChild(tree, TreeView_GetRoot(tree)), nullptr);
+  };
+  int result = run("", {withoutCache, withCache});
+  EXPECT_EQ(result, 0);
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_EQ(messages()[0].rfind("No valid Cache Directory has been found!", 0), 0u);
+  EXPECT_TRUE(driver.allScriptsRan());
+  EXPECT_EQ(programValue("Cache"), basic + '\0');
+}
+
+}  // namespace
