@@ -38,7 +38,8 @@ TransferSet::~TransferSet() {
   releaseText(cacheDirectory_);
 }
 
-TransferSet* createTransferSet(const DocumentStore& store, Document* const* documents, int32_t count) {
+TransferSet* createTransferSet(const DocumentStore& store, const ItemArray& documents) {
+  int32_t count = documents.count();
   if (count <= 0) return nullptr;
   TransferSet* set = new (std::nothrow) TransferSet;
   if (!set) return nullptr;
@@ -47,7 +48,7 @@ TransferSet* createTransferSet(const DocumentStore& store, Document* const* docu
   ItemArray given(nullptr, 10, 10, {true, true, false});
   bool made = set->entries_ && set->cacheDirectory_ && given.status() == 0;
   for (int32_t i = 0; made && i < count; ++i) {
-    const Document& document = *documents[i];
+    const Document& document = *static_cast<const Document*>(documents.at(i));
     char path[kDocumentPathCapacity];
     if ((lockedFlags(document) & item_flags::kDeleted) || !documentPath(store, document, path)) continue;
     char name[kSuggestedNameCapacity];

@@ -1,8 +1,8 @@
 #pragma once
 #include <stdint.h>
 
-class Document;
 class DocumentStore;
+class ItemArray;
 
 // The documents handed to the shell by Copy, a drag or Send To, as what the
 // receiver needs of them: each cache file's full path, the readable name
@@ -27,7 +27,7 @@ class TransferSet {
   const char* localFileName(int32_t index) const { return entries_[index].localFileName; }
 
  private:
-  friend TransferSet* createTransferSet(const DocumentStore& store, Document* const* documents, int32_t count);
+  friend TransferSet* createTransferSet(const DocumentStore& store, const ItemArray& documents);
   TransferSet() = default;
   struct Entry {
     char* path;
@@ -39,8 +39,9 @@ class TransferSet {
   int32_t count_ = 0;
 };
 
-// A set of the documents, in their order, that still have their cache
-// file: documents marked Deleted are left out, and so is a document whose
-// local file name would lead outside the cache directory or whose path does
-// not fit. Null when none is left or memory ran out.
-TransferSet* createTransferSet(const DocumentStore& store, Document* const* documents, int32_t count);
+// A set of the documents of the list (of Documents of the store), in its
+// order, that still have their cache file: documents marked Deleted are
+// left out, and so is a document whose local file name would lead outside
+// the cache directory or whose path does not fit. Null when none is left or
+// memory ran out.
+TransferSet* createTransferSet(const DocumentStore& store, const ItemArray& documents);

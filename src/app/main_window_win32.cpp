@@ -2,6 +2,7 @@
 
 #include <windowsx.h>
 
+#include "actions/transfer_win32.h"
 #include "app/commands_win32.h"
 #include "app/image_lists_win32.h"
 #include "app/layout_win32.h"
@@ -64,6 +65,7 @@ bool createChildWindows(MainWindow& frame, HINSTANCE instance) {
   if (!frame.tree) return false;
   frame.list = createDocumentList(frame.window);
   if (!frame.list) return false;
+  setDocumentDragStarter(dragSelectedDocuments);
   frame.toolbar = createMainToolbar(frame.window, instance);
   if (!frame.toolbar) return false;
   return setUpDocumentListHeader(frame.list);

@@ -2,7 +2,10 @@
 
 #include <commctrl.h>
 
+#include <stdlib.h>
+
 #include "actions/browser_link_win32.h"
+#include "actions/ole_session_win32.h"
 #include "app/command_line_win32.h"
 #include "app/dialog_help_win32.h"
 #include "app/image_lists_win32.h"
@@ -64,6 +67,9 @@ bool prepareProgramData() {
   // The lock exists before any worker can start; without it the store
   // cannot be made and start-up ends with the out-of-memory message.
   storeLockReady();
+  // Without OLE there is no clipboard and no drag: the program ends at once.
+  if (!initOle()) modalCalls().exitProcess(static_cast<UINT>(-1));
+  atexit(shutdownOle);
   return true;
 }
 

@@ -33,14 +33,11 @@ class Transfer : public ::testing::Test {
     EXPECT_NE(found, nullptr) << url;
     return found;
   }
-  std::vector<Document*> documents(const Texts& urls) {
-    std::vector<Document*> list;
-    for (const std::string& url : urls) list.push_back(document(url.c_str()));
-    return list;
-  }
+  // A temporary list of documents, as the selection gives them.
   TransferSet* transfer(const Texts& urls) {
-    std::vector<Document*> list = documents(urls);
-    return createTransferSet(fixture.store, list.data(), static_cast<int32_t>(list.size()));
+    ItemArray list(nullptr, 10, 10, {});
+    for (const std::string& url : urls) list.add(document(url.c_str()));
+    return createTransferSet(fixture.store, list);
   }
   std::string cachePath(const char* file) const { return directory + "\\" + file; }
 

@@ -4,8 +4,8 @@
 #include <windows.h>
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-  HWND window = CreateWindowExA(0, "STATIC", "zevo keep-alive", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, instance,
-                                nullptr);
+  HWND window =
+      CreateWindowExA(0, "STATIC", "zevo keep-alive", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, instance, nullptr);
   if (!window) return 1;
   MSG message;
   while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
