@@ -2,6 +2,7 @@
 
 #include <windowsx.h>
 
+#include "actions/send_to_menu_win32.h"
 #include "actions/transfer_win32.h"
 #include "app/commands_win32.h"
 #include "app/image_lists_win32.h"
@@ -105,6 +106,28 @@ LRESULT handleNotify(NMHDR* header) {
   }
 }
 
+// The Send To popup lists the Send To folder as it is at each opening.
+bool openPopup(HMENU popup) {
+  if (!isSendToMenu(popup)) return false;
+  buildSendToMenu(popup);
+  return true;
+}
+
+// The owner-drawn entries of menus are the Send To targets.
+bool measureMenuItem(MEASUREITEMSTRUCT* measure, LRESULT* result) {
+  if (measure->CtlType != ODT_MENU) return false;
+  measureSendToItem(measure);
+  *result = TRUE;
+  return true;
+}
+
+bool drawMenuItem(const DRAWITEMSTRUCT* draw, LRESULT* result) {
+  if (draw->CtlType != ODT_MENU) return false;
+  drawSendToItem(draw);
+  *result = TRUE;
+  return true;
+}
+
 // True when the message was handled and *result holds its answer; false
 // sends it on to the default procedure.
 bool handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
@@ -147,7 +170,11 @@ bool handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRES
       prepareMenu(reinterpret_cast<HMENU>(wParam), nullptr);
       return true;
     case WM_INITMENUPOPUP:
-      return isSendToMenu(reinterpret_cast<HMENU>(wParam));
+      return openPopup(reinterpret_cast<HMENU>(wParam));
+    case WM_MEASUREITEM:
+      return measureMenuItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam), result);
+    case WM_DRAWITEM:
+      return drawMenuItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam), result);
     case WM_MENUSELECT:
       handleMenuSelect(reinterpret_cast<HMENU>(lParam), LOWORD(wParam), HIWORD(wParam));
       return true;

@@ -1,5 +1,6 @@
 #include "app/menus_win32.h"
 
+#include "actions/send_to_menu_win32.h"
 #include "app/menu_help_win32.h"
 #include "resource.h"
 
@@ -43,8 +44,11 @@ void destroyContextMenus() {
   if (menus.tree) DestroyMenu(menus.tree);
   if (menus.listItem) {
     // The shared popup belongs to the menu bar; destroying it twice would
-    // free a handle the bar still uses.
-    if (menus.sendTo) RemoveMenu(menus.listItem, MENU_POSITION_SEND_TO_ITEM, MF_BYPOSITION);
+    // free a handle the bar still uses. Its entries' records go first.
+    if (menus.sendTo) {
+      clearSendToMenu(menus.sendTo);
+      RemoveMenu(menus.listItem, MENU_POSITION_SEND_TO_ITEM, MF_BYPOSITION);
+    }
     DestroyMenu(menus.listItem);
   }
   if (menus.listBackground) DestroyMenu(menus.listBackground);

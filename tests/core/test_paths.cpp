@@ -38,9 +38,12 @@ std::string scratchRoot() {
   return root;
 }
 
-std::string makeScratchFolder() {
+std::string makeScratchFolder() { return makeScratchFolder(""); }
+
+std::string makeScratchFolder(const std::string& purpose) {
   const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string name = std::string(info->test_suite_name()) + "." + info->name();
+  if (!purpose.empty()) name += "." + purpose;
   for (char& c : name) {
     if (c == '/') c = '_';
   }

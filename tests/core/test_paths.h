@@ -19,6 +19,9 @@ inline std::string testDataPath(const std::string& name) { return joinPath(ZEVO_
 // A fresh, empty folder for the running test: ctest runs each test in its
 // own process, in parallel, so names must not collide.
 std::string makeScratchFolder();
+// Another fresh folder of the running test, for one purpose, which the
+// calls of makeScratchFolder leave alone.
+std::string makeScratchFolder(const std::string& purpose);
 
 // Where the scratch folders of this run are.
 std::string scratchRoot();

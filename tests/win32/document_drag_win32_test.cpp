@@ -122,7 +122,7 @@ class DocumentDrag : public ViewsTest {
     return [this, right] { sendMouse(right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP, dropPoint); };
   }
 
-  std::string folder = makeScratchFolder();
+  std::string folder = makeScratchFolder("arrivals");
   TestDropTarget target{folder};
   POINT dropPoint;
 };

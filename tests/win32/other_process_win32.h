@@ -16,7 +16,7 @@ struct OtherProcessRun {
 
 inline OtherProcessRun runOtherProcess(const std::string& commandLine, DWORD milliseconds = 30000) {
   OtherProcessRun run;
-  std::string output = joinPath(makeScratchFolder(), "output.txt");
+  std::string output = joinPath(makeScratchFolder("other-process"), "output.txt");
   SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
   HANDLE file = CreateFileA(output.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) return run;

@@ -1,0 +1,282 @@
+#include <windows.h>
+#include <ole2.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "actions/ole_session_win32.h"
+#include "actions/send_to_menu_win32.h"
+#include "app/menus_win32.h"
+#include "cache/store_lock.h"
+#include "resource.h"
+#include "test_drop_target_win32.h"
+#include "test_send_to_folder_win32.h"
+#include "views_fixture_win32.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+// An entry of a menu as the user sees it.
+struct Entry {
+  std::string name;
+  UINT command;  // 0 for a submenu or "(Empty)"
+  bool submenu;
+  bool grayed;
+  bool icon;
+};
+
+bool operator==(const Entry& a, const Entry& b) {
+  return a.name == b.name && a.command == b.command && a.submenu == b.submenu && a.grayed == b.grayed &&
+         a.icon == b.icon;
+}
+
+void PrintTo(const Entry& entry, std::ostream* out) {
+  *out << "{" << entry.name << ", " << entry.command << (entry.submenu ? ", submenu" : "")
+       << (entry.grayed ? ", grayed" : "") << (entry.icon ? ", icon" : "") << "}";
+}
+
+std::vector<Entry> entriesOf(HMENU menu) {
+  std::vector<Entry> entries;
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    const SendToItem* item = sendToItemAt(menu, i);
+    char text[MAX_PATH] = "";
+    if (!item) GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+    HMENU popup = GetSubMenu(menu, i);
+    UINT id = popup ? 0 : GetMenuItemID(menu, i);
+    bool grayed = (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_GRAYED) != 0;
+    entries.push_back({item ? item->name : text, id, popup != nullptr, grayed, item && item->icon});
+  }
+  return entries;
+}
+
+const Entry kEmpty = {"(Empty)", 0, false, true, false};
+
+// The real main window over the fixture cache "transfer", its Send To
+// popup listing a folder of the test's own whose items drop on the test's
+// target.
+class SendToMenu : public ViewsTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(initOle());
+    ViewsTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(folder.bound());
+    setSendToFolder(&folder);
+    selectCacheRoot();
+  }
+  void TearDown() override {
+    ViewsTest::TearDown();
+    setSendToFolder(nullptr);
+    shutdownOle();
+  }
+  const char* cacheName() const override { return "transfer"; }
+  void adjustSettings(Settings& settings) override { settings.documentSortKey = 3; }
+
+  void addFile(const std::string& name) { ASSERT_TRUE(writeTestFile(joinPath(sendTo, name), "target")); }
+  void addFolder(const std::string& name) { ASSERT_TRUE(CreateDirectoryA(joinPath(sendTo, name).c_str(), nullptr)); }
+
+  // The popup as it opens.
+  HMENU openSendTo() {
+    HMENU popup = contextMenus().sendTo;
+    SendMessageA(window, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), MAKELPARAM(MENU_POSITION_SEND_TO_ITEM, 0));
+    return popup;
+  }
+  UINT commandNamed(HMENU menu, const std::string& name) {
+    for (const Entry& entry : entriesOf(menu)) {
+      if (entry.name == name) return entry.command;
+    }
+    ADD_FAILURE() << "no entry " << name;
+    return 0;
+  }
+  void selectOnly(const Texts& urls) {
+    for (int i = 0; i < listCount(); ++i) setSelected(i, false);
+    for (const std::string& url : urls) setSelected(indexOfUrl(url), true);
+  }
+
+  std::string sendTo = makeScratchFolder("send-to");
+  std::string arrivals = makeScratchFolder("arrivals");
+  TestDropTarget target{arrivals};
+  TestSendToFolder folder{sendTo, &target};
+};
+
+TEST_F(SendToMenu, ListsTheFolderInTheShellsOrderWithItsIconsAndNumbersItsTargets) {
+  addFile("b target.zvs");
+  addFile("A target.zvs");
+  addFile("hidden.zvs");
+  SetFileAttributesA(joinPath(sendTo, "hidden.zvs").c_str(), FILE_ATTRIBUTE_HIDDEN);
+  addFolder("Sub");
+  addFile("Sub\\inner.zvs");
+  addFolder("Empty");
+
+  HMENU popup = openSendTo();
+  std::vector<Entry> entries = entriesOf(popup);
+  ASSERT_EQ(entries.size(), 4u);
+  // The shell's order: folders first, then the names without regard to
+  // case; the hidden file is left out.
+  EXPECT_EQ(entries[0], (Entry{"Empty", 0, true, false, true}));
+  EXPECT_EQ(entries[1], (Entry{"Sub", 0, true, false, true}));
+  EXPECT_EQ(entries[2].name, "A target.zvs");
+  EXPECT_EQ(entries[3].name, "b target.zvs");
+  EXPECT_EQ(entriesOf(GetSubMenu(popup, 0)), std::vector<Entry>{kEmpty});
+  std::vector<Entry> inner = entriesOf(GetSubMenu(popup, 1));
+  ASSERT_EQ(inner.size(), 1u);
+  EXPECT_EQ(inner[0].name, "inner.zvs");
+  // Commands from 2001 up through every level, one each.
+  std::vector<UINT> commands = {entries[2].command, entries[3].command, inner[0].command};
+  std::sort(commands.begin(), commands.end());
+  EXPECT_EQ(commands, (std::vector<UINT>{2001, 2002, 2003}));
+  for (const Entry& entry : {entries[2], entries[3], inner[0]}) {
+    EXPECT_TRUE(entry.icon) << entry.name;
+    EXPECT_FALSE(entry.grayed) << entry.name;
+  }
+
+  // Opened again, the popup shows the folder as it is now.
+  addFile("c target.zvs");
+  DeleteFileA(joinPath(sendTo, "b target.zvs").c_str());
+  entries = entriesOf(openSendTo());
+  ASSERT_EQ(entries.size(), 4u);
+  EXPECT_EQ(entries[2].name, "A target.zvs");
+  EXPECT_EQ(entries[3].name, "c target.zvs");
+
+  // At the window's end the records go with the entries.
+  clearSendToMenu(popup);
+  EXPECT_EQ(GetMenuItemCount(popup), 0);
+}
+
+TEST_F(SendToMenu, AnEmptyFolderGivesOneGreyedEmptyEntry) {
+  EXPECT_EQ(entriesOf(openSendTo()), std::vector<Entry>{kEmpty});
+}
+
+TEST_F(SendToMenu, ATargetReceivesTheSelectedDocumentsAsACopyDrop) {
+  addFile("Archive.zvs");
+  addFile("Other.zvs");
+  HMENU popup = openSendTo();
+  selectOnly({"http://www.beta.com/PAGE.HTM", "http://www.alpha.com/docs/page.htm", "http://www.gamma.com/Page.htm"});
+
+  EXPECT_EQ(sendToTarget(popup, static_cast<int>(commandNamed(popup, "Archive.zvs"))), kSuccess);
+  EXPECT_EQ(folder.targetsAsked, Texts{"Archive.zvs"});
+  ASSERT_EQ(target.drops, 1);
+  EXPECT_EQ(target.enterKeyState, static_cast<DWORD>(MK_LBUTTON));
+  EXPECT_EQ(target.enterEffect, static_cast<DWORD>(DROPEFFECT_COPY));
+  EXPECT_EQ(target.dropKeyState, 0u);
+  EXPECT_EQ(target.dropEffect, static_cast<DWORD>(DROPEFFECT_COPY));
+  EXPECT_EQ(target.received.nameMap, (Texts{"page.htm", "PAGE (1).HTM", "Page (2).htm"}));
+  EXPECT_EQ(target.arrivedNames(), (Texts{"PAGE (1).HTM", "Page (2).htm", "page.htm"}));
+  EXPECT_EQ(target.arrivedText("Page (2).htm"), "gamma page");
+}
+
+TEST_F(SendToMenu, ASendThatCannotBeMadeIsReportedAs797) {
+  addFile("Archive.zvs");
+  HMENU popup = openSendTo();
+  int archive = static_cast<int>(commandNamed(popup, "Archive.zvs"));
+  EXPECT_EQ(kFilesNotSent, makeMessageCode(message_style::kIconExclamation, 797));
+
+  // Nothing selected, or only documents without their file.
+  selectOnly({});
+  EXPECT_EQ(sendToTarget(popup, archive), kFilesNotSent);
+  changeFlagsLocked(cacheDocument("http://www.delta.com/report.html"), item_flags::kDeleted, 0);
+  selectOnly({"http://www.delta.com/report.html"});
+  EXPECT_EQ(sendToTarget(popup, archive), kFilesNotSent);
+  EXPECT_EQ(target.dragEnters, 0);
+
+  // No such target, or one that takes no drops.
+  selectOnly({"http://www.beta.com/PAGE.HTM"});
+  EXPECT_EQ(sendToTarget(popup, archive + 50), kFilesNotSent);
+  folder.refuseDropTargets = true;
+  EXPECT_EQ(sendToTarget(popup, archive), kFilesNotSent);
+  EXPECT_EQ(target.drops, 0);
+}
+
+// The entries are drawn by the program: the icon beside the name, in the
+// menu's colours or, when selected, the highlight's.
+TEST_F(SendToMenu, EachEntryIsMeasuredAndDrawnWithItsIconAndName) {
+  addFile("Archive.zvs");
+  addFolder("Folder");
+  HMENU popup = openSendTo();
+  ASSERT_EQ(GetMenuItemCount(popup), 2);
+  for (bool selected : {false, true}) {
+    SCOPED_TRACE(selected ? "selected" : "not selected");
+    for (int position = 0; position < 2; ++position) {
+      const SendToItem* item = sendToItemAt(popup, position);
+      ASSERT_NE(item, nullptr);
+      MEASUREITEMSTRUCT measure = {ODT_MENU, 0, 0, 0, 0, reinterpret_cast<ULONG_PTR>(item)};
+      SendMessageA(window, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure));
+      EXPECT_GE(measure.itemHeight, 20u);
+      EXPECT_GT(measure.itemWidth, 28u + 20u);
+      bool isFolder = (item->attributes & SFGAO_FOLDER) != 0;
+      EXPECT_EQ(isFolder, position == 0);
+
+      HDC screen = GetDC(nullptr);
+      HDC memory = CreateCompatibleDC(screen);
+      HBITMAP bitmap = CreateCompatibleBitmap(screen, static_cast<int>(measure.itemWidth) + 40,
+                                              static_cast<int>(measure.itemHeight));
+      HGDIOBJ previous = SelectObject(memory, bitmap);
+      DRAWITEMSTRUCT draw = {};
+      draw.CtlType = ODT_MENU;
+      draw.itemState = selected ? ODS_SELECTED : 0;
+      draw.hDC = memory;
+      draw.rcItem = {0, 0, static_cast<LONG>(measure.itemWidth) + 40, static_cast<LONG>(measure.itemHeight)};
+      draw.itemData = reinterpret_cast<ULONG_PTR>(item);
+      SendMessageA(window, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw));
+      COLORREF background = GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_MENU);
+      COLORREF foreground = GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
+      int middle = static_cast<int>(measure.itemHeight) / 2;
+      // Beyond the text, and left of the icon: the background.
+      EXPECT_EQ(GetPixel(memory, draw.rcItem.right - 2, middle), background);
+      EXPECT_EQ(GetPixel(memory, 2, middle), background);
+      // The icon, 16 x 16 from x = 6, is not the background everywhere.
+      int iconPixels = 0, textPixels = 0;
+      for (int y = 0; y < static_cast<int>(measure.itemHeight); ++y) {
+        for (int x = 6; x < 22; ++x) iconPixels += GetPixel(memory, x, y) != background;
+        for (int x = 28; x < static_cast<int>(measure.itemWidth); ++x)
+          textPixels += GetPixel(memory, x, y) == foreground;
+      }
+      EXPECT_GT(iconPixels, 10);
+      EXPECT_GT(textPixels, 10);
+      SelectObject(memory, previous);
+      DeleteObject(bitmap);
+      DeleteDC(memory);
+      ReleaseDC(nullptr, screen);
+    }
+  }
+}
+
+TEST(SendToNames, DisplayNamesInEachOfTheShellsThreeForms) {
+  ASSERT_TRUE(initOle());
+  char out[MAX_PATH];
+  STRRET wide = {};
+  wide.uType = STRRET_WSTR;
+  wide.pOleStr = static_cast<LPWSTR>(CoTaskMemAlloc(sizeof L"Wide name"));
+  memcpy(wide.pOleStr, L"Wide name", sizeof L"Wide name");
+  displayNameText(&wide, nullptr, out, sizeof out);
+  EXPECT_STREQ(out, "Wide name");
+  EXPECT_EQ(wide.pOleStr, nullptr);
+
+  // An item list that holds its name: the offset points into it.
+  BYTE list[32] = {12, 0, 'x', 'x', 'I', 't', 'e', 'm', 0, 0, 0, 0, 0, 0};
+  STRRET offset = {};
+  offset.uType = STRRET_OFFSET;
+  offset.uOffset = 4;
+  displayNameText(&offset, reinterpret_cast<LPCITEMIDLIST>(list), out, sizeof out);
+  EXPECT_STREQ(out, "Item");
+
+  STRRET ansi = {};
+  ansi.uType = STRRET_CSTR;
+  strcpy(ansi.cStr, "Ansi name");
+  displayNameText(&ansi, nullptr, out, sizeof out);
+  EXPECT_STREQ(out, "Ansi name");
+
+  // A name longer than a path is cut.
+  std::wstring longName(400, L'n');
+  wide.uType = STRRET_WSTR;
+  wide.pOleStr = static_cast<LPWSTR>(CoTaskMemAlloc((longName.size() + 1) * sizeof(wchar_t)));
+  memcpy(wide.pOleStr, longName.c_str(), (longName.size() + 1) * sizeof(wchar_t));
+  displayNameText(&wide, nullptr, out, sizeof out);
+  EXPECT_EQ(std::string(out), std::string(MAX_PATH - 1, 'n'));
+  shutdownOle();
+}
+
+}  // namespace
