@@ -24,6 +24,8 @@ constexpr int kExtraHeight = 4;
 constexpr int kMinimumHeight = 20;
 
 IShellFolder* chosenFolder = nullptr;
+// The submenu of the last build, whose entries the commands name.
+HMENU builtMenu = nullptr;
 // The text height of the last measure, for centring the names.
 int measuredTextHeight = 0;
 
@@ -181,6 +183,7 @@ void setSendToFolder(IShellFolder* folder) { chosenFolder = folder; }
 
 void buildSendToMenu(HMENU submenu) {
   clearSendToMenu(submenu);
+  builtMenu = submenu;
   IShellFolder* folder = openSendToFolder();
   UINT nextCommand = kSendToFirstCommand;
   if (folder) {
@@ -202,6 +205,7 @@ void clearSendToMenu(HMENU menu) {
     // Deleting a submenu's entry destroys the submenu too.
     DeleteMenu(menu, static_cast<UINT>(position), MF_BYPOSITION);
   }
+  if (menu == builtMenu) builtMenu = nullptr;
 }
 
 void measureSendToItem(MEASUREITEMSTRUCT* measure) {
@@ -250,7 +254,8 @@ void drawSendToItem(const DRAWITEMSTRUCT* draw) {
   DeleteObject(brush);
 }
 
-MessageCode sendToTarget(HMENU submenu, int command) {
+MessageCode sendToTarget(int command) {
+  HMENU submenu = builtMenu && IsMenu(builtMenu) ? builtMenu : nullptr;
   MENUITEMINFOA info = {};
   info.cbSize = sizeof info;
   info.fMask = MIIM_DATA | MIIM_FTYPE;

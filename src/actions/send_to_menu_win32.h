@@ -37,10 +37,11 @@ void clearSendToMenu(HMENU menu);
 // WM_DRAWITEM of menus.
 void measureSendToItem(MEASUREITEMSTRUCT* measure);
 void drawSendToItem(const DRAWITEMSTRUCT* draw);
-// Drops the selected documents on the target of the command: 0, or the
-// code of message 797 when the target is not found, has no drop target,
-// there is no document that has its file, or the target refuses.
-MessageCode sendToTarget(HMENU submenu, int command);
+// Drops the selected documents on the target of the command, an entry of
+// the submenu last built: 0, or the code of message 797 when the target is
+// not found, has no drop target, there is no document that has its file, or
+// the target refuses.
+MessageCode sendToTarget(int command);
 
 // The text of a display name in any of the shell's three forms, cut to
 // MAX_PATH bytes; a wide string is freed with the shell's allocator.

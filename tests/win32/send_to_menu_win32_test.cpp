@@ -156,7 +156,7 @@ TEST_F(SendToMenu, ATargetReceivesTheSelectedDocumentsAsACopyDrop) {
   HMENU popup = openSendTo();
   selectOnly({"http://www.beta.com/PAGE.HTM", "http://www.alpha.com/docs/page.htm", "http://www.gamma.com/Page.htm"});
 
-  EXPECT_EQ(sendToTarget(popup, static_cast<int>(commandNamed(popup, "Archive.zvs"))), kSuccess);
+  EXPECT_EQ(sendToTarget(static_cast<int>(commandNamed(popup, "Archive.zvs"))), kSuccess);
   EXPECT_EQ(folder.targetsAsked, Texts{"Archive.zvs"});
   ASSERT_EQ(target.drops, 1);
   EXPECT_EQ(target.enterKeyState, static_cast<DWORD>(MK_LBUTTON));
@@ -176,17 +176,17 @@ TEST_F(SendToMenu, ASendThatCannotBeMadeIsReportedAs797) {
 
   // Nothing selected, or only documents without their file.
   selectOnly({});
-  EXPECT_EQ(sendToTarget(popup, archive), kFilesNotSent);
+  EXPECT_EQ(sendToTarget(archive), kFilesNotSent);
   changeFlagsLocked(cacheDocument("http://www.delta.com/report.html"), item_flags::kDeleted, 0);
   selectOnly({"http://www.delta.com/report.html"});
-  EXPECT_EQ(sendToTarget(popup, archive), kFilesNotSent);
+  EXPECT_EQ(sendToTarget(archive), kFilesNotSent);
   EXPECT_EQ(target.dragEnters, 0);
 
   // No such target, or one that takes no drops.
   selectOnly({"http://www.beta.com/PAGE.HTM"});
-  EXPECT_EQ(sendToTarget(popup, archive + 50), kFilesNotSent);
+  EXPECT_EQ(sendToTarget(archive + 50), kFilesNotSent);
   folder.refuseDropTargets = true;
-  EXPECT_EQ(sendToTarget(popup, archive), kFilesNotSent);
+  EXPECT_EQ(sendToTarget(archive), kFilesNotSent);
   EXPECT_EQ(target.drops, 0);
 }
 
