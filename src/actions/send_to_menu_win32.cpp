@@ -9,6 +9,7 @@
 #include "actions/shell_ids_win32.h"
 #include "actions/transfer_win32.h"
 #include "format/string_helpers.h"
+#include "platform/platform.h"
 #include "resource.h"
 
 static_assert(kSendToFirstCommand == IDM_SEND_TO_FIRST, "the menu resource's placeholder is the first target");
@@ -304,6 +305,27 @@ void displayNameText(STRRET* name, LPCITEMIDLIST item, char* out, int capacity) 
     default:
       break;
   }
+}
+
+LRESULT sendToMenuChar(HMENU menu, char typed) {
+  int count = GetMenuItemCount(menu);
+  int highlighted = -1;
+  for (int position = 0; position < count; ++position) {
+    if (GetMenuState(menu, static_cast<UINT>(position), MF_BYPOSITION) & MF_HILITE) highlighted = position;
+  }
+  const unsigned char* lower = platform::lowerCaseTable();
+  int first = -1, matches = 0;
+  for (int step = 1; step <= count; ++step) {
+    int position = (highlighted + step) % count;
+    const SendToItem* item = itemOf(menu, static_cast<UINT>(position));
+    if (!item || lower[static_cast<unsigned char>(item->name[0])] != lower[static_cast<unsigned char>(typed)]) {
+      continue;
+    }
+    if (first < 0) first = position;
+    ++matches;
+  }
+  if (first < 0) return 0;
+  return MAKELRESULT(first, matches == 1 ? MNC_EXECUTE : MNC_SELECT);
 }
 
 const SendToItem* sendToItemAt(HMENU menu, int position) { return itemOf(menu, static_cast<UINT>(position)); }

@@ -37,6 +37,12 @@ void clearSendToMenu(HMENU menu);
 // WM_DRAWITEM of menus.
 void measureSendToItem(MEASUREITEMSTRUCT* measure);
 void drawSendToItem(const DRAWITEMSTRUCT* draw);
+// The keyboard in a menu of targets, for WM_MENUCHAR: owner-drawn entries
+// have no mnemonic, so a typed character selects the next entry whose name
+// begins with it, and chooses it when it is the only one. 0 for a menu
+// without targets or a character no entry begins with.
+LRESULT sendToMenuChar(HMENU menu, char typed);
+
 // Drops the selected documents on the target of the command, an entry of
 // the submenu last built: 0, or the code of message 797 when the target is
 // not found, has no drop target, there is no document that has its file, or

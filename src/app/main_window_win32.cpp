@@ -175,6 +175,9 @@ bool handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRES
       return measureMenuItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam), result);
     case WM_DRAWITEM:
       return drawMenuItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam), result);
+    case WM_MENUCHAR:
+      *result = sendToMenuChar(reinterpret_cast<HMENU>(lParam), static_cast<char>(LOWORD(wParam)));
+      return *result != 0;
     case WM_MENUSELECT:
       handleMenuSelect(reinterpret_cast<HMENU>(lParam), LOWORD(wParam), HIWORD(wParam));
       return true;

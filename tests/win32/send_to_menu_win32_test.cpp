@@ -146,6 +146,25 @@ TEST_F(SendToMenu, ListsTheFolderInTheShellsOrderWithItsIconsAndNumbersItsTarget
   EXPECT_EQ(GetMenuItemCount(popup), 0);
 }
 
+// Owner-drawn entries have no mnemonics: a typed letter finds the entries
+// that begin with it.
+TEST_F(SendToMenu, ATypedLetterSelectsTheEntriesThatBeginWithIt) {
+  addFile("Archive.zvs");
+  addFile("another.zvs");
+  addFile("Backup.zvs");
+  HMENU popup = openSendTo();
+  ASSERT_EQ(GetMenuItemCount(popup), 3);
+  auto typed = [&](char letter) {
+    return SendMessageA(window, WM_MENUCHAR, MAKEWPARAM(letter, MF_POPUP), reinterpret_cast<LPARAM>(popup));
+  };
+  EXPECT_EQ(typed('b'), MAKELRESULT(2, MNC_EXECUTE));
+  EXPECT_EQ(typed('A'), MAKELRESULT(0, MNC_SELECT));
+  EXPECT_EQ(typed('z'), MNC_IGNORE);
+  // Other menus are the system's.
+  HMENU other = GetSubMenu(GetMenu(window), 1);
+  EXPECT_EQ(SendMessageA(window, WM_MENUCHAR, MAKEWPARAM('f', MF_POPUP), reinterpret_cast<LPARAM>(other)), 0);
+}
+
 TEST_F(SendToMenu, AnEmptyFolderGivesOneGreyedEmptyEntry) {
   EXPECT_EQ(entriesOf(openSendTo()), std::vector<Entry>{kEmpty});
 }
