@@ -17,25 +17,6 @@ ZVSIDataObject* ZVSIDataObject::create(TransferSet* set) {
 
 ZVSIDataObject::~ZVSIDataObject() { delete set_; }
 
-HRESULT STDMETHODCALLTYPE ZVSIDataObject::QueryInterface(REFIID iid, void** object) {
-  if (!object) return E_POINTER;
-  if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDataObject)) {
-    *object = static_cast<IDataObject*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *object = nullptr;
-  return E_NOINTERFACE;
-}
-
-ULONG STDMETHODCALLTYPE ZVSIDataObject::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
-
-ULONG STDMETHODCALLTYPE ZVSIDataObject::Release() {
-  LONG count = InterlockedDecrement(&references_);
-  if (count == 0) delete this;
-  return static_cast<ULONG>(count);
-}
-
 bool ZVSIDataObject::render(int formatIndex, GlobalBuffer* buffer) const {
   switch (formatIndex) {
     case kFormatFileDrop:

@@ -2,6 +2,8 @@
 #include <windows.h>
 #include <ole2.h>
 
+#include "actions/com_object_win32.h"
+
 class TransferSet;
 struct GlobalBuffer;
 
@@ -12,15 +14,12 @@ struct GlobalBuffer;
 // the cache was reloaded, and by the clipboard after the program ended.
 // Other media, aspects and formats are refused; advises and SetData are
 // not supported.
-class ZVSIDataObject final : public IDataObject {
+class ZVSIDataObject final : public ComObject<ZVSIDataObject, IDataObject, IID_IDataObject> {
  public:
   // A new object owning the set, with no reference taken; null (the set
   // then released) when there is no memory.
   static ZVSIDataObject* create(TransferSet* set);
 
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
-  ULONG STDMETHODCALLTYPE AddRef() override;
-  ULONG STDMETHODCALLTYPE Release() override;
   HRESULT STDMETHODCALLTYPE GetData(FORMATETC* request, STGMEDIUM* medium) override;
   HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC* request, STGMEDIUM* medium) override;
   HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC* request) override;
@@ -32,9 +31,9 @@ class ZVSIDataObject final : public IDataObject {
   HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA** enumerator) override;
 
  private:
+  friend class ComObject<ZVSIDataObject, IDataObject, IID_IDataObject>;
   explicit ZVSIDataObject(TransferSet* set) : set_(set) {}
   ~ZVSIDataObject();
   bool render(int formatIndex, GlobalBuffer* buffer) const;
-  LONG references_ = 0;
   TransferSet* set_;
 };

@@ -18,25 +18,6 @@ ZVSIEnumFORMATETC* ZVSIEnumFORMATETC::create(ULONG position) {
   return new (std::nothrow) ZVSIEnumFORMATETC(position < kEnd ? position : kEnd);
 }
 
-HRESULT STDMETHODCALLTYPE ZVSIEnumFORMATETC::QueryInterface(REFIID iid, void** object) {
-  if (!object) return E_POINTER;
-  if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IEnumFORMATETC)) {
-    *object = static_cast<IEnumFORMATETC*>(this);
-    AddRef();
-    return S_OK;
-  }
-  *object = nullptr;
-  return E_NOINTERFACE;
-}
-
-ULONG STDMETHODCALLTYPE ZVSIEnumFORMATETC::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
-
-ULONG STDMETHODCALLTYPE ZVSIEnumFORMATETC::Release() {
-  LONG count = InterlockedDecrement(&references_);
-  if (count == 0) delete this;
-  return static_cast<ULONG>(count);
-}
-
 HRESULT STDMETHODCALLTYPE ZVSIEnumFORMATETC::Next(ULONG count, FORMATETC* entries, ULONG* fetched) {
   if (count == 0 || !entries || position_ >= kEnd) {
     if (fetched) *fetched = 0;

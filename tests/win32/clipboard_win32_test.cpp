@@ -12,44 +12,21 @@
 #include "cache/store_lock.h"
 #include "other_process_win32.h"
 #include "resource.h"
-#include "views_fixture_win32.h"
+#include "transfer_views_fixture_win32.h"
 
 namespace {
 
 using Texts = std::vector<std::string>;
 
-// The real main window over the fixture cache "transfer", with OLE as the
-// program starts it; the clipboard is read by another program.
-class ClipboardCopy : public ViewsTest {
+// The clipboard is read by another program.
+class ClipboardCopy : public TransferViewsTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(initOle());
-    ViewsTest::SetUp();
-    if (HasFatalFailure()) return;
-    selectCacheRoot();
-  }
-  void TearDown() override {
-    ViewsTest::TearDown();
-    shutdownOle();
-  }
-  const char* cacheName() const override { return "transfer"; }
-  void adjustSettings(Settings& settings) override { settings.documentSortKey = 3; }
-
-  void selectOnly(const Texts& urls) {
-    for (int i = 0; i < listCount(); ++i) setSelected(i, false);
-    for (const std::string& url : urls) {
-      int index = indexOfUrl(url);
-      ASSERT_GE(index, 0) << url;
-      setSelected(index, true);
-    }
-  }
   // What another program reads from the clipboard, line by line.
   static Texts readByAnotherProgram() {
     OtherProcessRun run = runOtherProcess(ZEVO_CLIPBOARD_READER);
     EXPECT_EQ(run.exitCode, 0u);
     return run.lines;
   }
-  std::string cachePath(const char* file) const { return joinPath(fixturePath("transfer"), file); }
   void reloadTheCache() {
     SendMessageA(list(), LVM_DELETEALLITEMS, 0, 0);
     ASSERT_EQ(loadDocuments(&store()), kSuccess);

@@ -11,7 +11,7 @@
 #include "cache/store_lock.h"
 #include "extract/file_helpers.h"
 #include "test_drop_target_win32.h"
-#include "views_fixture_win32.h"
+#include "transfer_views_fixture_win32.h"
 
 namespace {
 
@@ -62,36 +62,15 @@ class TimedSteps {
 
 TimedSteps* TimedSteps::current_ = nullptr;
 
-// The real main window over the fixture cache "transfer", documents by
-// URL, and a drop target window of the test's own beside it.
-class DocumentDrag : public ViewsTest {
+// A drop target window of the test's own beside the main window.
+class DocumentDrag : public TransferViewsTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(initOle());
-    ViewsTest::SetUp();
+    TransferViewsTest::SetUp();
     if (HasFatalFailure()) return;
-    selectCacheRoot();
     RECT bounds = {700, 100, 900, 300};
     ASSERT_NE(target.createWindow(bounds), nullptr);
     dropPoint = {800, 200};
-  }
-  void TearDown() override {
-    ViewsTest::TearDown();
-    shutdownOle();
-  }
-  const char* cacheName() const override { return "transfer"; }
-  void adjustSettings(Settings& settings) override {
-    settings.documentSortKey = 3;
-    settings.optionFlags &= ~settings_flags::kShowListtips;
-  }
-
-  void selectOnly(const Texts& urls) {
-    for (int i = 0; i < listCount(); ++i) setSelected(i, false);
-    for (const std::string& url : urls) {
-      int index = indexOfUrl(url);
-      ASSERT_GE(index, 0) << url;
-      setSelected(index, true);
-    }
   }
   // The middle of an item's label, on the screen.
   POINT itemPoint(const std::string& url) const {

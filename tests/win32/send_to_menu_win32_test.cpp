@@ -13,7 +13,7 @@
 #include "resource.h"
 #include "test_drop_target_win32.h"
 #include "test_send_to_folder_win32.h"
-#include "views_fixture_win32.h"
+#include "transfer_views_fixture_win32.h"
 
 namespace {
 
@@ -54,26 +54,20 @@ std::vector<Entry> entriesOf(HMENU menu) {
 
 const Entry kEmpty = {"(Empty)", 0, false, true, false};
 
-// The real main window over the fixture cache "transfer", its Send To
-// popup listing a folder of the test's own whose items drop on the test's
-// target.
-class SendToMenu : public ViewsTest {
+// The Send To popup lists a folder of the test's own whose items drop on
+// the test's target.
+class SendToMenu : public TransferViewsTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(initOle());
-    ViewsTest::SetUp();
+    TransferViewsTest::SetUp();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(folder.bound());
     setSendToFolder(&folder);
-    selectCacheRoot();
   }
   void TearDown() override {
-    ViewsTest::TearDown();
+    TransferViewsTest::TearDown();
     setSendToFolder(nullptr);
-    shutdownOle();
   }
-  const char* cacheName() const override { return "transfer"; }
-  void adjustSettings(Settings& settings) override { settings.documentSortKey = 3; }
 
   void addFile(const std::string& name) { ASSERT_TRUE(writeTestFile(joinPath(sendTo, name), "target")); }
   void addFolder(const std::string& name) { ASSERT_TRUE(CreateDirectoryA(joinPath(sendTo, name).c_str(), nullptr)); }
@@ -90,10 +84,6 @@ class SendToMenu : public ViewsTest {
     }
     ADD_FAILURE() << "no entry " << name;
     return 0;
-  }
-  void selectOnly(const Texts& urls) {
-    for (int i = 0; i < listCount(); ++i) setSelected(i, false);
-    for (const std::string& url : urls) setSelected(indexOfUrl(url), true);
   }
 
   std::string sendTo = makeScratchFolder("send-to");
