@@ -11,6 +11,7 @@
 #include "actions/transfer_win32.h"
 #include "cache/store_lock.h"
 #include "other_process_win32.h"
+#include "peer_programs_win32.h"
 #include "resource.h"
 #include "transfer_views_fixture_win32.h"
 
@@ -23,7 +24,7 @@ class ClipboardCopy : public TransferViewsTest {
  protected:
   // What another program reads from the clipboard, line by line.
   static Texts readByAnotherProgram() {
-    OtherProcessRun run = runOtherProcess(ZEVO_CLIPBOARD_READER);
+    OtherProcessRun run = runOtherProcess("\"" + peerProgram("clipboard_files_reader.exe") + "\"");
     EXPECT_EQ(run.exitCode, 0u);
     return run.lines;
   }
