@@ -4,11 +4,12 @@
 
 #include "actions/browser_link_win32.h"
 #include "actions/clipboard_text_win32.h"
-#include "actions/delegated_commands_win32.h"
 #include "actions/delete_documents_win32.h"
 #include "actions/global_buffer.h"
 #include "actions/properties_win32.h"
 #include "actions/quick_view_win32.h"
+#include "actions/send_to_menu_win32.h"
+#include "actions/transfer_win32.h"
 #include "app/commands_win32.h"
 #include "app/main_window_win32.h"
 #include "app/menu_states_win32.h"
@@ -171,7 +172,7 @@ void handleDocumentCommand(int command, const SelectionCommandStates& states) {
       deleteSelected(nullptr);
       break;
     case IDM_COPY:
-      transferSelection(0);
+      transferSelection(kTransferToClipboard);
       break;
     case IDM_COPY_URL:
       copyUrls(nullptr);

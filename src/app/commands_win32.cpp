@@ -1,6 +1,7 @@
 #include "app/commands_win32.h"
 
 #include "actions/item_commands_win32.h"
+#include "actions/send_to_menu_win32.h"
 #include "app/command_states.h"
 #include "app/dialog_help_win32.h"
 #include "app/main_window_win32.h"
@@ -23,8 +24,6 @@ namespace {
 
 // Send To targets are numbered from 2001 upwards, below the system's
 // commands (SC_SIZE and the others start at 0xF000).
-constexpr int kSendToFirstCommand = IDM_SEND_TO_FIRST;
-constexpr int kSendToLastCommand = 0xEFFF;
 static_assert(kSendToFirstCommand > IDM_HIDE_TOGGLE, "targets follow the keyboard and toolbar commands");
 static_assert(kSendToLastCommand < SC_SIZE, "targets stay below the system commands");
 

@@ -9,26 +9,31 @@
 #include "cache/document_store.h"
 #include "cache/hidden_lists.h"
 #include "cache/preparation.h"
-#include "cache/profile_cache_directory_win32.h"
 #include "cache/work_listener_win32.h"
 #include "format/string_helpers.h"
 #include "platform/platform.h"
+#include "profile/profile_discovery.h"
 #include "search/content_search.h"
 #include "views/viewed_store.h"
 
 namespace {
 
 // The program's cache directory: the one named on the command line for
-// this run, else the one of the browser profile in use or the one the user
+// this run, else the one of the browser profile in use, or the one the user
 // chose (the value "Cache" of the program's key).
-class ProgramCacheDirectory : public ProfileCacheDirectory {
+class ProgramCacheDirectory : public CacheDirectorySource {
  public:
+  void profileSelection(char* out, int32_t capacity) const override {
+    ProfileText selection;
+    copyBounded(out, getProfileSelection(selection), capacity);
+  }
   void cacheDirectory(const char* selection, char* out, int32_t capacity) const override {
     if (*runCacheDirectory()) {
       copyBounded(out, runCacheDirectory(), capacity);
-    } else {
-      ProfileCacheDirectory::cacheDirectory(selection, out, capacity);
+      return;
     }
+    ProfileText directory;
+    copyBounded(out, getCacheDirectory(selection, directory) ? directory : "", capacity);
   }
 };
 
@@ -63,7 +68,7 @@ const SettingsSaveHooks kStoreSaveHooks = {saveStoreHiddenLists, resetStoreOffli
 
 DocumentStore* programStore() { return theProgramStore; }
 
-const CacheDirectorySource* programCacheDirectorySource() { return &profileDirectorySource; }
+const CacheDirectorySource* programCacheDirectorySource() { return &programDirectorySource; }
 
 void setProgramHiddenListFile(const char* file) { hiddenListFile = file ? file : kHiddenListFile; }
 

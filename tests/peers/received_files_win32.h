@@ -32,7 +32,13 @@ inline STGMEDIUM requestGlobal(IDataObject* data, const char* formatName, CLIPFO
   FORMATETC request = {standard ? standard : static_cast<CLIPFORMAT>(RegisterClipboardFormatA(formatName)), nullptr,
                        DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
   STGMEDIUM medium = {};
-  *result = data->GetData(&request, &medium);
+  // Rendering from the clipboard opens it, which the program that wrote it
+  // (or the system, passing it on to X) may still hold for a moment.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    *result = data->GetData(&request, &medium);
+    if (*result != CLIPBRD_E_CANT_OPEN) break;
+    Sleep(20);
+  }
   if (SUCCEEDED(*result) && medium.tymed != TYMED_HGLOBAL) {
     ReleaseStgMedium(&medium);
     medium = STGMEDIUM{};

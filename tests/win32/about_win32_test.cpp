@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "scripted_dialogs_win32.h"
+#include "dialog_driver_win32.h"
+#include "dialog_driving_win32.h"
 #include "extract/file_helpers_win32.h"
 #include "main_window_fixture_win32.h"
 #include "resource.h"
@@ -13,32 +14,25 @@ namespace {
 
 using AboutBox = MainWindowTest;
 
-std::string windowText(HWND window) {
-  char text[256] = "";
-  GetWindowTextA(window, text, sizeof text);
-  return text;
-}
-
 TEST_F(AboutBox, InfoShowsNameVersionAndNoticeAndEveryWayOutClosesIt) {
   using Close = void (*)(HWND);
   const struct {
     const char* way;
     Close close;
   } ways[] = {
-      {"OK", [](HWND dialog) { ScriptedDialogs::click(dialog, IDOK); }},
+      {"OK", [](HWND dialog) { press(dialog, IDOK); }},
       {"Escape", [](HWND dialog) { SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0); }},
       {"the close box", [](HWND dialog) { SendMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0); }},
   };
   for (const auto& way : ways) {
     SCOPED_TRACE(way.way);
-    ScriptedDialogs driver;
-    bool closed = false;
-    driver.then([&](HWND dialog) {
+    size_t before = recorder.calls().size();
+    recorder.driveDialogsWith([&](HWND dialog) {
       EXPECT_EQ(GetWindow(dialog, GW_OWNER), window);
       EXPECT_EQ(windowText(dialog), "About Zevoscope");
-      EXPECT_EQ(ScriptedDialogs::text(dialog, IDC_ABOUT_NAME), "Zevoscope");
-      EXPECT_EQ(ScriptedDialogs::text(dialog, IDC_ABOUT_VERSION), "Version 1.25  (04-Feb-97)");
-      EXPECT_EQ(ScriptedDialogs::text(dialog, IDC_ABOUT_NOTICE).rfind("Copyright \xA9 1997 Quorv", 0), 0u);
+      EXPECT_EQ(controlText(dialog, IDC_ABOUT_NAME), "Zevoscope");
+      EXPECT_EQ(controlText(dialog, IDC_ABOUT_VERSION), "Version 1.25  (04-Feb-97)");
+      EXPECT_EQ(controlText(dialog, IDC_ABOUT_NOTICE).rfind("Copyright \xA9 1997 Quorv", 0), 0u);
       EXPECT_NE(SendDlgItemMessageA(dialog, IDC_ABOUT_ICON, STM_GETICON, 0, 0), 0);
       // The three lines are centred across the box.
       LONG style = GetWindowLongA(GetDlgItem(dialog, IDC_ABOUT_VERSION), GWL_STYLE);
@@ -51,13 +45,10 @@ TEST_F(AboutBox, InfoShowsNameVersionAndNoticeAndEveryWayOutClosesIt) {
       EXPECT_GT(client.bottom, ok.bottom);
       EXPECT_LT(client.bottom - ok.bottom, 30);
       way.close(dialog);
-      closed = true;
     });
     command(IDM_INFO);
-    EXPECT_TRUE(closed);
-    EXPECT_TRUE(driver.allScriptsRan());
-    EXPECT_EQ(driver.opened(), std::vector<int>{IDD_ABOUT});
-    EXPECT_TRUE(recorder.calls().empty());
+    EXPECT_EQ(recorder.calls().size(), before + 1);
+    EXPECT_TRUE(lastDialogWasClosed(recorder, IDD_ABOUT));
   }
 }
 

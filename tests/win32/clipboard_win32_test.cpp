@@ -19,9 +19,12 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-// The clipboard is read by another program.
+// The clipboard, which every Wine process of the display shares, is read
+// by another program.
 class ClipboardCopy : public TransferViewsTest {
  protected:
+  SharedResourceLock clipboardLock{kClipboardLock};
+
   // What another program reads from the clipboard, line by line.
   static Texts readByAnotherProgram() {
     OtherProcessRun run = runOtherProcess("\"" + peerProgram("clipboard_files_reader.exe") + "\"");
@@ -47,7 +50,8 @@ class ClipboardCopy : public TransferViewsTest {
 
 TEST_F(ClipboardCopy, AnotherProgramReadsTheFilesAlsoAfterAReloadAndAfterTheEnd) {
   selectOnly({"http://www.gamma.com/Page.htm", "http://www.alpha.com/docs/page.htm", "http://www.alpha.com/logo.gif"});
-  transferSelection(kTransferToClipboard);
+  SetFocus(list());
+  command(IDM_COPY);
 
   // In list order (by URL); the two pages are named alike but for case, so
   // the second one gets a number.
@@ -88,12 +92,15 @@ TEST_F(ClipboardCopy, DeletedDocumentsAreLeftOutAndAloneCopyNothing) {
   Document* gone = cacheDocument("http://www.delta.com/report.html");
   changeFlagsLocked(gone, item_flags::kDeleted, 0);
   selectOnly({"http://www.delta.com/report.html"});
+  // Copy is greyed for such a selection; the transfer itself refuses too.
+  SetFocus(list());
+  command(IDM_COPY);
   transferSelection(kTransferToClipboard);
   EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
   EXPECT_FALSE(IsClipboardFormatAvailable(CF_HDROP));
 
   selectOnly({"http://www.delta.com/report.html", "http://www.beta.com/PAGE.HTM"});
-  transferSelection(kTransferToClipboard);
+  command(IDM_COPY);
   Texts lines = readByAnotherProgram();
   EXPECT_NE(std::find(lines.begin(), lines.end(), "drop " + cachePath("M0000002.HTM")), lines.end());
   EXPECT_EQ(std::find(lines.begin(), lines.end(), "drop " + cachePath("M0000006.HTM")), lines.end());

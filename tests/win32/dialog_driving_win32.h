@@ -2,9 +2,13 @@
 // What a test does to a real dialog that the modal recorder hands it: types
 // into a combo box as a user types, presses buttons, reads controls.
 #include <windows.h>
+#include <commdlg.h>
+#include <dlgs.h>
 
 #include <string>
 #include <vector>
+
+#include "modal_recorder_win32.h"
 
 inline HWND comboEdit(HWND combo) { return FindWindowExA(combo, nullptr, "Edit", nullptr); }
 
@@ -45,4 +49,41 @@ inline std::vector<std::string> comboEntries(HWND combo) {
     entries.push_back(text);
   }
   return entries;
+}
+
+inline void setControlText(HWND dialog, int controlId, const std::string& text) {
+  SetDlgItemTextA(dialog, controlId, text.c_str());
+}
+
+// Ticks or clears a check box by pressing it, as a user does.
+inline void setChecked(HWND dialog, int buttonId, bool checked) {
+  if (isChecked(dialog, buttonId) != checked) press(dialog, buttonId);
+}
+
+// The control of the dialog that has the focus, 0 for none.
+inline int focusedControl(HWND dialog) {
+  HWND focus = GetFocus();
+  return focus && IsChild(dialog, focus) ? GetDlgCtrlID(focus) : 0;
+}
+
+inline int chosenEntry(HWND dialog, int comboId) {
+  return static_cast<int>(SendDlgItemMessageA(dialog, comboId, CB_GETCURSEL, 0, 0));
+}
+
+// Names the file in the system's open or save dialog and presses its OK
+// button. The name field is an edit in some layouts of the dialog and a
+// combo box in others; the dialog sets whichever it has.
+inline void chooseFileIn(HWND fileDialog, const std::string& path) {
+  SendMessageA(fileDialog, CDM_SETCONTROLTEXT, edt1, reinterpret_cast<LPARAM>(path.c_str()));
+  SendMessageA(fileDialog, CDM_SETCONTROLTEXT, cmb13, reinterpret_cast<LPARAM>(path.c_str()));
+  PostMessageA(fileDialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(fileDialog, IDOK)));
+}
+
+// Whether the last dialog the recorder ran was the template's and its
+// driver closed it (the recorder cancels one the driver leaves open).
+inline bool lastDialogWasClosed(const ModalRecorder& recorder, int templateId) {
+  std::vector<RecordedCall> dialogs = recorder.callsOf("dialogBox");
+  return !dialogs.empty() && dialogs.back().data == static_cast<ULONG_PTR>(templateId) &&
+         dialogs.back().text != "left open";
 }

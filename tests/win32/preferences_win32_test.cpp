@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "actions/offline_setting_win32.h"
 #include "app/command_line.h"
 #include "app/settings.h"
 #include "app/settings_registry_win32.h"
@@ -13,16 +16,17 @@
 #include "cache/document_store.h"
 #include "cache/store_lock.h"
 #include "dialog_driver_win32.h"
+#include "dialog_driving_win32.h"
 #include "main_window_fixture_win32.h"
 #include "netscape_profiles_win32.h"
 #include "profile/preferences_win32.h"
+#include "profile/profile_discovery.h"
 #include "resource.h"
 #include "test_paths.h"
 
 namespace {
 
 using Texts = std::vector<std::string>;
-using Driver = DialogDriver;
 
 constexpr const char* kNetscapeCacheKey = "Software\\Netscape\\Netscape Navigator\\Cache";
 constexpr const char* kAppPathsKey = "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\netscape.exe";
@@ -48,12 +52,10 @@ class Preferences : public MainWindowTest {
   }
 
   // Runs the dialog with the script; whether the cache is to be reloaded.
-  bool runDialog(DialogScript script) {
-    Driver driver;
-    driver.then(std::move(script));
+  bool runDialog(ModalRecorder::DialogDriver script) {
+    recorder.driveDialogsWith(std::move(script));
     bool reload = showPreferences(window);
-    EXPECT_TRUE(driver.allScriptsRan());
-    EXPECT_EQ(driver.opened(), std::vector<int>{IDD_PREFERENCES});
+    EXPECT_TRUE(lastDialogWasClosed(recorder, IDD_PREFERENCES));
     return reload;
   }
 
@@ -94,20 +96,20 @@ TEST_F(Preferences, WithoutProfilesTheDialogShowsWhatIsStoredAndCancelKeepsIt) {
   registry.setString(RegistryRoot::CurrentUser, kNetscapeCacheKey, "Cache Dir", sample.c_str());
   uint32_t flags = programSettings().optionFlags;
   bool reload = runDialog([&](HWND dialog) {
-    EXPECT_EQ(Driver::comboItems(dialog, IDC_PREFERENCES_PROFILE), Texts{"(None)"});
-    EXPECT_EQ(Driver::comboSelection(dialog, IDC_PREFERENCES_PROFILE), 0);
-    EXPECT_EQ(Driver::text(dialog, IDC_PREFERENCES_BROWSER), browser);
+    EXPECT_EQ(comboEntries(GetDlgItem(dialog, IDC_PREFERENCES_PROFILE)), Texts{"(None)"});
+    EXPECT_EQ(chosenEntry(dialog, IDC_PREFERENCES_PROFILE), 0);
+    EXPECT_EQ(controlText(dialog, IDC_PREFERENCES_BROWSER), browser);
     // The program's own directory before Netscape's.
-    EXPECT_EQ(Driver::text(dialog, IDC_PREFERENCES_CACHE), basic);
+    EXPECT_EQ(controlText(dialog, IDC_PREFERENCES_CACHE), basic);
     for (int control : {IDC_PREFERENCES_CACHE_LABEL, IDC_PREFERENCES_CACHE, IDC_PREFERENCES_BROWSE_CACHE}) {
-      EXPECT_TRUE(Driver::isEnabled(dialog, control)) << control;
+      EXPECT_TRUE(isEnabled(dialog, control)) << control;
     }
     // The defaults: adjust off, reset on.
-    EXPECT_FALSE(Driver::isChecked(dialog, IDC_PREFERENCES_ADJUST));
-    EXPECT_TRUE(Driver::isChecked(dialog, IDC_PREFERENCES_RESET));
-    Driver::setText(dialog, IDC_PREFERENCES_CACHE, sample);
-    Driver::setChecked(dialog, IDC_PREFERENCES_ADJUST, true);
-    Driver::click(dialog, IDCANCEL);
+    EXPECT_FALSE(isChecked(dialog, IDC_PREFERENCES_ADJUST));
+    EXPECT_TRUE(isChecked(dialog, IDC_PREFERENCES_RESET));
+    setControlText(dialog, IDC_PREFERENCES_CACHE, sample);
+    setChecked(dialog, IDC_PREFERENCES_ADJUST, true);
+    press(dialog, IDCANCEL);
   });
   EXPECT_FALSE(reload);
   EXPECT_EQ(programValue("Cache"), stored(basic));
@@ -134,16 +136,16 @@ TEST_F(Preferences, AProfileShowsItsOwnDirectoryAndLocksTheField) {
       {3, joinPath(work, "cache"), false},
   };
   runDialog([&](HWND dialog) {
-    EXPECT_EQ(Driver::comboItems(dialog, IDC_PREFERENCES_PROFILE), items);
+    EXPECT_EQ(comboEntries(GetDlgItem(dialog, IDC_PREFERENCES_PROFILE)), items);
     for (const auto& step : steps) {
       SCOPED_TRACE(step.position);
-      Driver::selectComboItem(dialog, IDC_PREFERENCES_PROFILE, step.position);
-      EXPECT_EQ(Driver::text(dialog, IDC_PREFERENCES_CACHE), step.directory);
+      chooseEntry(dialog, IDC_PREFERENCES_PROFILE, step.position);
+      EXPECT_EQ(controlText(dialog, IDC_PREFERENCES_CACHE), step.directory);
       for (int control : {IDC_PREFERENCES_CACHE_LABEL, IDC_PREFERENCES_CACHE, IDC_PREFERENCES_BROWSE_CACHE}) {
-        EXPECT_EQ(Driver::isEnabled(dialog, control), step.fieldEnabled) << control;
+        EXPECT_EQ(isEnabled(dialog, control), step.fieldEnabled) << control;
       }
     }
-    Driver::click(dialog, IDCANCEL);
+    press(dialog, IDCANCEL);
   });
 
   // A stored "(None)" starts there; without the program's own value the
@@ -152,36 +154,36 @@ TEST_F(Preferences, AProfileShowsItsOwnDirectoryAndLocksTheField) {
   registry.setString(RegistryRoot::CurrentUser, kProgramKey, "Cache", "");
   registry.setString(RegistryRoot::CurrentUser, kNetscapeCacheKey, "Cache Dir", basic.c_str());
   runDialog([&](HWND dialog) {
-    EXPECT_EQ(Driver::comboSelection(dialog, IDC_PREFERENCES_PROFILE), 0);
-    EXPECT_EQ(Driver::text(dialog, IDC_PREFERENCES_CACHE), basic);
-    Driver::click(dialog, IDCANCEL);
+    EXPECT_EQ(chosenEntry(dialog, IDC_PREFERENCES_PROFILE), 0);
+    EXPECT_EQ(controlText(dialog, IDC_PREFERENCES_CACHE), basic);
+    press(dialog, IDCANCEL);
   });
 }
 
 TEST_F(Preferences, OkChecksTheBrowserFirstThenTheDirectoryAndStoresOnlyAValidChoice) {
   bool reload = runDialog([&](HWND dialog) {
     // Nothing found: both fields empty.
-    EXPECT_EQ(Driver::text(dialog, IDC_PREFERENCES_BROWSER), "");
-    EXPECT_EQ(Driver::text(dialog, IDC_PREFERENCES_CACHE), "");
-    Driver::setText(dialog, IDC_PREFERENCES_CACHE, joinPath(folder, "no such folder"));
-    Driver::click(dialog, IDOK);
+    EXPECT_EQ(controlText(dialog, IDC_PREFERENCES_BROWSER), "");
+    EXPECT_EQ(controlText(dialog, IDC_PREFERENCES_CACHE), "");
+    setControlText(dialog, IDC_PREFERENCES_CACHE, joinPath(folder, "no such folder"));
+    press(dialog, IDOK);
     EXPECT_EQ(messages(), Texts{"The selected file is not a valid program file!"});
-    EXPECT_EQ(Driver::focusedControl(dialog), IDC_PREFERENCES_BROWSER);
-    Driver::setText(dialog, IDC_PREFERENCES_BROWSER, browser);
-    Driver::click(dialog, IDOK);
+    EXPECT_EQ(focusedControl(dialog), IDC_PREFERENCES_BROWSER);
+    setControlText(dialog, IDC_PREFERENCES_BROWSER, browser);
+    press(dialog, IDOK);
     EXPECT_EQ(messages().back(), "The selected directory is not a valid Cache Directory!");
-    EXPECT_EQ(Driver::focusedControl(dialog), IDC_PREFERENCES_CACHE);
+    EXPECT_EQ(focusedControl(dialog), IDC_PREFERENCES_CACHE);
     // A folder without a cache index is no cache either.
-    Driver::setText(dialog, IDC_PREFERENCES_CACHE, folder);
-    Driver::click(dialog, IDOK);
+    setControlText(dialog, IDC_PREFERENCES_CACHE, folder);
+    press(dialog, IDOK);
     EXPECT_EQ(messages().size(), 3u);
     EXPECT_TRUE(IsWindow(dialog));
     EXPECT_EQ(programValue("UserProfile"), "<absent>");
-    Driver::setText(dialog, IDC_PREFERENCES_CACHE, basic);
-    Driver::click(dialog, IDOK);
+    setControlText(dialog, IDC_PREFERENCES_CACHE, basic);
+    press(dialog, IDOK);
   });
   EXPECT_TRUE(reload);
-  for (const RecordedCall& call : recorder.calls()) EXPECT_EQ(call.style, static_cast<UINT>(MB_ICONHAND));
+  for (const RecordedCall& call : recorder.callsOf("messageBox")) EXPECT_EQ(call.style, static_cast<UINT>(MB_ICONHAND));
   EXPECT_EQ(programValue("UserProfile"), stored(""));
   EXPECT_EQ(programValue("Cache"), stored(basic));
   EXPECT_EQ(programValue("Browser"), stored(browser));
@@ -192,9 +194,9 @@ TEST_F(Preferences, AnEmptyBrowserFieldTakesTheBrowserTheSystemKnows) {
   setProgramValue("Browser", joinPath(folder, "old.exe"));
   setProgramValue("Cache", basic);
   runDialog([&](HWND dialog) {
-    EXPECT_EQ(Driver::text(dialog, IDC_PREFERENCES_BROWSER), joinPath(folder, "old.exe"));
-    Driver::setText(dialog, IDC_PREFERENCES_BROWSER, "");
-    Driver::click(dialog, IDOK);
+    EXPECT_EQ(controlText(dialog, IDC_PREFERENCES_BROWSER), joinPath(folder, "old.exe"));
+    setControlText(dialog, IDC_PREFERENCES_BROWSER, "");
+    press(dialog, IDOK);
   });
   EXPECT_TRUE(messages().empty());
   // What discovery finds by itself is not stored.
@@ -208,38 +210,87 @@ TEST_F(Preferences, TheOfflineOptionsChangeOnlyWithOk) {
   for (bool ok : {false, true}) {
     SCOPED_TRACE(ok ? "OK" : "Cancel");
     runDialog([&](HWND dialog) {
-      Driver::setChecked(dialog, IDC_PREFERENCES_ADJUST, true);
-      Driver::setChecked(dialog, IDC_PREFERENCES_RESET, false);
-      Driver::click(dialog, ok ? IDOK : IDCANCEL);
+      setChecked(dialog, IDC_PREFERENCES_ADJUST, true);
+      setChecked(dialog, IDC_PREFERENCES_RESET, false);
+      press(dialog, ok ? IDOK : IDCANCEL);
     });
     uint32_t expected = ok ? (before & ~kOfflineFlags) | settings_flags::kAdjustBrowserOptions : before;
     EXPECT_EQ(programSettings().optionFlags, expected);
   }
   runDialog([&](HWND dialog) {
-    EXPECT_TRUE(Driver::isChecked(dialog, IDC_PREFERENCES_ADJUST));
-    EXPECT_FALSE(Driver::isChecked(dialog, IDC_PREFERENCES_RESET));
-    Driver::click(dialog, IDCANCEL);
+    EXPECT_TRUE(isChecked(dialog, IDC_PREFERENCES_ADJUST));
+    EXPECT_FALSE(isChecked(dialog, IDC_PREFERENCES_RESET));
+    press(dialog, IDCANCEL);
   });
 }
 
 TEST_F(Preferences, BrowsingFillsTheBrowserAndTheFolderOfTheCacheIndex) {
   std::string index = joinPath(basic, "FAT.DB");
-  Driver driver;
-  driver.then([&](HWND dialog) {
-    Driver::click(dialog, IDC_PREFERENCES_BROWSE_BROWSER);
-    EXPECT_EQ(Driver::text(dialog, IDC_PREFERENCES_BROWSER), browser);
-    Driver::click(dialog, IDC_PREFERENCES_BROWSE_CACHE);
-    EXPECT_EQ(Driver::text(dialog, IDC_PREFERENCES_CACHE), basic);
+  // The system's file dialogs, each worked once it is up.
+  std::vector<HWND> worked;
+  auto inFileDialog = [&](std::function<void(HWND)> act) -> DialogDriver::Step {
+    return [&worked, act] {
+      HWND open = findThreadDialog("Open");
+      if (!open || std::find(worked.begin(), worked.end(), open) != worked.end()) return false;
+      worked.push_back(open);
+      act(open);
+      return true;
+    };
+  };
+  DialogDriver fileDialogs({inFileDialog([&](HWND open) { chooseFileIn(open, browser); }),
+                            inFileDialog([&](HWND open) { chooseFileIn(open, index); }),
+                            inFileDialog([](HWND open) { PostMessageA(open, WM_COMMAND, IDCANCEL, 0); })});
+  runDialog([&](HWND dialog) {
+    press(dialog, IDC_PREFERENCES_BROWSE_BROWSER);
+    EXPECT_EQ(controlText(dialog, IDC_PREFERENCES_BROWSER), browser);
+    press(dialog, IDC_PREFERENCES_BROWSE_CACHE);
+    EXPECT_EQ(controlText(dialog, IDC_PREFERENCES_CACHE), basic);
     // A cancelled file dialog changes nothing.
-    Driver::click(dialog, IDC_PREFERENCES_BROWSE_CACHE);
-    EXPECT_EQ(Driver::text(dialog, IDC_PREFERENCES_CACHE), basic);
-    Driver::click(dialog, IDCANCEL);
+    press(dialog, IDC_PREFERENCES_BROWSE_CACHE);
+    EXPECT_EQ(controlText(dialog, IDC_PREFERENCES_CACHE), basic);
+    press(dialog, IDCANCEL);
   });
-  driver.then([&](HWND fileDialog) { Driver::chooseFile(fileDialog, browser); });
-  driver.then([&](HWND fileDialog) { Driver::chooseFile(fileDialog, index); });
-  driver.then([&](HWND fileDialog) { PostMessageA(fileDialog, WM_COMMAND, IDCANCEL, 0); });
-  showPreferences(window);
-  EXPECT_TRUE(driver.allScriptsRan());
+  EXPECT_TRUE(fileDialogs.finished());
+  EXPECT_FALSE(fileDialogs.timedOut());
+}
+
+TEST_F(Preferences, AChangedVerificationSettingIsPutBackOnlyWhenTheProfileChanges) {
+  std::string user1 =
+      addNetscapeProfile(registry, folder, "user1",
+                         prefsNamingCacheDirectory(basic) + "user_pref(\"browser.cache.check_doc_frequency\", 1);\r\n");
+  addNetscapeProfile(registry, folder, "Work", prefsNamingCacheDirectory(sample));
+  setNetscapeCurrentUser(registry, "user1");
+  setProgramValue("Browser", browser);
+  loadProgramStore();
+  ASSERT_EQ(std::string(programStore()->profile()), kMarker + "user1");
+  const struct {
+    const char* what;
+    int position;  // (None), (Current), user1, Work
+    bool reset;
+    bool putBack;
+  } cases[] = {
+      {"keeping (Current)", 1, true, false},
+      {"the same profile by its name", 2, true, false},
+      {"another profile without the option", 3, false, false},
+      {"another profile", 3, true, true},
+      {"the registry form", 0, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The program has set the profile's verification to Never for
+    // offline viewing, as the user agreed.
+    adjustOfflineSetting(programStore());
+    ASSERT_EQ(readCheckFrequency(programStore()->profile()), CheckNever);
+    runDialog([&](HWND dialog) {
+      chooseEntry(dialog, IDC_PREFERENCES_PROFILE, c.position);
+      setChecked(dialog, IDC_PREFERENCES_RESET, c.reset);
+      if (c.position == 0) setControlText(dialog, IDC_PREFERENCES_CACHE, basic);
+      press(dialog, IDOK);
+    });
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(readCheckFrequency(programStore()->profile()), c.putBack ? CheckEveryTime : CheckNever);
+    resetOfflineSetting(programStore());
+  }
 }
 
 TEST_F(Preferences, FromTheMenuTheCacheIsReloadedOnlyWhenItsDirectoryChanged) {
@@ -251,20 +302,18 @@ TEST_F(Preferences, FromTheMenuTheCacheIsReloadedOnlyWhenItsDirectoryChanged) {
   ASSERT_NE(marked, nullptr);
   changeFlagsLocked(marked, item_flags::kDeleted, 0);
 
-  Driver unchanged;
-  unchanged.then([&](HWND dialog) { Driver::click(dialog, IDOK); });
+  recorder.driveDialogsWith([](HWND dialog) { press(dialog, IDOK); });
   command(IDM_PREFERENCES);
-  EXPECT_TRUE(unchanged.allScriptsRan());
+  EXPECT_TRUE(lastDialogWasClosed(recorder, IDD_PREFERENCES));
   EXPECT_EQ(findDocument(programStore()->cacheRoot, "http://www.zevo.org/untyped"), marked);
   EXPECT_TRUE(lockedFlags(*marked) & item_flags::kDeleted);
 
-  Driver changed;
-  changed.then([&](HWND dialog) {
-    Driver::setText(dialog, IDC_PREFERENCES_CACHE, sample);
-    Driver::click(dialog, IDOK);
+  recorder.driveDialogsWith([&](HWND dialog) {
+    setControlText(dialog, IDC_PREFERENCES_CACHE, sample);
+    press(dialog, IDOK);
   });
   command(IDM_PREFERENCES);
-  EXPECT_TRUE(changed.allScriptsRan());
+  EXPECT_TRUE(lastDialogWasClosed(recorder, IDD_PREFERENCES));
   EXPECT_STREQ(programStore()->cacheDirectory(), sample.c_str());
   EXPECT_EQ(findDocument(programStore()->cacheRoot, "http://www.zevo.org/untyped"), nullptr);
   EXPECT_GT(programStore()->cacheRoot.count(), 0);

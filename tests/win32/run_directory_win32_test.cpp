@@ -16,14 +16,13 @@
 #include "cache/document_store.h"
 #include "desktop_input_lock_win32.h"
 #include "dialog_driver_win32.h"
+#include "dialog_driving_win32.h"
 #include "modal_recorder_win32.h"
 #include "registry_sandbox_win32.h"
 #include "resource.h"
 #include "test_paths.h"
 
 namespace {
-
-using Driver = DialogDriver;
 
 // The whole program's run, worked by steps from a timer: each step runs
 // once the program is up and idle (start-up complete, no worker); after
@@ -107,7 +106,6 @@ ProgramRun* ProgramRun::current_ = nullptr;
 TEST_F(ProgramRun, AFolderOnTheCommandLineIsShownForTheRunAndStoredNowhere) {
   registry.setString(RegistryRoot::CurrentUser, kProgramKey, "Cache", sample.c_str());
   registry.setString(RegistryRoot::CurrentUser, kProgramKey, "Browser", browser.c_str());
-  Driver driver;
   Step loaded = [&] {
     EXPECT_EQ(storeDirectory(), basic);
     EXPECT_GT(domainCount(), 0);
@@ -115,12 +113,12 @@ TEST_F(ProgramRun, AFolderOnTheCommandLineIsShownForTheRunAndStoredNowhere) {
   };
   Step refreshed = [&] {
     EXPECT_EQ(storeDirectory(), basic);
-    driver.then([&](HWND dialog) {
-      EXPECT_EQ(Driver::text(dialog, IDC_PREFERENCES_CACHE), basic);
-      Driver::click(dialog, IDOK);
+    recorder.driveDialogsWith([&](HWND dialog) {
+      EXPECT_EQ(controlText(dialog, IDC_PREFERENCES_CACHE), basic);
+      press(dialog, IDOK);
     });
     command(IDM_PREFERENCES);
-    EXPECT_TRUE(driver.allScriptsRan());
+    EXPECT_TRUE(lastDialogWasClosed(recorder, IDD_PREFERENCES));
   };
   Step keptInPreferences = [&] { EXPECT_EQ(storeDirectory(), basic); };
   int result = run("\"" + basic + "\"", {loaded, refreshed, keptInPreferences});
@@ -159,13 +157,12 @@ TEST_F(ProgramRun, WhatTheCommandLineNamesDecidesTheCacheOfTheRun) {
 }
 
 TEST_F(ProgramRun, ANewUserChoosesTheCacheInThePreferencesAndSeesIt) {
-  Driver driver;
   Step withoutCache = [&] {
     EXPECT_EQ(domainCount(), 0);
-    driver.then([&](HWND dialog) {
-      Driver::setText(dialog, IDC_PREFERENCES_BROWSER, browser);
-      Driver::setText(dialog, IDC_PREFERENCES_CACHE, basic);
-      Driver::click(dialog, IDOK);
+    recorder.driveDialogsWith([&](HWND dialog) {
+      setControlText(dialog, IDC_PREFERENCES_BROWSER, browser);
+      setControlText(dialog, IDC_PREFERENCES_CACHE, basic);
+      press(dialog, IDOK);
     });
     command(IDM_PREFERENCES);
   };
@@ -178,7 +175,7 @@ TEST_F(ProgramRun, ANewUserChoosesTheCacheInThePreferencesAndSeesIt) {
   EXPECT_EQ(result, 0);
   ASSERT_EQ(messages().size(), 1u);
   EXPECT_EQ(messages()[0].rfind("No valid Cache Directory has been found!", 0), 0u);
-  EXPECT_TRUE(driver.allScriptsRan());
+  EXPECT_TRUE(lastDialogWasClosed(recorder, IDD_PREFERENCES));
   EXPECT_EQ(programValue("Cache"), basic + '\0');
 }
 

@@ -165,7 +165,10 @@ TEST_F(SendToMenu, ATargetReceivesTheSelectedDocumentsAsACopyDrop) {
   HMENU popup = openSendTo();
   selectOnly({"http://www.beta.com/PAGE.HTM", "http://www.alpha.com/docs/page.htm", "http://www.gamma.com/Page.htm"});
 
-  EXPECT_EQ(sendToTarget(static_cast<int>(commandNamed(popup, "Archive.zvs"))), kSuccess);
+  // Chosen from the popup, the target's command comes to the window.
+  SetFocus(list());
+  command(static_cast<int>(commandNamed(popup, "Archive.zvs")));
+  EXPECT_TRUE(recorder.calls().empty());
   EXPECT_EQ(folder.targetsAsked, Texts{"Archive.zvs"});
   ASSERT_EQ(target.drops, 1);
   EXPECT_EQ(target.enterKeyState, static_cast<DWORD>(MK_LBUTTON));
@@ -197,6 +200,13 @@ TEST_F(SendToMenu, ASendThatCannotBeMadeIsReportedAs797) {
   folder.refuseDropTargets = true;
   EXPECT_EQ(sendToTarget(archive), kFilesNotSent);
   EXPECT_EQ(target.drops, 0);
+
+  // Chosen from the popup, the failure is shown.
+  SetFocus(list());
+  command(archive);
+  ASSERT_EQ(recorder.calls().size(), 1u);
+  EXPECT_EQ(recorder.calls()[0].text, "One ore more files have not been sent!");
+  EXPECT_EQ(recorder.calls()[0].style, static_cast<UINT>(MB_ICONEXCLAMATION));
 }
 
 // The entries are drawn by the program: the icon beside the name, in the

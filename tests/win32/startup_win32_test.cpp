@@ -178,7 +178,7 @@ TEST_F(Startup, TheExitPutsBackTheBrowsersSettingAndAutomaticDialling) {
   setModalCalls(&calls);
   SetTimer(nullptr, 0, 20, changeThenClose);
 
-  EXPECT_EQ(runProgram(GetModuleHandleA(nullptr), SW_SHOWNORMAL), 0);
+  EXPECT_EQ(runProgram(GetModuleHandleA(nullptr), "", SW_SHOWNORMAL), 0);
 
   setModalCalls(nullptr);
   observed = nullptr;
