@@ -107,11 +107,24 @@ TEST_F(Preferences, WithoutProfilesTheDialogShowsWhatIsStoredAndCancelKeepsIt) {
     // The defaults: adjust off, reset on.
     EXPECT_FALSE(isChecked(dialog, IDC_PREFERENCES_ADJUST));
     EXPECT_TRUE(isChecked(dialog, IDC_PREFERENCES_RESET));
+    // Help on a control asks for the topics of the dialog's help map.
+    HELPINFO help = {};
+    help.cbSize = sizeof help;
+    help.iContextType = HELPINFO_WINDOW;
+    help.iCtrlId = IDC_PREFERENCES_CACHE;
+    help.hItemHandle = GetDlgItem(dialog, IDC_PREFERENCES_CACHE);
+    SendMessageA(dialog, WM_HELP, 0, reinterpret_cast<LPARAM>(&help));
     setControlText(dialog, IDC_PREFERENCES_CACHE, sample);
     setChecked(dialog, IDC_PREFERENCES_ADJUST, true);
     press(dialog, IDCANCEL);
   });
   EXPECT_FALSE(reload);
+  std::vector<RecordedCall> helps = recorder.callsOf("winHelp");
+  ASSERT_EQ(helps.size(), 1u);
+  EXPECT_EQ(helps[0].style, static_cast<UINT>(HELP_WM_HELP));
+  const std::vector<DWORD> map = {101, 61, 102, 61, 103, 62, 104, 63, 105, 63,
+                                  106, 64, 107, 65, 108, 66, 111, 68, 112, 68};
+  EXPECT_EQ(helps[0].helpMap, map);
   EXPECT_EQ(programValue("Cache"), stored(basic));
   EXPECT_EQ(programValue("Browser"), stored(browser));
   EXPECT_EQ(programValue("UserProfile"), "<absent>");
