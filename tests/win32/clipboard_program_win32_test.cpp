@@ -9,6 +9,7 @@
 
 #include "app/main_window_win32.h"
 #include "desktop_input_lock_win32.h"
+#include "other_process_win32.h"
 #include "peer_programs_win32.h"
 #include "received_files_win32.h"
 #include "resource.h"
@@ -153,6 +154,7 @@ TEST(ClipboardOfTheProgram, WhatTheProgramCopiedIsReadWhileItRunsAfterARefreshAn
   }
   // The folder of the command line was shown for the run and stored nowhere.
   EXPECT_EQ(programsCacheValue(), storedCache);
+  emptyClipboard();
   OleUninitialize();
 }
 

@@ -25,6 +25,11 @@ class ClipboardCopy : public TransferViewsTest {
  protected:
   SharedResourceLock clipboardLock{kClipboardLock};
 
+  // What the test copied does not stay for the tests after it.
+  void TearDown() override {
+    TransferViewsTest::TearDown();
+    emptyClipboard();
+  }
   // What another program reads from the clipboard, line by line.
   static Texts readByAnotherProgram() {
     OtherProcessRun run = runOtherProcess("\"" + peerProgram("clipboard_files_reader.exe") + "\"");

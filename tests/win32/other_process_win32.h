@@ -14,6 +14,13 @@ struct OtherProcessRun {
   std::vector<std::string> lines;
 };
 
+// What a test put on the clipboard does not stay for the tests after it.
+inline void emptyClipboard() {
+  if (!OpenClipboard(nullptr)) return;
+  EmptyClipboard();
+  CloseClipboard();
+}
+
 inline OtherProcessRun runOtherProcess(const std::string& commandLine, DWORD milliseconds = 30000) {
   OtherProcessRun run;
   std::string output = joinPath(makeScratchFolder("other-process"), "output.txt");

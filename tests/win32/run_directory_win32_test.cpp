@@ -43,6 +43,9 @@ class ProgramRun : public ::testing::Test {
     setStartupComplete(false);
     destroyProgramStore();
     setRunCacheDirectory("");
+    // The program registers its class and, ending with the process, never
+    // takes it away; a test process goes on.
+    UnregisterClassA(kMainWindowClass, GetModuleHandleA(nullptr));
   }
 
   int run(const std::string& commandLine, std::vector<Step> steps) {
