@@ -155,6 +155,7 @@
 #define IDC_ABOUT_NAME 102
 #define IDC_ABOUT_VERSION 103
 #define IDC_ABOUT_NOTICE 104
+#define IDC_ABOUT_HELP 105
 
 // The program's version, as the version resource and the About box give it
 #define ZEVO_VERSION_NUMBERS 1, 25, 0, 0

@@ -33,8 +33,9 @@ TEST_F(AboutBox, InfoShowsNameVersionAndNoticeAndEveryWayOutClosesIt) {
       EXPECT_EQ(controlText(dialog, IDC_ABOUT_NAME), "Zevoscope");
       EXPECT_EQ(controlText(dialog, IDC_ABOUT_VERSION), "Version 1.25  (04-Feb-97)");
       EXPECT_EQ(controlText(dialog, IDC_ABOUT_NOTICE).rfind("Copyright \xA9 1997 Quorv", 0), 0u);
+      EXPECT_EQ(controlText(dialog, IDC_ABOUT_HELP), "Help: zevo.hlp and zevo.chm, next to ZEVO.EXE");
       EXPECT_NE(SendDlgItemMessageA(dialog, IDC_ABOUT_ICON, STM_GETICON, 0, 0), 0);
-      // The three lines are centred across the box.
+      // The lines are centred across the box.
       LONG style = GetWindowLongA(GetDlgItem(dialog, IDC_ABOUT_VERSION), GWL_STYLE);
       EXPECT_EQ(style & SS_TYPEMASK, SS_CENTER);
       // The box ends a little below its OK button.

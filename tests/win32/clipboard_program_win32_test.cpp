@@ -103,8 +103,10 @@ class ProgramProcess {
 
 std::string programsCacheValue() {
   HKEY key;
+  // The program makes its key when it saves its settings at the end: a key
+  // that was not there before is not a stored cache either.
   if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Quorv\\ZEVO", 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) {
-    return "<no key>";
+    return "<absent>";
   }
   char value[MAX_PATH] = "";
   DWORD size = sizeof value;

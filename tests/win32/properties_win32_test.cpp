@@ -205,7 +205,11 @@ TEST_F(QuickViewTest, TheViewerGetsTheCacheFileInQuotesOrTheUserIsTold) {
   }
   EXPECT_TRUE(recorder.calls().empty());
 
-  ASSERT_TRUE(DeleteFileA(viewer_.c_str()));
+  // The stand-in writes its record before it ends; until it has ended, its
+  // program file cannot be deleted.
+  bool deleted = false;
+  for (int tries = 0; tries < 200 && !(deleted = DeleteFileA(viewer_.c_str())); ++tries) Sleep(50);
+  ASSERT_TRUE(deleted);
   command(IDM_QUICK_VIEW);
   ASSERT_EQ(recorder.calls().size(), 1u);
   EXPECT_EQ(recorder.calls()[0].text, "Failed to launch QuickView!");
