@@ -1,5 +1,5 @@
 ; The Windows installer of Zevoscope, made by scripts/package:
-;   makensis -DVERSION=1.0.0 -DSTAGE=FOLDER -DOUTFILE=SETUP.EXE -DICON=zevo.ico installer.nsi
+;   makensis -DVERSION=1.25.0 -DSTAGE=FOLDER -DOUTFILE=SETUP.EXE -DICON=zevo.ico installer.nsi
 ; STAGE holds ZEVO.EXE, zevo-cache.exe, README.txt and LICENSE.txt. The
 ; program goes to Program Files, gets a Start menu shortcut for all users
 ; and is listed with the installed programs, where its uninstaller removes
@@ -48,6 +48,9 @@ Section "${PRODUCT}"
   SetOutPath "$INSTDIR"
   File "${STAGE}/ZEVO.EXE"
   File "${STAGE}/zevo-cache.exe"
+  File "${STAGE}/zevo.hlp"
+  File "${STAGE}/zevo.cnt"
+  File "${STAGE}/zevo.chm"
   File "${STAGE}/README.txt"
   File "${STAGE}/LICENSE.txt"
   WriteUninstaller "$INSTDIR\Uninstall.exe"
@@ -72,6 +75,11 @@ Section "Uninstall"
   SetShellVarContext all
   Delete "$INSTDIR\ZEVO.EXE"
   Delete "$INSTDIR\zevo-cache.exe"
+  Delete "$INSTDIR\zevo.hlp"
+  Delete "$INSTDIR\zevo.cnt"
+  Delete "$INSTDIR\zevo.chm"
+  ; The Windows Help viewer keeps what it learnt of zevo.hlp beside it.
+  Delete "$INSTDIR\zevo.gid"
   Delete "$INSTDIR\README.txt"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\Uninstall.exe"
