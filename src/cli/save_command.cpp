@@ -51,13 +51,15 @@ uint32_t duplicateAnswerOf(const char* choice) {
 }
 
 // A script cannot be asked: the answer given on the command line holds for
-// every name taken by a file of the folder.
+// every name taken by a file of the folder. A skip is asked for again at
+// each name, so that every file left unsaved is named.
 class ScriptHost : public ExtractionHost {
  public:
   ScriptHost(FILE* out, uint32_t answer) : out_(out), answer_(answer) {}
   uint32_t askDuplicate(const char* name, uint32_t) override {
     if ((answer_ & duplicate_answer::kChoiceMask) == duplicate_answer::kSkip) {
       fprintf(stderr, "zevo-cache: skipped, a file of that name exists: %s\n", name);
+      return duplicate_answer::kSkip;
     }
     return answer_;
   }

@@ -92,6 +92,16 @@ TEST_F(ZevoCacheSave, NamesOfFilesAlreadyThereAreAnsweredFromTheCommandLine) {
     EXPECT_EQ(run.out, c.lines);
     EXPECT_EQ(readTestFile(joinPath(target, "page.htm")), c.kept);
   }
+  // Every name skipped is named, not only the first.
+  freshTarget();
+  ASSERT_TRUE(writeTestFile(joinPath(target, "page.htm"), "mine"));
+  ASSERT_TRUE(writeTestFile(joinPath(target, "links.html"), "mine too"));
+  RunResult run = save("--options none --on-duplicate skip", std::string(kSite) + "page.htm " + kSite + "links.html");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("skipped, a file of that name exists: page.htm\n"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("skipped, a file of that name exists: links.html\n"), std::string::npos) << run.err;
+  EXPECT_EQ(readTestFile(joinPath(target, "links.html")), "mine too");
 }
 
 TEST_F(ZevoCacheSave, FailuresExitWithTheirMessage) {
