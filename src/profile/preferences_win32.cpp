@@ -68,7 +68,9 @@ void fillProfileList(HWND dialog) {
     for (int32_t i = 0; i < profiles->count(); ++i) {
       SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(profiles->at(i)->name()));
     }
-    position = profilePositionOf(current, profiles);
+    // While the run shows the command line's directory, the dialog starts
+    // at "(None)", which shows it.
+    if (!*runCacheDirectory()) position = profilePositionOf(current, profiles);
   }
   delete profiles;
   SendMessageA(combo, CB_SETCURSEL, position, 0);
@@ -175,18 +177,22 @@ void acceptPreferences(HWND dialog) {
     return;
   }
 
-  ProfileText current;
-  if ((flags & settings_flags::kResetBrowserOptions) &&
-      !isSameProfile(selection, storeProfileText(), currentNetscapeUser(current))) {
-    resetOfflineSettingOfProfileInUse();
-  }
   bool changed = compareNoCase(directory, storeCacheDirectoryText()) != 0;
-  // The command line's directory stays stored nowhere while the user keeps
-  // it; another directory ends it and is stored like any other choice.
-  bool keepRunDirectory = *runCacheDirectory() && !changed;
-  if (!keepRunDirectory) setRunCacheDirectory("");
-  storeProfileSelection(selection);
-  if (!selection[0] && !keepRunDirectory) storeCacheDirectory(directory);
+  // The command line's directory, shown at "(None)", stays stored nowhere
+  // while the user keeps it, and the profile stored and its verification
+  // setting stay as they are; a profile or another directory ends it and is
+  // stored like any other choice.
+  bool keepRunDirectory = *runCacheDirectory() && position == kProfilePositionNone && !changed;
+  if (!keepRunDirectory) {
+    ProfileText current;
+    if ((flags & settings_flags::kResetBrowserOptions) &&
+        !isSameProfile(selection, storeProfileText(), currentNetscapeUser(current))) {
+      resetOfflineSettingOfProfileInUse();
+    }
+    setRunCacheDirectory("");
+    storeProfileSelection(selection);
+    if (!selection[0]) storeCacheDirectory(directory);
+  }
   storeBrowserPath(browser);
   settings.optionFlags = flags;
   state.directoryChanged = changed;

@@ -335,4 +335,69 @@ TEST_F(Preferences, FromTheMenuTheCacheIsReloadedOnlyWhenItsDirectoryChanged) {
   ASSERT_TRUE(pumpUntil(30000, [] { return runningWorkKind() == 0; }));
 }
 
+TEST_F(Preferences, TheRunsDirectoryIsShownAtNoneAndKeptByOkUntilAProfileIsChosen) {
+  addNetscapeProfile(registry, folder, "user1",
+                     prefsNamingCacheDirectory(basic) + "user_pref(\"browser.cache.check_doc_frequency\", 1);\r\n");
+  addNetscapeProfile(registry, folder, "Work", prefsNamingCacheDirectory(basic));
+  setNetscapeCurrentUser(registry, "Work");
+  setProgramValue("Browser", browser);
+  setProgramValue("UserProfile", "user1");
+  setRunCacheDirectory(sample.c_str());
+  loadProgramStore();
+  ASSERT_STREQ(programStore()->cacheDirectory(), sample.c_str());
+  // The program has set the stored profile's verification to Never for
+  // offline viewing; a mark that a reload takes away.
+  adjustOfflineSetting(programStore());
+  ASSERT_EQ(readCheckFrequency("user1"), CheckNever);
+  Document* marked = findDocument(programStore()->cacheRoot, "http://www.quorv.com/");
+  ASSERT_NE(marked, nullptr);
+  changeFlagsLocked(marked, item_flags::kDeleted, 0);
+  const uint32_t before = programSettings().optionFlags;
+
+  // Only an option ticked: the cache shown and everything stored of the
+  // profile stay as they were.
+  recorder.driveDialogsWith([&](HWND dialog) {
+    EXPECT_EQ(chosenEntry(dialog, IDC_PREFERENCES_PROFILE), 0);
+    EXPECT_EQ(controlText(dialog, IDC_PREFERENCES_CACHE), sample);
+    for (int control : {IDC_PREFERENCES_CACHE_LABEL, IDC_PREFERENCES_CACHE, IDC_PREFERENCES_BROWSE_CACHE}) {
+      EXPECT_TRUE(isEnabled(dialog, control)) << control;
+    }
+    setChecked(dialog, IDC_PREFERENCES_ADJUST, true);
+    setChecked(dialog, IDC_PREFERENCES_RESET, true);
+    press(dialog, IDOK);
+  });
+  command(IDM_PREFERENCES);
+  EXPECT_TRUE(lastDialogWasClosed(recorder, IDD_PREFERENCES));
+  ASSERT_TRUE(pumpUntil(30000, [] { return runningWorkKind() == 0; }));
+  EXPECT_STREQ(programStore()->cacheDirectory(), sample.c_str());
+  EXPECT_EQ(findDocument(programStore()->cacheRoot, "http://www.quorv.com/"), marked);
+  EXPECT_EQ(std::string(runCacheDirectory()), sample);
+  EXPECT_EQ(programValue("UserProfile"), stored("user1"));
+  EXPECT_EQ(programValue("Cache"), "<absent>");
+  EXPECT_EQ(readCheckFrequency("user1"), CheckNever);
+  EXPECT_EQ(programSettings().optionFlags, before | kOfflineFlags);
+
+  // Choosing the stored profile ends the run's directory: the profile's
+  // cache is loaded, and its verification, being the same profile's, is not
+  // put back.
+  recorder.driveDialogsWith([&](HWND dialog) {
+    EXPECT_EQ(comboEntries(GetDlgItem(dialog, IDC_PREFERENCES_PROFILE)),
+              (Texts{"(None)", "(Current)", "user1", "Work"}));
+    chooseEntry(dialog, IDC_PREFERENCES_PROFILE, 2);
+    EXPECT_EQ(controlText(dialog, IDC_PREFERENCES_CACHE), basic);
+    EXPECT_FALSE(isEnabled(dialog, IDC_PREFERENCES_CACHE));
+    press(dialog, IDOK);
+  });
+  command(IDM_PREFERENCES);
+  EXPECT_TRUE(lastDialogWasClosed(recorder, IDD_PREFERENCES));
+  ASSERT_TRUE(pumpUntil(30000, [] { return runningWorkKind() == 0; }));
+  EXPECT_EQ(std::string(runCacheDirectory()), "");
+  EXPECT_STREQ(programStore()->cacheDirectory(), basic.c_str());
+  EXPECT_EQ(programValue("UserProfile"), stored("user1"));
+  EXPECT_EQ(programValue("Cache"), "<absent>");
+  EXPECT_EQ(readCheckFrequency("user1"), CheckNever);
+  EXPECT_TRUE(messages().empty());
+  resetOfflineSetting(programStore());
+}
+
 }  // namespace
