@@ -4,7 +4,8 @@
 // the codings behind a record's type, are fed the input on its own as well,
 // in a buffer of exactly its size. The reading that follows the hash's chains
 // to tell live pairs from stale ones must hand on what the plain walk hands
-// on, leaving out at most the pairs of header and bitmap pages.
+// on, leaving out at most the pairs of header and bitmap pages, and besides
+// the big items it reads from their chains, no more of them than it counts.
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -71,16 +72,21 @@ struct Staged {
   }
 };
 
-// The survey's pairs whose files are listed, as consumeEntry keeps them.
+// The survey's pairs whose files are listed, as consumeEntry keeps them,
+// but for those of big items; these are only counted.
 struct Surveyed {
   std::vector<std::string> listed;
   int64_t stale = 0;
+  int64_t bigItems = 0;
 
-  static bool pair(const IndexRecord& record, char* url, PairPlace place, bool listed, void* user) {
+  static bool pair(const IndexRecord& record, char* url, PairPlace place, bool listed, bool bigItem, void* user) {
     Surveyed* surveyed = static_cast<Surveyed*>(user);
     if (record.version < 3 || record.version > 5) abort();
     if (place == PairPlace::Stale) ++surveyed->stale;
-    if (listed) surveyed->listed.push_back(std::string(url) + '\n' + record.localFileName + '\n' + record.contentType);
+    std::string entry = std::string(url) + '\n' + record.localFileName + '\n' + record.contentType;
+    if (bigItem && (place != PairPlace::Live || entry.size() > record.length + strlen(url) + 2)) abort();
+    if (bigItem) ++surveyed->bigItems;
+    if (listed && !bigItem) surveyed->listed.push_back(entry);
     return true;
   }
 };
@@ -124,6 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MessageCode surveyCode = surveyCacheIndex(folder.path.c_str(), IndexNames::WindowsOnly,
                                             SurveyConsumer{nullptr, Surveyed::pair}, &surveyed, &facts);
   if (surveyCode != code || !isSubsequence(surveyed.listed, entries) || facts.stalePairs != surveyed.stale) abort();
+  if (surveyed.bigItems > facts.bigItems) abort();
   if (facts.missingFiles < 0 || facts.damagedRecords < 0 || facts.bigItems < 0 || facts.totalSize < 0) abort();
   return 0;
 }

@@ -15,6 +15,7 @@ constexpr uint32_t kBitmaps = 196;
 
 // Offset table markers: the data half of an entry pair below 4.
 constexpr uint16_t kOverflowLink = 0;
+constexpr uint16_t kPartialKey = 1;      // a big item's page whose key goes on
 constexpr uint16_t kFullKeyAndData = 3;  // a big item's page that ends its key and holds data
 constexpr uint16_t kFirstRealOffset = 4;
 
@@ -89,4 +90,28 @@ ChainLink chainLink(const HashLayout& layout, const uint8_t* page, uint32_t page
     if (data < kFirstRealOffset) break;
   }
   return ChainLink{kNoPage, BigItemPart::None};
+}
+
+bool bigItemShare(const uint8_t* page, uint32_t pageSize, bool keyDone, BigItemShare* share) {
+  uint32_t n = readLittle16(page);
+  // The table: the count, its entries, the free space and the lowest offset.
+  uint32_t tableEnd = 2 * (n + 3);
+  if (n < 2 || (n & 1) || tableEnd > pageSize) return false;
+  auto entry = [page](uint32_t i) { return readLittle16(page + 2 * i); };
+  uint32_t begin = entry(1);
+  uint16_t marker = entry(2);
+  if (marker < kPartialKey || marker > kFullKeyAndData || begin < tableEnd || begin > pageSize) return false;
+  if (keyDone) {
+    if (marker == kPartialKey) return false;
+    *share = BigItemShare{pageSize, false, begin, pageSize};
+    return true;
+  }
+  *share = BigItemShare{begin, marker != kPartialKey, begin, begin};
+  if (marker == kFullKeyAndData) {
+    // The data's first bytes lie below the key's last ones.
+    uint32_t dataBegin = n >= 4 ? entry(4) : entry(n + 2);
+    if (dataBegin < tableEnd || dataBegin > begin) return false;
+    share->dataBegin = dataBegin;
+  }
+  return true;
 }

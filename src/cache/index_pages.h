@@ -41,6 +41,23 @@ FolderNames* listCacheFiles(const char* directory, const OpenedIndex& index, Mes
 // Why a pair of a page was not handed on.
 enum class Skipped { Bookkeeping, BigItem, Damaged };
 
+// What the content tests make of a pair: a bookkeeping key, a key or a
+// record whose length field is not its extent, a key whose URL does not
+// end inside it, or a record parseIndexRecord refuses are not entries.
+enum class Checked { Sound, Bookkeeping, Damaged };
+
+inline Checked checkPair(const uint8_t* key, uint32_t keyLength, const uint8_t* data, uint32_t recordLength,
+                         IndexRecord* record) {
+  using index_layout::kKeyUrl;
+  if (keyLength >= 4 && memcmp(key, "INT_", 4) == 0) return Checked::Bookkeeping;
+  if (keyLength < 4 || readLittle32(key) != keyLength || recordLength < 4 || readLittle32(data) != recordLength ||
+      keyLength <= kKeyUrl || !memchr(key + kKeyUrl, 0, keyLength - kKeyUrl) ||
+      !parseIndexRecord(data, recordLength, record)) {
+    return Checked::Damaged;
+  }
+  return Checked::Sound;
+}
+
 // Hands every pair of one page that passes the tests to the handler's
 // take(record, url), in the order of the page's offset table, and tells
 // its skipped(why) of the others. Keys and data are packed from the end
@@ -73,16 +90,10 @@ MessageCode walkPagePairs(uint8_t* page, uint32_t pageSize, Handler& handler) {
     uint32_t keyLength = boundary - k;
     uint32_t recordLength = k - d;
     boundary = d;
-    const uint8_t* key = page + k;
-    if (keyLength >= 4 && memcmp(key, "INT_", 4) == 0) {
-      handler.skipped(Skipped::Bookkeeping);
-      continue;
-    }
     IndexRecord record;
-    if (keyLength < 4 || readLittle32(key) != keyLength || recordLength < 4 || readLittle32(page + d) != recordLength ||
-        keyLength <= kKeyUrl || !memchr(key + kKeyUrl, 0, keyLength - kKeyUrl) ||
-        !parseIndexRecord(page + d, recordLength, &record)) {
-      handler.skipped(Skipped::Damaged);
+    Checked checked = checkPair(page + k, keyLength, page + d, recordLength, &record);
+    if (checked != Checked::Sound) {
+      handler.skipped(checked == Checked::Bookkeeping ? Skipped::Bookkeeping : Skipped::Damaged);
       continue;
     }
     MessageCode result = handler.take(record, reinterpret_cast<char*>(page + k + kKeyUrl));

@@ -1,6 +1,7 @@
 #include "cache/index_survey.h"
 
 #include <stdint.h>
+#include <string.h>
 
 #include <new>
 
@@ -13,7 +14,13 @@ using index_pages::Skipped;
 
 namespace {
 
-enum class PageKind : uint8_t { Unreached, Live, Bitmap };
+// Live pages, among them the first pages of big items whose chains stay in
+// the file and do not come back, and of those whose chains do not.
+enum class PageKind : uint8_t { Unreached, Live, BigItem, DamagedBigItem, Bitmap };
+
+// Far beyond any pair the browser writes (its records are at most 10,000
+// bytes); a longer big item counts as damaged.
+constexpr int32_t kMaxBigItem = 16 * 1024 * 1024;
 
 // Every page's kind, found by following the chains from the buckets; the
 // chains are read from the pages first, in one pass over the file.
@@ -36,17 +43,24 @@ class PageMap {
       int64_t page = bucketPage(layout, bucket);
       // A chain is followed until it ends, leaves the file or comes back.
       bool insideItem = false;
-      while (page >= layout.headerPages && page < count_ && kinds_[page] != PageKind::Live) {
+      int64_t itemPage = kNoPage;
+      while (page >= layout.headerPages && page < count_ && kinds_[page] == PageKind::Unreached) {
         kinds_[page] = PageKind::Live;
         const Link& link = links_[page];
-        if (link.part != BigItemPart::None && !insideItem) ++bigItems_;
+        if (link.part != BigItemPart::None && !insideItem) {
+          ++bigItems_;
+          itemPage = page;
+          kinds_[page] = PageKind::BigItem;
+        }
         insideItem = link.part == BigItemPart::Inner;
         page = link.next;
       }
+      // The chain ended inside a big item.
+      if (insideItem) kinds_[itemPage] = PageKind::DamagedBigItem;
     }
     for (uint16_t address : layout.bitmaps) {
       int64_t page = address ? overflowPage(layout, address) : kNoPage;
-      if (page >= layout.headerPages && page < count_ && kinds_[page] != PageKind::Live)
+      if (page >= layout.headerPages && page < count_ && kinds_[page] == PageKind::Unreached)
         kinds_[page] = PageKind::Bitmap;
     }
     return kSuccess;
@@ -70,6 +84,8 @@ class PageMap {
   PageKind kind(uint32_t page) const {
     return static_cast<int32_t>(page) < count_ ? kinds_[page] : PageKind::Unreached;
   }
+
+  int32_t pageCount() const { return count_; }
 
  private:
   const HashLayout* layout_ = nullptr;
@@ -95,7 +111,7 @@ class SurveyedPairs {
 
   void setPlace(PairPlace place) { place_ = place; }
 
-  MessageCode take(const IndexRecord& record, char* url) {
+  MessageCode take(const IndexRecord& record, char* url, bool bigItem = false) {
     FolderNames::Lookup lookup = listing_.find(record.localFileName);
     if (lookup == FolderNames::Lookup::OutOfMemory) return kOutOfMemory;
     bool listed = lookup == FolderNames::Lookup::Found;
@@ -106,12 +122,12 @@ class SurveyedPairs {
       if (!listed) ++facts_.missingFiles;
       if (listed && record.contentLength > 0) facts_.totalSize += record.contentLength;
     }
-    if (consumer_.pair && !consumer_.pair(record, url, place_, listed, user_)) return kOutOfMemory;
+    if (consumer_.pair && !consumer_.pair(record, url, place_, listed, bigItem, user_)) return kOutOfMemory;
     return kSuccess;
   }
 
-  // Big items are counted by the chains they lie on: the walk meets each
-  // of their pages.
+  // The pages of a big item, which the walk meets one by one, are read as
+  // the item on its first page.
   void skipped(Skipped why) {
     if (place_ == PairPlace::Live && why == Skipped::Damaged) ++facts_.damagedRecords;
   }
@@ -126,21 +142,135 @@ class SurveyedPairs {
   PairPlace place_ = PairPlace::Live;
 };
 
-// The pass that hands the pairs on: header and bitmap pages hold none.
+// A big item's key and data, put together from the pages of its chain.
+class BigItemReader {
+ public:
+  BigItemReader(const OpenedIndex& index, const HashLayout& layout) : index_(index), layout_(layout) {}
+  ~BigItemReader() {
+    delete[] page_;
+    delete[] key_;
+    delete[] data_;
+  }
+
+  enum class Outcome { Read, Damaged, OutOfMemory };
+
+  // Reads the item that begins on `first`, following its chain through at
+  // most `pageCount` pages inside the file. The walk's place in the file
+  // is put back afterwards; false in `placeKept` when it could not be.
+  Outcome read(const uint8_t* first, int32_t pageCount, bool* placeKept) {
+    *placeKept = true;
+    keyLength_ = dataLength_ = 0;
+    const uint32_t pageSize = index_.pageSize;
+    if (!page_) page_ = new (std::nothrow) uint8_t[pageSize];
+    if (!page_) return Outcome::OutOfMemory;
+    int64_t place = platform::filePosition(index_.file);
+    if (place < 0) return Outcome::Damaged;
+    Outcome outcome = Outcome::Damaged;
+    const uint8_t* page = first;
+    bool keyDone = false;
+    for (int32_t pages = 1; pages <= pageCount; ++pages) {
+      BigItemShare share;
+      if (!bigItemShare(page, pageSize, keyDone, &share)) break;
+      int32_t keyPart = static_cast<int32_t>(pageSize - share.keyBegin);
+      int32_t dataPart = static_cast<int32_t>(share.dataEnd - share.dataBegin);
+      if (keyPart + dataPart > kMaxBigItem - keyLength_ - dataLength_) break;
+      if (!append(&key_, &keyLength_, &keyCapacity_, page + share.keyBegin, keyPart) ||
+          !append(&data_, &dataLength_, &dataCapacity_, page + share.dataBegin, dataPart)) {
+        return restored(Outcome::OutOfMemory, place, placeKept);
+      }
+      keyDone = keyDone || share.keyEnds;
+      ChainLink link = chainLink(layout_, page, pageSize);
+      if (link.part == BigItemPart::Last) {
+        if (keyDone) outcome = Outcome::Read;
+        break;
+      }
+      if (link.part != BigItemPart::Inner || link.next < layout_.headerPages || link.next >= pageCount ||
+          !readPage(link.next)) {
+        break;
+      }
+      page = page_;
+    }
+    return restored(outcome, place, placeKept);
+  }
+
+  uint8_t* key() const { return key_; }
+  uint32_t keyLength() const { return static_cast<uint32_t>(keyLength_); }
+  uint8_t* data() const { return data_; }
+  uint32_t dataLength() const { return static_cast<uint32_t>(dataLength_); }
+
+ private:
+  static bool append(uint8_t** bytes, int32_t* length, int32_t* capacity, const uint8_t* from, int32_t count) {
+    if (!growArray(bytes, *length, capacity, *length + count)) return false;
+    if (count) memcpy(*bytes + *length, from, static_cast<size_t>(count));
+    *length += count;
+    return true;
+  }
+
+  bool readPage(int64_t number) {
+    const uint32_t pageSize = index_.pageSize;
+    if (!platform::seekFile(index_.file, number * pageSize, platform::SeekFrom::Start) ||
+        platform::readFile(index_.file, page_, static_cast<int32_t>(pageSize)) != static_cast<int32_t>(pageSize)) {
+      return false;
+    }
+    if (index_.bigEndianPages) index_pages::orderOffsetTable(page_, pageSize);
+    return true;
+  }
+
+  Outcome restored(Outcome outcome, int64_t place, bool* placeKept) {
+    *placeKept = platform::seekFile(index_.file, place, platform::SeekFrom::Start);
+    return outcome;
+  }
+
+  const OpenedIndex& index_;
+  const HashLayout& layout_;
+  uint8_t* page_ = nullptr;
+  uint8_t* key_ = nullptr;
+  int32_t keyLength_ = 0;
+  int32_t keyCapacity_ = 0;
+  uint8_t* data_ = nullptr;
+  int32_t dataLength_ = 0;
+  int32_t dataCapacity_ = 0;
+};
+
+// The pass that hands the pairs on: header and bitmap pages hold none, a
+// big item's first page holds the item.
 struct PlacedPages {
   const PageMap* map;  // null: every page is live
   uint32_t headerPages;
   uint32_t pageSize;
   SurveyedPairs& pairs;
+  BigItemReader& items;
+  bool lost = false;  // the file's place was lost: the rest counts as beyond its end
 
   MessageCode operator()(uint8_t* page, uint32_t number) {
+    if (lost) return kSuccess;
     if (map) {
       if (number < headerPages) return kSuccess;
       PageKind kind = map->kind(number);
       if (kind == PageKind::Bitmap) return kSuccess;
-      pairs.setPlace(kind == PageKind::Live ? PairPlace::Live : PairPlace::Stale);
+      pairs.setPlace(kind == PageKind::Unreached ? PairPlace::Stale : PairPlace::Live);
+      if (kind == PageKind::BigItem) return bigItem(page);
+      if (kind == PageKind::DamagedBigItem) {
+        pairs.skipped(Skipped::Damaged);
+        return kSuccess;
+      }
     }
     return index_pages::walkPagePairs(page, pageSize, pairs);
+  }
+
+  MessageCode bigItem(const uint8_t* page) {
+    bool placeKept = true;
+    BigItemReader::Outcome outcome = items.read(page, map->pageCount(), &placeKept);
+    lost = !placeKept;
+    if (outcome == BigItemReader::Outcome::OutOfMemory) return kOutOfMemory;
+    IndexRecord record;
+    index_pages::Checked checked =
+        outcome == BigItemReader::Outcome::Read
+            ? index_pages::checkPair(items.key(), items.keyLength(), items.data(), items.dataLength(), &record)
+            : index_pages::Checked::Damaged;
+    if (checked == index_pages::Checked::Damaged) pairs.skipped(Skipped::Damaged);
+    if (checked != index_pages::Checked::Sound) return kSuccess;
+    return pairs.take(record, reinterpret_cast<char*>(items.key() + index_layout::kKeyUrl), true);
   }
 };
 
@@ -175,7 +305,8 @@ MessageCode surveyCacheIndex(const char* directory, IndexNames names, const Surv
   FolderNames* listing = result == kSuccess ? index_pages::listCacheFiles(directory, index, &result) : nullptr;
   if (result == kSuccess) {
     SurveyedPairs pairs(*listing, consumer, user, *facts);
-    PlacedPages pages{map, layout.headerPages, index.pageSize, pairs};
+    BigItemReader items(index, layout);
+    PlacedPages pages{map, layout.headerPages, index.pageSize, pairs, items};
     result = index_pages::walkPages(index, pages);
   }
   delete listing;

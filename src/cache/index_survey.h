@@ -26,9 +26,11 @@ struct IndexFacts {
   int64_t entriesByVersion[3] = {};  // sound entries of record versions 3, 4, 5
   int64_t missingFiles = 0;          // sound entries whose cache file is not listed
   int64_t damagedRecords = 0;        // pairs (or the rest of a page) skipped as damaged
-  int64_t bigItems = 0;              // pairs kept across pages, which are not read (0 with a damaged header)
-  int64_t stalePairs = 0;            // sound entries on stale pages
-  int64_t totalSize = 0;             // content lengths of the entries whose file is listed
+  // Live pairs kept across pages (0 with a damaged header): read like the
+  // others, so each is also an entry or a damaged record (or bookkeeping).
+  int64_t bigItems = 0;
+  int64_t stalePairs = 0;  // sound entries on stale pages
+  int64_t totalSize = 0;   // content lengths of the entries whose file is listed
 };
 
 struct SurveyConsumer {
@@ -36,14 +38,19 @@ struct SurveyConsumer {
   // facts of its header; may be null.
   void (*opened)(const IndexFacts& facts, void* user);
   // Called for every sound entry pair on live and stale pages, in file
-  // order, with whether its cache file is listed; `url` as readCacheIndex
+  // order (a big item where its first page lies), with whether its cache
+  // file is listed and whether it is a big item; `url` as readCacheIndex
   // hands it on. False stops the reading with -1. May be null.
-  bool (*pair)(const IndexRecord& record, char* url, PairPlace place, bool listed, void* user);
+  bool (*pair)(const IndexRecord& record, char* url, PairPlace place, bool listed, bool bigItem, void* user);
 };
 
 // Reads the directory's index with the page walk of readCacheIndex, once
-// the hash's chains have shown which pages are live; bookkeeping keys,
-// damaged pairs and big items are only counted. The results are those of
-// readCacheIndex; `facts` holds what was counted up to the end or a stop.
+// the hash's chains have shown which pages are live, and the live big
+// items, which that walk does not read, from their chains of pages; a big
+// item whose chain leaves the file, comes back or breaks off, or whose
+// pieces do not fit their pages, is a damaged record. Bookkeeping keys and
+// damaged pairs are only counted; big items on stale pages are not read.
+// The results are those of readCacheIndex; `facts` holds what was counted
+// up to the end or a stop.
 MessageCode surveyCacheIndex(const char* directory, IndexNames names, const SurveyConsumer& consumer, void* user,
                              IndexFacts* facts);

@@ -25,7 +25,7 @@ struct EntriesOutput {
 
 // Stale pairs are printed whether or not their file is still there: they
 // are what is left of deleted entries, whose files the browser deleted too.
-bool printEntry(const IndexRecord& record, char* url, PairPlace place, bool listed, void* user) {
+bool printEntry(const IndexRecord& record, char* url, PairPlace place, bool listed, bool, void* user) {
   EntriesOutput& output = *static_cast<EntriesOutput*>(user);
   if (output.stale ? place != PairPlace::Stale : place != PairPlace::Live || !listed) return true;
   output.heading();

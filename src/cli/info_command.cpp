@@ -85,7 +85,7 @@ const CliCommand kInfoCommand = {"info",
                                  "object:\n"
                                  "           its page size and byte order, the live entries by record version, "
                                  "those whose\n"
-                                 "           file is missing, damaged records and big items skipped, stale pairs "
-                                 "and the\n"
-                                 "           total size of the entries whose file exists.\n",
+                                 "           file is missing, damaged records skipped, big items (pairs across pages), "
+                                 "stale\n"
+                                 "           pairs and the total size of the entries whose file exists.\n",
                                  runInfo};

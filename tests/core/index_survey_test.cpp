@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <stdint.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,8 +66,68 @@ Bytes tablePage(const std::vector<uint16_t>& entries, uint16_t freeSpace) {
 
 // Big items' markers, and the overflow addresses of the first split point:
 // with no spare pages before it, address 2049 + k is page 3 + k.
-constexpr uint16_t kPartialKey = 1, kFullKeyAndData = 3;
+constexpr uint16_t kPartialKey = 1, kFullKey = 2, kFullKeyAndData = 3;
 uint16_t overflowAddress(uint32_t page) { return static_cast<uint16_t>(2049 + page - 3); }
+
+// A pair too long for a page, its URL and its record padded.
+Pair bigPair(const std::string& url, const std::string& file, size_t urlPad, size_t recordPad) {
+  RecordShape shape;
+  shape.file = file;
+  shape.c = std::string(recordPad, 'c');
+  return Pair{makeKey(url + std::string(urlPad, 'x')), makeRecord(shape)};
+}
+
+// A big item laid out as the library lays one out, on the pages from
+// overflow address `first` on: the key from the first page's end down, over
+// as many pages as it takes; below its last bytes the data's first ones
+// (marker 3), or none on a page the key fills (marker 2); then the data,
+// each page's from its end down, marker 2 while more follows and 3 on the
+// last page. Entry 3 names the next page, on the last one the page the
+// bucket goes on to (`after`, with the marker 0; none for 0). The free space
+// and the lowest offset follow the table.
+std::vector<Bytes> bigItemPages(const Pair& pair, uint16_t first, uint16_t after) {
+  constexpr uint32_t kTableEnd = 14;
+  std::vector<Bytes> pages;
+  size_t key = 0, data = 0;
+  while (key < pair.key.size() || data < pair.data.size()) {
+    Bytes page(kPage, 0);
+    uint32_t top = kPage, lowest;
+    uint16_t marker, dataBegin = 0;
+    bool keyPage = key < pair.key.size();
+    if (keyPage) {
+      size_t piece = std::min<size_t>(pair.key.size() - key, kPage - kTableEnd);
+      top = static_cast<uint32_t>(kPage - piece);
+      std::copy(pair.key.begin() + key, pair.key.begin() + key + piece, page.begin() + top);
+      key += piece;
+      marker = key < pair.key.size() ? kPartialKey : top == kTableEnd ? kFullKey : kFullKeyAndData;
+      lowest = top;
+      if (marker == kFullKeyAndData) {
+        size_t below = std::min<size_t>(pair.data.size() - data, top - kTableEnd);
+        lowest = static_cast<uint32_t>(top - below);
+        std::copy(pair.data.begin() + data, pair.data.begin() + data + below, page.begin() + lowest);
+        data += below;
+        dataBegin = static_cast<uint16_t>(lowest);
+      }
+    } else {
+      size_t piece = std::min<size_t>(pair.data.size() - data, kPage - kTableEnd);
+      top = lowest = static_cast<uint32_t>(kPage - piece);
+      std::copy(pair.data.begin() + data, pair.data.begin() + data + piece, page.begin() + top);
+      data += piece;
+      marker = data < pair.data.size() ? kFullKey : kFullKeyAndData;
+    }
+    bool last = key == pair.key.size() && data == pair.data.size();
+    uint16_t next = last ? after : static_cast<uint16_t>(first + pages.size() + 1);
+    std::vector<uint16_t> entries = {static_cast<uint16_t>(top), marker};
+    if (next) entries.insert(entries.end(), {next, keyPage ? dataBegin : uint16_t{0}});
+    page[0] = static_cast<uint8_t>(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) put16(page, 2 + 2 * i, entries[i]);
+    uint32_t tableEnd = static_cast<uint32_t>(2 * (entries.size() + 3));
+    put16(page, 2 + 2 * entries.size(), static_cast<uint16_t>(lowest - tableEnd));
+    put16(page, 4 + 2 * entries.size(), static_cast<uint16_t>(lowest));
+    pages.push_back(page);
+  }
+  return pages;
+}
 
 Pair damagedPair(const std::string& url, const std::string& file) {
   Pair pair = makePair(url, file);
@@ -87,7 +149,14 @@ struct HandMadeHash {
   HeaderShape header;
   bool bigEndian = false;
   int32_t page3LinksTo = -1;  // a link the library never writes
+  // Damage done to the pages (the first is page 1) before they are put
+  // together.
+  std::function<void(std::vector<Bytes>&)> damage;
 };
+
+// The big item of pages 7 and 8: its key and its record's first bytes on
+// page 7, the rest of the record on page 8.
+const Pair kBigPair = bigPair("http://big.test/", "G.HTM", 40, 4900);
 
 Bytes makeHandMadeIndex(const HandMadeHash& shape) {
   HeaderShape header = shape.header;
@@ -104,23 +173,25 @@ Bytes makeHandMadeIndex(const HandMadeHash& shape) {
       makePage(kPage, {makePair("http://bitmap.test/", "X.HTM")}),
       makePage(kPage, {makePair("http://d.test/", "D.HTM"), makePair("http://e.test/", "E.HTM")}),
       makePage(kPage, {makePair("http://a.test/", "A.HTM")}),
-      tablePage({4000, kPartialKey, overflowAddress(8), 0}, 0),
-      tablePage({3000, kFullKeyAndData, overflowAddress(9), 2000}, 1990),
-      makePage(kPage, {makePair("http://f.test/", "F.HTM")}),
   };
+  std::vector<Bytes> item = bigItemPages(kBigPair, overflowAddress(7), overflowAddress(9));
+  pages.insert(pages.end(), item.begin(), item.end());
+  pages.push_back(makePage(kPage, {makePair("http://f.test/", "F.HTM")}));
+  if (shape.damage) shape.damage(pages);
   std::vector<Bytes> parts = {makeHashHeader(header)};
   for (const Bytes& page : pages) parts.push_back(shape.bigEndian ? bigEndianTable(page) : page);
   return concatenate(parts);
 }
 
-const std::vector<std::string> kCacheFiles = {"A.HTM", "B.HTM", "C.HTM", "D.HTM", "F.HTM", "X.HTM"};
+const std::vector<std::string> kCacheFiles = {"A.HTM", "B.HTM", "C.HTM", "D.HTM", "F.HTM", "G.HTM", "X.HTM"};
 
 struct SurveyedPair {
   std::string url;
   PairPlace place;
   bool listed;
+  bool bigItem = false;
   bool operator==(const SurveyedPair& other) const {
-    return url == other.url && place == other.place && listed == other.listed;
+    return url == other.url && place == other.place && listed == other.listed && bigItem == other.bigItem;
   }
 };
 
@@ -137,10 +208,10 @@ Survey survey(const std::string& directory, int32_t stopAfter = -1, IndexNames n
   Survey result;
   result.stopAfter = stopAfter;
   SurveyConsumer consumer{[](const IndexFacts&, void* user) { static_cast<Survey*>(user)->opened = true; },
-                          [](const IndexRecord&, char* url, PairPlace place, bool listed, void* user) {
+                          [](const IndexRecord&, char* url, PairPlace place, bool listed, bool bigItem, void* user) {
                             Survey* s = static_cast<Survey*>(user);
                             s->openedFirst = s->openedFirst && s->opened;
-                            s->pairs.push_back(SurveyedPair{url, place, listed});
+                            s->pairs.push_back(SurveyedPair{url, place, listed, bigItem});
                             return s->stopAfter < 0 || static_cast<int32_t>(s->pairs.size()) < s->stopAfter;
                           }};
   result.code = surveyCacheIndex(directory.c_str(), names, consumer, &result, &result.facts);
@@ -148,6 +219,7 @@ Survey survey(const std::string& directory, int32_t stopAfter = -1, IndexNames n
 }
 
 constexpr PairPlace kLive = PairPlace::Live, kStale = PairPlace::Stale;
+const std::string kBigUrl = "http://big.test/" + std::string(40, 'x');
 
 }  // namespace
 
@@ -235,16 +307,16 @@ TEST(IndexSurvey, TellsLivePairsFromStaleOnes) {
   const std::vector<SurveyedPair> expected = {
       {"http://a.test/", kLive, true},  {"http://missing.test/", kLive, false}, {"http://b.test/", kLive, true},
       {"http://c.test/", kLive, true},  {"http://d.test/", kStale, true},       {"http://e.test/", kStale, false},
-      {"http://a.test/", kStale, true}, {"http://f.test/", kLive, true},
+      {"http://a.test/", kStale, true}, {kBigUrl, kLive, true, true},           {"http://f.test/", kLive, true},
   };
   struct Case {
     const char* what;
     HandMadeHash shape;
   } cases[] = {
       {"as the library writes it", HandMadeHash{}},
-      {"big-endian pages", HandMadeHash{HeaderShape{}, true, -1}},
-      {"a chain that comes back", HandMadeHash{HeaderShape{}, false, 2049 - 2}},
-      {"a chain that leaves the file", HandMadeHash{HeaderShape{}, false, 2049 + 100}},
+      {"big-endian pages", HandMadeHash{HeaderShape{}, true, -1, nullptr}},
+      {"a chain that comes back", HandMadeHash{HeaderShape{}, false, 2049 - 2, nullptr}},
+      {"a chain that leaves the file", HandMadeHash{HeaderShape{}, false, 2049 + 100, nullptr}},
   };
   for (const Case& c : cases) {
     Survey result = survey(makeCache("cache", makeHandMadeIndex(c.shape), kCacheFiles));
@@ -256,13 +328,62 @@ TEST(IndexSurvey, TellsLivePairsFromStaleOnes) {
     EXPECT_EQ(facts.pageSize, kPage);
     EXPECT_EQ(facts.bigEndianPages, c.shape.bigEndian) << c.what;
     EXPECT_TRUE(facts.hashHeaderSound) << c.what;
-    EXPECT_EQ(facts.entriesByVersion[0], 5) << c.what;
+    EXPECT_EQ(facts.entriesByVersion[0], 6) << c.what;
     EXPECT_EQ(facts.entriesByVersion[1] + facts.entriesByVersion[2], 0) << c.what;
     EXPECT_EQ(facts.missingFiles, 1) << c.what;
     EXPECT_EQ(facts.damagedRecords, 1) << c.what;
     EXPECT_EQ(facts.bigItems, 1) << c.what;
     EXPECT_EQ(facts.stalePairs, 3) << c.what;
-    EXPECT_EQ(facts.totalSize, 4 * 44) << c.what;
+    EXPECT_EQ(facts.totalSize, 5 * 44) << c.what;
+  }
+}
+
+TEST(IndexSurvey, ABigItemWhoseChainOrLengthsAreDamagedIsADamagedRecord) {
+  // Entries of page 7 (the item's first page) and page 8 set to other values.
+  using Entries = std::vector<std::pair<size_t, uint16_t>>;
+  auto setEntries = [](size_t page, Entries entries) {
+    return [=](std::vector<Bytes>& pages) {
+      for (const auto& [entry, value] : entries) put16(pages[page - 1], 2 * entry, value);
+    };
+  };
+  // The record begins on page 7 just above its offset table.
+  constexpr size_t kRecordStart = 14;
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<Bytes>&)> damage;
+    bool damaged;
+    int64_t entries;  // page 9 is reached only through the item's last page
+  } cases[] = {
+      {"sound", nullptr, false, 6},
+      {"a loop", setEntries(8, {{2, kFullKey}, {3, overflowAddress(7)}}), true, 4},
+      {"a loop on its first page", setEntries(7, {{3, overflowAddress(7)}}), true, 4},
+      {"a page beyond the file", setEntries(7, {{3, overflowAddress(200)}}), true, 4},
+      {"a page beyond the overflow pages", setEntries(7, {{3, 0xFFFF}}), true, 4},
+      {"a page of ordinary pairs in the chain", setEntries(7, {{3, overflowAddress(9)}}), true, 5},
+      {"an offset beyond the page", setEntries(8, {{1, kPage + 1}}), true, 5},
+      {"data inside the offset table", setEntries(7, {{4, 4}}), true, 5},
+      {"data above the key", setEntries(7, {{4, 4090}}), true, 5},
+      {"a key piece after the key's end", setEntries(8, {{2, kPartialKey}}), true, 5},
+      {"a key that does not end", setEntries(7, {{2, kPartialKey}}), true, 5},
+      {"a key shorter than its length field",
+       [](std::vector<Bytes>& pages) { pages[6][kPage - kBigPair.key.size()] += 1; }, true, 5},
+      {"a record longer than the item", [](std::vector<Bytes>& pages) { pages[6][kRecordStart] += 1; }, true, 5},
+  };
+  for (const Case& c : cases) {
+    for (bool bigEndian : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (bigEndian ? ", big-endian" : ""));
+      HandMadeHash shape;
+      shape.bigEndian = bigEndian;
+      shape.damage = c.damage;
+      Survey result = survey(makeCache("cache", makeHandMadeIndex(shape), kCacheFiles));
+      ASSERT_EQ(result.code, 0);
+      bool read = std::find(result.pairs.begin(), result.pairs.end(), SurveyedPair{kBigUrl, kLive, true, true}) !=
+                  result.pairs.end();
+      EXPECT_EQ(read, !c.damaged);
+      EXPECT_EQ(result.facts.damagedRecords, c.damaged ? 2 : 1);
+      EXPECT_EQ(result.facts.bigItems, 1);
+      EXPECT_EQ(result.facts.entriesByVersion[0], c.entries);
+    }
   }
 }
 

@@ -59,8 +59,9 @@ TEST(ZevoCacheInfo, CountsWhatTheIndexHolds) {
     const char* key;
     const char* value;
   } cases[] = {
-      {"basic", "missing files", "2"},     {"basic", "entries", "16"},   {"bigitems", "big items", "2"},
-      {"damaged", "damaged records", "8"}, {"mixed", "entries", "2000"}, {"nofiles", "total size", "0"},
+      {"basic", "missing files", "2"}, {"basic", "entries", "16"},        {"bigitems", "big items", "2"},
+      {"bigitems", "entries", "4"},    {"bigitems", "total size", "400"}, {"damaged", "damaged records", "8"},
+      {"mixed", "entries", "2000"},    {"nofiles", "total size", "0"},
   };
   for (const Case& c : cases) {
     run = runTool(std::string("info --format text ") + quoted(fixturePath(c.fixture)));
@@ -91,6 +92,22 @@ TEST(ZevoCacheEntries, StalePairsComeApartFromTheLiveOnes) {
   RunResult none = runTool("entries --stale " + quoted(fixturePath("versions")));
   EXPECT_EQ(none.status, 0);
   EXPECT_EQ(linesOf(none.out), std::vector<std::string>{liveLines[0]});
+}
+
+// Pairs too long for a page are printed where their first page lies, the
+// long URL whole.
+TEST(ZevoCacheEntries, PrintsBigItemsWhereTheirFirstPageLies) {
+  RunResult run = runTool("entries " + quoted(fixturePath("bigitems")));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  const std::vector<std::string> expected = {
+      "url\tfile\ttype\tsize\tmodified\taccessed\texpires",
+      "http://big.test/before.html\tM2F3EUDH.HTM\ttext/html\t100\t0\t0\t0",
+      "http://big.test/long.cgi?q=" + std::string(5000, 'x') + "\tM4U6TSR2.CGI\ttext/html\t100\t0\t0\t0",
+      "http://big.test/after.html\tM9SDRPM4.HTM\ttext/html\t100\t0\t0\t0",
+      "http://big.test/record.html\tM7DACR8J.HTM\ttext/html\t100\t0\t0\t0",
+  };
+  EXPECT_EQ(linesOf(run.out), expected);
 }
 
 TEST(ZevoCacheList, ListsEveryRecordVersion) {

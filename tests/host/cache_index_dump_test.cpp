@@ -1,9 +1,10 @@
 // The reader against an independent one: db_dump185, which walks the index
 // through the Berkeley DB 1.85 library itself. What the reader hands on must
 // be exactly the library's pairs minus the bookkeeping keys, the big items
-// (pairs too long for a page, which the reader does not read) and the
-// entries whose cache file is missing; the stale pairs of freed pages,
-// which the library does not see, are what a walk over every page adds.
+// (pairs too long for a page, which the program's walk over the pages does
+// not read, and the survey reads from their chains) and the entries whose
+// cache file is missing; the stale pairs of freed pages, which the library
+// does not see, are what a walk over every page adds.
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -140,18 +141,16 @@ TEST(CacheIndexAgainstTheLibrary, HandsOnTheLibrarysPairsThatLieOnPages) {
   }
 }
 
-// The library's pairs are exactly the live ones; what the walk over every
-// page hands on besides lies on pages the hash has freed.
+// The library's pairs are exactly the live ones, big items too; what the
+// walk over every page hands on besides lies on pages the hash has freed.
 void expectLivePairsAreTheLibrarys(const std::string& folder) {
   std::set<std::string> files = cacheFiles(folder);
-  UrlsAndFiles expected;
+  UrlsAndFiles expected, expectedBig;
   int64_t sound = 0, bigItems = 0, skipped = 0, byVersion[3] = {};
   for (const auto& [key, data] : dumpPairs(indexOf(folder))) {
     if (isBookkeeping(key)) continue;
-    if (key.size() + data.size() > kBigItem) {
-      ++bigItems;
-      continue;
-    }
+    bool big = key.size() + data.size() > kBigItem;
+    bigItems += big;
     std::string url(reinterpret_cast<const char*>(key.data() + 8));
     if (url.find("://skip.test/") != std::string::npos) {
       ++skipped;
@@ -160,16 +159,19 @@ void expectLivePairsAreTheLibrarys(const std::string& folder) {
     ++sound;
     ++byVersion[data[4] - 3];
     std::string file(reinterpret_cast<const char*>(data.data() + 33));
-    if (files.count(lowerCase(file))) expected.emplace(url, file);
+    if (files.count(lowerCase(file))) (big ? expectedBig : expected).emplace(url, file);
   }
+  expected.insert(expectedBig.begin(), expectedBig.end());
   struct Seen {
-    UrlsAndFiles live, stale, staleListed;
+    UrlsAndFiles live, big, stale, staleListed;
   } seen;
   IndexFacts facts;
-  SurveyConsumer consumer{nullptr, [](const IndexRecord& record, char* url, PairPlace place, bool listed, void* user) {
+  SurveyConsumer consumer{nullptr,
+                          [](const IndexRecord& record, char* url, PairPlace place, bool listed, bool big, void* user) {
                             Seen* s = static_cast<Seen*>(user);
                             auto pair = std::make_pair(std::string(url), std::string(record.localFileName));
                             if (place == PairPlace::Live && listed) s->live.insert(pair);
+                            if (place == PairPlace::Live && listed && big) s->big.insert(pair);
                             if (place == PairPlace::Stale) s->stale.insert(pair);
                             if (place == PairPlace::Stale && listed) s->staleListed.insert(pair);
                             return true;
@@ -177,23 +179,26 @@ void expectLivePairsAreTheLibrarys(const std::string& folder) {
   ASSERT_EQ(surveyCacheIndex(folder.c_str(), IndexNames::WindowsOrUnix, consumer, &seen, &facts), 0);
   EXPECT_TRUE(facts.hashHeaderSound);
   EXPECT_EQ(seen.live, expected);
+  EXPECT_EQ(seen.big, expectedBig);
   EXPECT_EQ(facts.entriesByVersion[0] + facts.entriesByVersion[1] + facts.entriesByVersion[2], sound);
   for (int v = 0; v < 3; ++v) EXPECT_EQ(facts.entriesByVersion[v], byVersion[v]) << "version " << v + 3;
   EXPECT_EQ(facts.bigItems, bigItems);
   EXPECT_EQ(facts.damagedRecords, skipped);
   EXPECT_EQ(facts.stalePairs, static_cast<int64_t>(seen.stale.size()));
 
+  // The program's walk reads no big item.
   Reading walk = readIndex(folder, -1, IndexNames::WindowsOrUnix);
   UrlsAndFiles walked;
   for (const HandedEntry& entry : walk.entries) walked.emplace(entry.url, entry.file);
-  UrlsAndFiles both = seen.live;
-  both.insert(seen.staleListed.begin(), seen.staleListed.end());
+  UrlsAndFiles both = seen.staleListed;
+  for (const auto& pair : seen.live)
+    if (!seen.big.count(pair)) both.insert(pair);
   EXPECT_EQ(walked, both);
 }
 
 TEST(CacheIndexAgainstTheLibrary, LivePairsAreTheLibrarysAndTheOthersLieOnFreedPages) {
-  for (const char* name :
-       {"basic", "busyhost", "bigitems", "generated", "sample", "versions-unix", "mixed", "mixed-unix"}) {
+  for (const char* name : {"basic", "busyhost", "bigitems", "bigchains", "bigchains-unix", "generated", "sample",
+                           "versions-unix", "mixed", "mixed-unix"}) {
     SCOPED_TRACE(name);
     expectLivePairsAreTheLibrarys(fixture(name));
   }
