@@ -120,7 +120,7 @@ bool WarcRecords::warcinfo(const char* fileName, const char* software, uint32_t 
   block_.clear();
   appendHeader(block_, "software", software);
   appendHeader(block_, "format", "WARC File Format 1.1");
-  appendHeader(block_, "conformsTo", "http://iipc.github.io/warc-specifications/specifications/warc-format/warc-1.1/");
+  appendHeader(block_, "conformsTo", "http://bibnum.bnf.fr/WARC/WARC_ISO_28500_version1-1_latestdraft.pdf");
   return finishRecord("application/warc-fields", nullptr, 0, false, out);
 }
 
