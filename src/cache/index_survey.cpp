@@ -5,6 +5,7 @@
 
 #include <new>
 
+#include "base/byte_buffer.h"
 #include "base/grown_array.h"
 #include "cache/hash_pages.h"
 #include "cache/index_pages.h"
@@ -146,11 +147,7 @@ class SurveyedPairs {
 class BigItemReader {
  public:
   BigItemReader(const OpenedIndex& index, const HashLayout& layout) : index_(index), layout_(layout) {}
-  ~BigItemReader() {
-    delete[] page_;
-    delete[] key_;
-    delete[] data_;
-  }
+  ~BigItemReader() { delete[] page_; }
 
   enum class Outcome { Read, Damaged, OutOfMemory };
 
@@ -159,7 +156,8 @@ class BigItemReader {
   // is put back afterwards; false in `placeKept` when it could not be.
   Outcome read(const uint8_t* first, int32_t pageCount, bool* placeKept) {
     *placeKept = true;
-    keyLength_ = dataLength_ = 0;
+    key_.clear();
+    data_.clear();
     const uint32_t pageSize = index_.pageSize;
     if (!page_) page_ = new (std::nothrow) uint8_t[pageSize];
     if (!page_) return Outcome::OutOfMemory;
@@ -173,11 +171,10 @@ class BigItemReader {
       if (!bigItemShare(page, pageSize, keyDone, &share)) break;
       int32_t keyPart = static_cast<int32_t>(pageSize - share.keyBegin);
       int32_t dataPart = static_cast<int32_t>(share.dataEnd - share.dataBegin);
-      if (keyPart + dataPart > kMaxBigItem - keyLength_ - dataLength_) break;
-      if (!append(&key_, &keyLength_, &keyCapacity_, page + share.keyBegin, keyPart) ||
-          !append(&data_, &dataLength_, &dataCapacity_, page + share.dataBegin, dataPart)) {
-        return restored(Outcome::OutOfMemory, place, placeKept);
-      }
+      if (keyPart + dataPart > kMaxBigItem - key_.size() - data_.size()) break;
+      key_.append(page + share.keyBegin, keyPart);
+      data_.append(page + share.dataBegin, dataPart);
+      if (key_.failed() || data_.failed()) return restored(Outcome::OutOfMemory, place, placeKept);
       keyDone = keyDone || share.keyEnds;
       ChainLink link = chainLink(layout_, page, pageSize);
       if (link.part == BigItemPart::Last) {
@@ -193,19 +190,12 @@ class BigItemReader {
     return restored(outcome, place, placeKept);
   }
 
-  uint8_t* key() const { return key_; }
-  uint32_t keyLength() const { return static_cast<uint32_t>(keyLength_); }
-  uint8_t* data() const { return data_; }
-  uint32_t dataLength() const { return static_cast<uint32_t>(dataLength_); }
+  uint8_t* key() { return reinterpret_cast<uint8_t*>(key_.data()); }
+  uint32_t keyLength() const { return static_cast<uint32_t>(key_.size()); }
+  const uint8_t* data() const { return reinterpret_cast<const uint8_t*>(data_.data()); }
+  uint32_t dataLength() const { return static_cast<uint32_t>(data_.size()); }
 
  private:
-  static bool append(uint8_t** bytes, int32_t* length, int32_t* capacity, const uint8_t* from, int32_t count) {
-    if (!growArray(bytes, *length, capacity, *length + count)) return false;
-    if (count) memcpy(*bytes + *length, from, static_cast<size_t>(count));
-    *length += count;
-    return true;
-  }
-
   bool readPage(int64_t number) {
     const uint32_t pageSize = index_.pageSize;
     if (!platform::seekFile(index_.file, number * pageSize, platform::SeekFrom::Start) ||
@@ -224,12 +214,8 @@ class BigItemReader {
   const OpenedIndex& index_;
   const HashLayout& layout_;
   uint8_t* page_ = nullptr;
-  uint8_t* key_ = nullptr;
-  int32_t keyLength_ = 0;
-  int32_t keyCapacity_ = 0;
-  uint8_t* data_ = nullptr;
-  int32_t dataLength_ = 0;
-  int32_t dataCapacity_ = 0;
+  ByteBuffer key_;
+  ByteBuffer data_;
 };
 
 // The pass that hands the pairs on: header and bitmap pages hold none, a

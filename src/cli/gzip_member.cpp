@@ -1,6 +1,6 @@
 #include "cli/gzip_member.h"
 
-#include "cli/byte_buffer.h"
+#include "base/byte_buffer.h"
 
 namespace {
 

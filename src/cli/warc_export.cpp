@@ -6,7 +6,7 @@
 
 #include "cache/document.h"
 #include "cache/document_store.h"
-#include "cli/byte_buffer.h"
+#include "base/byte_buffer.h"
 #include "cli/index_codings.h"
 #include "cli/warc_records.h"
 #include "platform/platform.h"

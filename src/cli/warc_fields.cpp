@@ -3,7 +3,7 @@
 #include <stdint.h>
 #include <string.h>
 
-#include "cli/byte_buffer.h"
+#include "base/byte_buffer.h"
 #include "format/code_page_1252.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 #include <stdint.h>
 
-#include "cli/byte_buffer.h"
+#include "base/byte_buffer.h"
 #include "cli/gzip_member.h"
 #include "cli/record_id.h"
 

@@ -10,7 +10,7 @@
 #include "cache/cache_index.h"
 #include "cache/record_codings.h"
 #include "cli/base32.h"
-#include "cli/byte_buffer.h"
+#include "base/byte_buffer.h"
 #include "cli/output_fields.h"
 #include "cli/record_id.h"
 #include "cli/sha1.h"

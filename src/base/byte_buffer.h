@@ -15,6 +15,7 @@ class ByteBuffer {
   ByteBuffer& operator=(const ByteBuffer&) = delete;
 
   const char* data() const { return bytes_; }
+  char* data() { return bytes_; }
   int32_t size() const { return size_; }
   bool failed() const { return failed_; }
   void clear() { size_ = 0; }
