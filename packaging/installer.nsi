@@ -1,7 +1,7 @@
 ; The Windows installer of Zevoscope, made by scripts/package:
 ;   makensis -DVERSION=1.25.0 -DSTAGE=FOLDER -DOUTFILE=SETUP.EXE -DICON=zevo.ico installer.nsi
-; STAGE holds ZEVO.EXE, zevo-cache.exe, README.txt and LICENSE.txt. The
-; program goes to Program Files, gets a Start menu shortcut for all users
+; STAGE holds ZEVO.EXE, zevo-cache.exe, the help (zevo.hlp, zevo.cnt,
+; zevo.chm), README.txt and LICENSE.txt. The program goes to Program Files, gets a Start menu shortcut for all users
 ; and is listed with the installed programs, where its uninstaller removes
 ; every file it installed. The program's settings (the registry key and
 ; ZEVO.INI of each user) are the user's and stay.
