@@ -395,6 +395,8 @@ MessageCode writeMissingPage(Extractor* extractor) {
 
 int32_t extractorItemCount(const Extractor& extractor) { return extractor.items.count(); }
 
+bool extractorFailed(const Extractor& extractor) { return extractor.failed; }
+
 const SaveItem* extractorItem(const Extractor& extractor, int32_t index) {
   return static_cast<const SaveItem*>(extractor.items.at(index));
 }

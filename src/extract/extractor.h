@@ -92,4 +92,6 @@ MessageCode writeMissingPage(Extractor* extractor);
 
 // For the caller's reports.
 int32_t extractorItemCount(const Extractor& extractor);
+// True once adding or saving failed: the job can only end in failure.
+bool extractorFailed(const Extractor& extractor);
 const SaveItem* extractorItem(const Extractor& extractor, int32_t index);

@@ -225,7 +225,11 @@ MessageCode showSaveDialog(SaveCommand* command, const ItemArray& documents) {
   }
   for (NamedItem* item : documents) {
     if (command->cancelled) break;
-    addDocument(command->extractor, static_cast<Document*>(item));
+    // A skipped name gives -1 too and leaves the extractor sound; only a
+    // failure ends the command, before anything is written.
+    if (addDocument(command->extractor, static_cast<Document*>(item)) < 0 && extractorFailed(*command->extractor)) {
+      return kOutOfMemory;
+    }
   }
   return kSuccess;
 }

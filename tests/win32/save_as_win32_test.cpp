@@ -5,11 +5,14 @@
 #include <commdlg.h>
 #include <dlgs.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/settings.h"
 #include "dialog_driver_win32.h"
+#include "failing_allocation_win32.h"
+#include "extract/extractor.h"
 #include "extract/progress_dialog_win32.h"
 #include "extract/save_options.h"
 #include "resource.h"
@@ -198,6 +201,26 @@ TEST_F(SaveAsTest, SeveralDocumentsWithoutAPage) {
   EXPECT_EQ(targetFileCount(), 2);
   EXPECT_EQ(programSettings().saveOptions, save_options::kAll);
   EXPECT_EQ(messageBoxes(), 0);
+}
+
+TEST_F(SaveAsTest, SeveralDocumentsThatCannotAllBeAddedSaveNothingAndSayMemoryRanOut) {
+  selectDocuments({"http://www.site.test/logo.gif", "http://www.site.test/Top.class"});
+  std::unique_ptr<FailingAllocation> failing;
+  DialogDriver driver({[&] {
+    if (!findThreadDialog("Save As")) return false;
+    // The first document's item of the job cannot be made.
+    failing.reset(new FailingAllocation(sizeof(SaveItem), 1));
+    return saveInto("(Multiple Files)")();
+  }});
+  command(IDM_SAVE_AS);
+  EXPECT_TRUE(driver.finished());
+  ASSERT_TRUE(failing && failing->happened());
+  std::vector<RecordedCall> boxes = recorder.callsOf("messageBox");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Close one ore more applications!");
+  EXPECT_EQ(targetFileCount(), 0);
+  EXPECT_FALSE(progressShown);
+  EXPECT_TRUE(IsWindowEnabled(frame().window));
 }
 
 TEST_F(SaveAsTest, SkipForAllAsksOnceForEveryNameOfAnExistingFile) {

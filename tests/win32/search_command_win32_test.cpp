@@ -105,6 +105,30 @@ class SearchCommand : public MainWindowTest {
   std::string hiddenLists_;
 };
 
+TEST_F(SearchCommand, FindAndSearchDocumentContentsOpenCentredAsTheOtherDialogs) {
+  // The main window lies at the screen's top-left corner; a dialog placed
+  // by its owner alone would cover its menu and toolbar.
+  auto centreOf = [&](int commandId) {
+    POINT centre = {-1, -1};
+    recorder.driveDialogsWith([&](HWND dialog) {
+      RECT bounds;
+      GetWindowRect(dialog, &bounds);
+      centre = {(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};
+      press(dialog, IDCANCEL);
+    });
+    command(commandId);
+    return centre;
+  };
+  POINT about = centreOf(IDM_INFO);
+  ASSERT_NE(about.x, -1);
+  for (int commandId : {IDM_FIND, IDM_SEARCH_CONTENTS}) {
+    SCOPED_TRACE(commandId);
+    POINT centre = centreOf(commandId);
+    EXPECT_NEAR(centre.x, about.x, 2);
+    EXPECT_NEAR(centre.y, about.y, 2);
+  }
+}
+
 TEST_F(SearchCommand, TheDialogStartsASearchWhoseResultsFillTheSearchResultsFolder) {
   recorder.driveDialogsWith([](HWND dialog) {
     EXPECT_EQ(windowText(dialog), "Search Document Contents");
