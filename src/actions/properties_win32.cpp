@@ -58,6 +58,28 @@ void fillPropertiesPage(HWND page) {
   setDateText(page, IDC_PROPERTIES_EXPIRES, document.expires());
 }
 
+// A multi-line edit asks its dialog for every key, and hands Tab, Enter and
+// Escape to its parent, here the page: the keys never reach the sheet, whose
+// OK and Cancel stay out of reach. The title and the URL are only read, so
+// they keep the arrows for their caret and leave the dialog keys to the
+// sheet.
+WNDPROC editProcedure = nullptr;
+
+LRESULT CALLBACK readOnlyFieldProcedure(HWND field, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = CallWindowProcA(editProcedure, field, message, wParam, lParam);
+  if (message == WM_GETDLGCODE) result &= ~static_cast<LRESULT>(DLGC_WANTALLKEYS | DLGC_WANTTAB);
+  return result;
+}
+
+void leaveDialogKeysToTheSheet(HWND page) {
+  const int fields[] = {IDC_PROPERTIES_TITLE, IDC_PROPERTIES_URL};
+  for (int control : fields) {
+    WNDPROC previous = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
+        GetDlgItem(page, control), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(readOnlyFieldProcedure)));
+    if (previous && previous != readOnlyFieldProcedure) editProcedure = previous;
+  }
+}
+
 // A button about to be disabled first hands the keyboard focus on to the
 // next control of its group, so that the focus never rests on it.
 void enableStepButton(HWND page, int control, bool enabled) {
@@ -107,6 +129,7 @@ INT_PTR CALLBACK propertiesPageProcedure(HWND page, UINT message, WPARAM wParam,
   switch (message) {
     case WM_INITDIALOG:
       installDialogHelp(page, IDR_HELP_MAP_PROPERTIES);
+      leaveDialogKeysToTheSheet(page);
       fillPropertiesPage(page);
       updateStepButtons(page);
       return TRUE;

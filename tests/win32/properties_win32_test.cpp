@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "dialog_driver_win32.h"
 #include "format/formatting.h"
 #include "item_commands_fixture_win32.h"
 
@@ -27,12 +29,6 @@ struct PageFields {
 void PrintTo(const PageFields& fields, std::ostream* out) {
   *out << "{" << fields.title << " | " << fields.url << " | " << fields.type << " | " << fields.file << " | "
        << fields.size << " | " << fields.modified << " | " << fields.accessed << " | " << fields.expires << "}";
-}
-
-std::string controlText(HWND page, int id) {
-  char text[512] = "";
-  GetDlgItemTextA(page, id, text, sizeof text);
-  return text;
 }
 
 PageFields fieldsOf(HWND page) {
@@ -163,6 +159,94 @@ TEST_F(PropertiesTest, OneDocumentShowsNoStepButtonsAndItsKnownFields) {
     EXPECT_FALSE(views[0].previousVisible);
     EXPECT_FALSE(views[0].nextVisible);
   }
+}
+
+// The sheet shown for real and worked with keys through the system's input
+// queue, as a user types them: each step returns to the sheet's own loop,
+// which sees the keys as it sees a user's.
+class PropertiesKeysTest : public PropertiesTest {
+ protected:
+  void SetUp() override {
+    PropertiesTest::SetUp();
+    if (HasFatalFailure()) return;
+    calls = modalCalls();
+    calls.propertySheet = PropertySheetA;
+    setModalCalls(&calls);
+    selectDomain("www.quorv.example");
+    selectOnly({kHome});
+  }
+
+  static void sendKey(WORD key) {
+    INPUT input[2] = {};
+    for (INPUT& one : input) {
+      one.type = INPUT_KEYBOARD;
+      one.ki.wVk = key;
+    }
+    input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, input, sizeof input[0]);
+  }
+
+  // The sheet of the main window, once it is up and has the focus.
+  DialogDriver::Step sheetUp() {
+    return [this] {
+      HWND active = GetActiveWindow();
+      if (!active || GetWindow(active, GW_OWNER) != window || !PropSheet_GetCurrentPageHwnd(active)) return false;
+      sheet = active;
+      return GetFocus() != nullptr;
+    };
+  }
+
+  // Runs the command with these steps after the sheet is up; true when the
+  // keys closed the sheet (a sheet they leave open is cancelled when the
+  // time is up).
+  bool runSheet(std::vector<DialogDriver::Step> steps) {
+    sheet = nullptr;
+    steps.insert(steps.begin(), sheetUp());
+    steps.push_back([] { return false; });
+    DialogDriver driver(steps, 5000);
+    command(IDM_PROPERTIES);
+    return sheet && !IsWindow(sheet) && !driver.timedOut();
+  }
+
+  ModalCalls calls;
+  HWND sheet = nullptr;
+};
+
+TEST_F(PropertiesKeysTest, EscapeAndEnterCloseTheSheetOfOneDocumentFromItsFirstField) {
+  for (WORD key : {VK_ESCAPE, VK_RETURN}) {
+    SCOPED_TRACE(key);
+    int focused = 0;
+    EXPECT_TRUE(runSheet({[&] {
+      focused = GetDlgCtrlID(GetFocus());
+      sendKey(key);
+      return true;
+    }}));
+    EXPECT_EQ(focused, IDC_PROPERTIES_TITLE);
+  }
+}
+
+TEST_F(PropertiesKeysTest, TabReachesOkAndCancelOfTheSheetOfOneDocument) {
+  std::vector<int> reached;
+  HWND waitingFor = nullptr;
+  auto tab = [&] {
+    HWND focus = GetFocus();
+    if (focus == waitingFor) return false;
+    waitingFor = focus;
+    reached.push_back(GetParent(focus) == sheet ? GetDlgCtrlID(focus) : -GetDlgCtrlID(focus));
+    sendKey(VK_TAB);
+    return true;
+  };
+  std::vector<DialogDriver::Step> steps(5, tab);
+  steps.push_back([&] {
+    if (GetFocus() == waitingFor) return false;
+    sendKey(VK_ESCAPE);
+    return true;
+  });
+  EXPECT_TRUE(runSheet(steps));
+  // The page's controls count negative, the sheet's own positive.
+  EXPECT_EQ(std::count(reached.begin(), reached.end(), IDOK), 1) << ::testing::PrintToString(reached);
+  EXPECT_EQ(std::count(reached.begin(), reached.end(), IDCANCEL), 1) << ::testing::PrintToString(reached);
+  EXPECT_EQ(reached.front(), -IDC_PROPERTIES_TITLE);
 }
 
 // The viewer is looked for in the VIEWERS folder of the system directory,
