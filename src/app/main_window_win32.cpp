@@ -128,6 +128,16 @@ bool drawMenuItem(const DRAWITEMSTRUCT* draw, LRESULT* result) {
   return true;
 }
 
+// The context-menu key reaches a pane's parent as WM_CONTEXTMENU without a
+// point; it opens the menu Shift+F10 opens. A click's comes with its point
+// and is the panes' own (NM_RCLICK).
+bool openKeyboardContextMenu(HWND pane, LPARAM point) {
+  if (point != -1 || (pane != theMainWindow.tree && pane != theMainWindow.list)) return false;
+  if (GetFocus() != pane) SetFocus(pane);
+  dispatchCommand(IDM_CONTEXT_MENU, nullptr);
+  return true;
+}
+
 // True when the message was handled and *result holds its answer; false
 // sends it on to the default procedure.
 bool handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
@@ -166,6 +176,8 @@ bool handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRES
     case WM_COMMAND:
       dispatchCommand(LOWORD(wParam), nullptr);
       return true;
+    case WM_CONTEXTMENU:
+      return openKeyboardContextMenu(reinterpret_cast<HWND>(wParam), lParam);
     case WM_INITMENU:
       prepareMenu(reinterpret_cast<HMENU>(wParam), nullptr);
       return true;

@@ -133,3 +133,39 @@ TEST_F(ContextMenuTest, TheListMenuFollowsTheSelection) {
   EXPECT_TRUE(itemOf(onBackground, IDM_DETAILS)->state & MFS_CHECKED);
   EXPECT_FALSE(programSettings().optionFlags & settings_flags::kDetailsView) << "IDM_LIST was carried out";
 }
+
+// The context-menu key, pressed as the user presses it, opens the menu of
+// the pane with the focus as Shift+F10 does: at the pane's top-left corner.
+TEST_F(ContextMenuTest, TheContextMenuKeyOpensThePaneMenuAsShiftF10Does) {
+  selectDomain("www.zoo.com");
+  ASSERT_GT(listCount(), 0);
+  setSelected(0, true);
+  SetForegroundWindow(window);
+  struct Case {
+    HWND pane;
+    HMENU menu;
+  };
+  const Case cases[] = {{list(), contextMenus().listItem}, {tree(), contextMenus().tree}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pane == list() ? "list" : "tree");
+    SetFocus(c.pane);
+    size_t before = shownMenus().size();
+    INPUT keys[2] = {};
+    for (INPUT& key : keys) {
+      key.type = INPUT_KEYBOARD;
+      key.ki.wVk = VK_APPS;
+    }
+    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    ASSERT_EQ(SendInput(2, keys, sizeof keys[0]), 2u);
+    pumpUntil(3000, [&] { return shownMenus().size() > before; });
+    // Let a second menu for the same key show itself, if there were one.
+    pumpUntil(200, [] { return false; });
+    ASSERT_EQ(shownMenus().size(), before + 1);
+    const RecordedCall& shown = *shownMenus().back();
+    EXPECT_EQ(shown.data, reinterpret_cast<ULONG_PTR>(c.menu));
+    POINT corner = {0, 0};
+    ClientToScreen(c.pane, &corner);
+    EXPECT_EQ(shown.point.x, corner.x);
+    EXPECT_EQ(shown.point.y, corner.y);
+  }
+}
