@@ -108,6 +108,29 @@ void saveSelected() {
   if (ItemArray* documents = collectSelectedDocuments()) saveSelection(documents);
 }
 
+// Save As on a domain of the tree: every document of it whose cache file
+// has not been deleted, in the domain's order, hidden ones included, as the
+// console tool saves a host.
+void saveDomain(const Domain& domain) {
+  if (refuseWhenBusy(work_kind::kPrepare)) return;
+  ItemArray* documents = new (std::nothrow) ItemArray(nullptr, 10, 10, {false, false, false});
+  if (!documents || documents->status() != 0) {
+    delete documents;
+    showOutOfMemory();
+    return;
+  }
+  for (int32_t i = 0; i < domain.count(); ++i) {
+    Document* document = domain.document(i);
+    if (document->hasFlags(item_flags::kDeleted)) continue;
+    if (documents->add(document) < 0) {
+      delete documents;
+      showOutOfMemory();
+      return;
+    }
+  }
+  saveSelection(documents);
+}
+
 void showSelectedProperties() {
   if (refuseWhenBusy(work_kind::kPrepare)) return;
   if (ItemArray* documents = collectSelectedDocuments()) showProperties(mainWindow().window, documents);
@@ -210,6 +233,9 @@ void handleFolderCommand(int command, HTREEITEM item, const SelectionCommandStat
       break;
     case IDM_DELETE:
       deleteSelected(domain);
+      break;
+    case IDM_SAVE_AS:
+      saveDomain(*domain);
       break;
     default:
       break;

@@ -85,6 +85,7 @@ void computeFolderStates(const CommandContext& context, StateSetter& states) {
   if (context.folderKind != FolderKind::RootFolder) {
     if (context.itemCount >= 1 && context.busyKind != work_kind::kPrepare) states.enable(IDM_DELETE);
     states.enable(IDM_COPY_URL);
+    if (context.busyKind != work_kind::kPrepare) states.enable(IDM_SAVE_AS);
   }
 }
 

@@ -223,6 +223,40 @@ TEST_F(SaveAsTest, SeveralDocumentsThatCannotAllBeAddedSaveNothingAndSayMemoryRa
   EXPECT_TRUE(IsWindowEnabled(frame().window));
 }
 
+TEST_F(SaveAsTest, SaveAsOnADomainOfTheFocusedTreeSavesItsDocuments) {
+  selectDomain("www.other.test");
+  SetFocus(tree());
+  std::string proposed;
+  DialogDriver driver({[&] {
+                         HWND dialog = findThreadDialog("Save As");
+                         if (!dialog) return false;
+                         proposed = controlText(dialog, edt1);
+                         return true;
+                       },
+                       saveInto("(Multiple Files)")});
+  command(IDM_SAVE_AS);
+  EXPECT_TRUE(driver.finished());
+  EXPECT_FALSE(driver.timedOut());
+  EXPECT_EQ(proposed, "(Multiple Files)");
+  EXPECT_EQ(targetFile("far.htm"), "far");
+  EXPECT_EQ(targetFile("far.gif").size(), 30u);
+  EXPECT_EQ(targetFileCount(), 2);
+  EXPECT_EQ(messageBoxes(), 0);
+  EXPECT_EQ(GetFocus(), tree());
+
+  // A top-level folder is no domain: nothing to save, no dialog.
+  selectCacheRoot();
+  SetFocus(tree());
+  DialogDriver none({[&] {
+                      HWND dialog = findThreadDialog("Save As");
+                      if (dialog) pressButton(dialog, IDCANCEL);
+                      return dialog != nullptr;
+                    }},
+                    500);
+  command(IDM_SAVE_AS);
+  EXPECT_FALSE(none.finished());
+}
+
 TEST_F(SaveAsTest, SkipForAllAsksOnceForEveryNameOfAnExistingFile) {
   ASSERT_TRUE(writeTestFile(joinPath(target, "page.htm"), "old"));
   selectDocuments({"http://www.site.test/again.html", "http://www.site.test/page.htm"});
