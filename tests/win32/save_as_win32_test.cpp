@@ -28,7 +28,7 @@ class SaveAsTest : public ViewsTest {
     target = joinPath(makeScratchFolder(), "out");
     ASSERT_TRUE(CreateDirectoryA(target.c_str(), nullptr));
     programSettings().saveOptions = save_options::kDefault;
-    selectDomain("www.site.test");
+    selectDomain(domainName());
     // The dialogs' own calls go to the system; message boxes and help stay
     // with the recorder.
     calls = modalCalls();
@@ -110,6 +110,7 @@ class SaveAsTest : public ViewsTest {
   }
 
   const char* cacheName() const override { return "save"; }
+  virtual const char* domainName() const { return "www.site.test"; }
 
   std::string target;
   ModalCalls calls;
@@ -408,5 +409,52 @@ TEST_F(SaveAsTest, OneOtherDocumentOffersItsTypeAndNoOptions) {
     EXPECT_EQ(filters, c.filters);
   }
   EXPECT_EQ(targetFileCount(), 0);
+  EXPECT_EQ(messageBoxes(), 0);
+}
+
+namespace {
+
+// The help's example of a page saved with "Replace broken Links" for
+// images and media, over a cache that holds the page of the example.
+class SaveAsHelpExample : public SaveAsTest {
+ protected:
+  const char* cacheName() const override { return "help_example"; }
+  const char* domainName() const override { return "www.example.com"; }
+
+  // The code lines of the help topic, in order.
+  static std::vector<std::string> topicCodeLines(const std::string& topic) {
+    std::string path = testDataPath("..");
+    for (const char* part : {"..", "src", "help", "zevo.but"}) path = joinPath(path, part);
+    std::string source = readTestFile(path);
+    std::vector<std::string> lines;
+    size_t at = source.find("\\S{" + topic + "}");
+    if (at == std::string::npos) return lines;
+    at = source.find('\n', at);
+    while (at != std::string::npos && at + 1 < source.size()) {
+      size_t end = source.find('\n', at + 1);
+      std::string line = source.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.rfind("\\S{", 0) == 0 || line.rfind("\\H{", 0) == 0 || line.rfind("\\C{", 0) == 0) break;
+      if (line.rfind("\\c ", 0) == 0) lines.push_back(line.substr(3));
+      at = end;
+    }
+    return lines;
+  }
+};
+
+}  // namespace
+
+TEST_F(SaveAsHelpExample, ReplaceBrokenLinksOfMediaDoesWhatTheHelpSays) {
+  std::vector<std::string> example = topicCodeLines("save_media_broken");
+  ASSERT_EQ(example.size(), 2u) << "the page, then its saved copy";
+  const char* url = "http://www.example.com/pictures.html";
+  ASSERT_NE(cacheDocument(url), nullptr);
+  EXPECT_EQ(readTestFile(joinPath(cacheDirectory(), cacheDocument(url)->localFileName())), example[0]);
+  selectDocuments({url});
+  DialogDriver driver({saveInto("pictures.html")});
+  command(IDM_SAVE_AS);
+  EXPECT_TRUE(driver.finished());
+  EXPECT_EQ(targetFile("pictures.html"), example[1]);
+  EXPECT_TRUE(targetHas("logo.gif"));
   EXPECT_EQ(messageBoxes(), 0);
 }
