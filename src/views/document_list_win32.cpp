@@ -268,6 +268,36 @@ void onRightClick() {
                               static_cast<short>(HIWORD(position)), 0, mainWindow().window, nullptr);
 }
 
+// Wine's list view moves the selection with the focus only when the key
+// takes the focus to another item: in a list of one document, or on Home
+// at the first item, the focused item stays unselected, and Enter then has
+// nothing to open. Selecting the focused item alone before the list moves
+// on gives the same result wherever the key leads.
+void onKeyDown(const NMLVKEYDOWN& key) {
+  switch (key.wVKey) {
+    case VK_HOME:
+    case VK_END:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+      break;
+    default:
+      return;
+  }
+  if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_MENU) < 0) return;
+  HWND list = key.hdr.hwndFrom;
+  int focused = static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+  if (focused < 0 || (SendMessageA(list, LVM_GETITEMSTATE, focused, LVIS_SELECTED) & LVIS_SELECTED)) return;
+  LVITEMA change = {};
+  change.stateMask = LVIS_SELECTED;
+  SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&change));
+  change.state = LVIS_SELECTED;
+  SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(focused), reinterpret_cast<LPARAM>(&change));
+}
+
 void sendCommand(int command) { SendMessageA(mainWindow().window, WM_COMMAND, MAKEWPARAM(command, 0), 0); }
 
 void onDoubleClick() { sendCommand((GetKeyState(VK_MENU) < 0) ? IDM_PROPERTIES : IDM_OPEN); }
@@ -387,6 +417,9 @@ LRESULT handleDocumentListNotify(NMHDR* header) {
       break;
     case NM_DBLCLK:
       onDoubleClick();
+      break;
+    case LVN_KEYDOWN:
+      onKeyDown(*reinterpret_cast<NMLVKEYDOWN*>(header));
       break;
     default:
       break;

@@ -429,3 +429,55 @@ TEST_F(DocumentListTest, DoubleClicksOpenOrWithAltShowPropertiesAndHeaderClicksS
   EXPECT_EQ(commands, (std::vector<int>{IDM_OPEN, IDM_PROPERTIES, IDM_SORT_BY_SIZE}));
   EXPECT_EQ(programSettings().documentSortKey, 5);
 }
+
+// The keys move the focus in a list of one document as in any other: the
+// focused item is the selected one, and Enter then opens it.
+TEST_F(DocumentListTest, TheKeysSelectTheOneDocumentOfADomain) {
+  struct Case {
+    const char* name;
+    WORD key;
+  };
+  const Case cases[] = {{"Home", VK_HOME}, {"End", VK_END}, {"Down", VK_DOWN}, {"Up", VK_UP}, {"Space", VK_SPACE}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    selectDomain("10.0.0.2");
+    ASSERT_EQ(listCount(), 1);
+    SetForegroundWindow(window);
+    SetFocus(list());
+    setSelected(0, false);
+    drainMessages();
+    ASSERT_FALSE(isSelected(0));
+    INPUT keys[2] = {};
+    for (INPUT& key : keys) {
+      key.type = INPUT_KEYBOARD;
+      key.ki.wVk = c.key;
+    }
+    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    ASSERT_EQ(SendInput(2, keys, sizeof keys[0]), 2u);
+    pumpUntil(2000, [&] { return isSelected(0); });
+    EXPECT_TRUE(isSelected(0));
+    EXPECT_TRUE(SendMessageA(list(), LVM_GETITEMSTATE, 0, LVIS_FOCUSED) & LVIS_FOCUSED);
+    EXPECT_EQ(documentListStatistics().selected, 1);
+  }
+  // Where the key leads elsewhere, the selection goes with the focus alone.
+  selectDomain("www.zoo.com");
+  ASSERT_EQ(listCount(), 3);
+  SetFocus(list());
+  LVITEMA focus = {};
+  focus.stateMask = LVIS_FOCUSED | LVIS_SELECTED;
+  focus.state = LVIS_FOCUSED;
+  SendMessageA(list(), LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&focus));
+  setSelected(2, true);
+  INPUT keys[2] = {};
+  for (INPUT& key : keys) {
+    key.type = INPUT_KEYBOARD;
+    key.ki.wVk = VK_DOWN;
+  }
+  keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  ASSERT_EQ(SendInput(2, keys, sizeof keys[0]), 2u);
+  pumpUntil(2000, [&] { return isSelected(1); });
+  EXPECT_FALSE(isSelected(0));
+  EXPECT_TRUE(isSelected(1));
+  EXPECT_FALSE(isSelected(2));
+  EXPECT_EQ(documentListStatistics().selected, 1);
+}
