@@ -5,6 +5,7 @@
 #include "app/dialog_help_win32.h"
 #include "app/main_window_win32.h"
 #include "app/modal_calls_win32.h"
+#include "app/work_area_win32.h"
 #include "base/item_array.h"
 #include "cache/document.h"
 #include "cache/time_conversion.h"
@@ -14,6 +15,9 @@
 namespace {
 
 constexpr int kTextCapacity = 260;
+// Posted by the page to itself: the sheet has its final size only after
+// the page is made.
+constexpr UINT kPlaceSheetMessage = WM_APP + 1;
 
 // The sheet is modal: there is at most one.
 struct PropertiesSheet {
@@ -132,6 +136,10 @@ INT_PTR CALLBACK propertiesPageProcedure(HWND page, UINT message, WPARAM wParam,
       leaveDialogKeysToTheSheet(page);
       fillPropertiesPage(page);
       updateStepButtons(page);
+      PostMessageA(page, kPlaceSheetMessage, 0, 0);
+      return TRUE;
+    case kPlaceSheetMessage:
+      placeInsideWorkArea(GetParent(page));
       return TRUE;
     case WM_COMMAND:
       if (stepProperties(page, LOWORD(wParam))) fillPropertiesPage(page);

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "app/main_window_win32.h"
+#include "app/work_area_win32.h"
 #include "extract/file_helpers.h"
 #include "resource.h"
 
@@ -36,6 +37,7 @@ INT_PTR CALLBACK progressProcedure(HWND dialog, UINT message, WPARAM wParam, LPA
           SetWindowTextA(dialog, title);
         }
       }
+      placeInsideWorkArea(dialog);
       return TRUE;
     case WM_SHOWWINDOW:
       // The clip plays by itself (auto-play) once it is open.

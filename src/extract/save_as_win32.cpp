@@ -11,6 +11,7 @@
 #include "app/message_box_win32.h"
 #include "app/modal_calls_win32.h"
 #include "app/settings.h"
+#include "app/work_area_win32.h"
 #include "base/item_array.h"
 #include "cache/document.h"
 #include "cache/document_store.h"
@@ -90,6 +91,10 @@ void onSaveDialogNotify(HWND panel, const OFNOTIFYA& notice) {
         Settings& settings = programSettings();
         settings.saveOptions = (settings.saveOptions & ~save_options::kAll) | optionsFromBoxes(panel);
       }
+      break;
+    case CDN_INITDONE:
+      // Grown by the options panel after it was placed.
+      placeInsideWorkArea(GetParent(panel));
       break;
     case CDN_HELP:
       showSaveHelp(panel);
@@ -256,6 +261,7 @@ INT_PTR CALLBACK duplicateProcedure(HWND dialog, UINT message, WPARAM wParam, LP
       int choice = static_cast<int>(question->answer & duplicate_answer::kChoiceMask);
       if (choice < IDC_DUPLICATE_OVERWRITE || choice > IDC_DUPLICATE_AUTO_RENAME) choice = IDC_DUPLICATE_AUTO_RENAME;
       CheckRadioButton(dialog, IDC_DUPLICATE_OVERWRITE, IDC_DUPLICATE_AUTO_RENAME, choice);
+      placeInsideWorkArea(dialog);
       return TRUE;
     }
     case WM_COMMAND:

@@ -1,6 +1,7 @@
 #include "profile/about_win32.h"
 
 #include "app/modal_calls_win32.h"
+#include "app/work_area_win32.h"
 #include "resource.h"
 
 namespace {
@@ -27,6 +28,7 @@ INT_PTR CALLBACK aboutProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM
   switch (message) {
     case WM_INITDIALOG:
       fitToContent(dialog);
+      placeInsideWorkArea(dialog);
       return TRUE;
     case WM_COMMAND:
       if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) EndDialog(dialog, LOWORD(wParam));

@@ -2,6 +2,7 @@
 
 #include "app/dialog_help_win32.h"
 #include "app/history_win32.h"
+#include "app/work_area_win32.h"
 #include "search/search_words.h"
 
 namespace {
@@ -31,6 +32,7 @@ INT_PTR answerTextDialog(const TextDialog& kind, HWND dialog, UINT message, WPAR
       SendMessageA(combo, CB_LIMITTEXT, kSearchTextCapacity, 0);
       loadHistory(kind.historyName, combo);
       kind.initialise(dialog);
+      placeInsideWorkArea(dialog);
       return TRUE;
     }
     case WM_COMMAND:
