@@ -178,6 +178,103 @@ IShellFolder* openSendToFolder() {
   return folder;
 }
 
+// The item's drop target, asked of the folder that holds it.
+IDropTarget* dropTargetIn(IShellFolder* folder, LPCITEMIDLIST child) {
+  IDropTarget* target = nullptr;
+  if (FAILED(folder->GetUIObjectOf(nullptr, 1, &child, IID_IDropTarget, nullptr, reinterpret_cast<void**>(&target)))) {
+    return nullptr;
+  }
+  return target;
+}
+
+// A folder's own drop target, the one a drop into its window reaches (Wine
+// answers GetUIObjectOf for a subfolder with the drop target of the folder
+// asked); another item's as its folder gives it.
+IDropTarget* dropTargetOfItem(IShellFolder* parent, LPCITEMIDLIST child) {
+  SFGAOF attributes = SFGAO_FOLDER;
+  IShellFolder* folder = nullptr;
+  if (FAILED(parent->GetAttributesOf(1, &child, &attributes)) || !(attributes & SFGAO_FOLDER) ||
+      FAILED(parent->BindToObject(child, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&folder)))) {
+    return dropTargetIn(parent, child);
+  }
+  IDropTarget* target = nullptr;
+  if (FAILED(folder->CreateViewObject(nullptr, IID_IDropTarget, reinterpret_cast<void**>(&target)))) target = nullptr;
+  folder->Release();
+  return target ? target : dropTargetIn(parent, child);
+}
+
+// The identifier list of what the link file names, relative to the
+// desktop, read without resolving the link (resolving may search the disk
+// and ask the user); null when it cannot be read.
+LPITEMIDLIST linkTargetList(IShellFolder* desktop, const char* linkPath) {
+  wchar_t widePath[MAX_PATH];
+  if (!linkPath[0] || !MultiByteToWideChar(CP_ACP, 0, linkPath, -1, widePath, MAX_PATH)) return nullptr;
+  IShellLinkA* link = nullptr;
+  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                              reinterpret_cast<void**>(&link)))) {
+    return nullptr;
+  }
+  LPITEMIDLIST list = nullptr;
+  IPersistFile* file = nullptr;
+  if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
+    if (SUCCEEDED(file->Load(widePath, STGM_READ))) {
+      // A target in the file system is parsed anew: the list stored in the
+      // link may lack what the folder needs to bind to it.
+      char targetPath[MAX_PATH] = "";
+      if (FAILED(link->GetPath(targetPath, sizeof targetPath, nullptr, 0)) || !targetPath[0] ||
+          !(list = pidlFromPath(desktop, targetPath))) {
+        link->GetIDList(&list);
+      }
+    }
+    file->Release();
+  }
+  link->Release();
+  return list;
+}
+
+// The drop target of the item a list relative to the desktop names: its
+// parent is the list without the last identifier, which is relative to it.
+IDropTarget* dropTargetOfList(IShellFolder* desktop, LPCITEMIDLIST list) {
+  if (!list || !list->mkid.cb) return nullptr;
+  LPCITEMIDLIST last = list;
+  for (LPCITEMIDLIST next = last; next->mkid.cb;
+       next = reinterpret_cast<LPCITEMIDLIST>(reinterpret_cast<const BYTE*>(next) + next->mkid.cb)) {
+    last = next;
+  }
+  LPITEMIDLIST parentList = copyPidl(list);
+  if (!parentList) return nullptr;
+  size_t lastOffset = static_cast<size_t>(reinterpret_cast<const BYTE*>(last) - reinterpret_cast<const BYTE*>(list));
+  reinterpret_cast<LPITEMIDLIST>(reinterpret_cast<BYTE*>(parentList) + lastOffset)->mkid.cb = 0;
+  IShellFolder* parent = nullptr;
+  if (!parentList->mkid.cb) {
+    desktop->AddRef();
+    parent = desktop;
+  } else if (FAILED(desktop->BindToObject(parentList, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&parent)))) {
+    parent = nullptr;
+  }
+  freePidl(parentList);
+  if (!parent) return nullptr;
+  IDropTarget* target = dropTargetOfItem(parent, last);
+  parent->Release();
+  return target;
+}
+
+// The drop target of what the shortcut names, or null.
+IDropTarget* linkTargetDropTarget(const SendToItem& item) {
+  STRRET parsing = {};
+  LPCITEMIDLIST child = item.identifier;
+  if (FAILED(item.folder->GetDisplayNameOf(child, SHGDN_FORPARSING, &parsing))) return nullptr;
+  char path[MAX_PATH];
+  displayNameText(&parsing, child, path, sizeof path);
+  IShellFolder* desktop = nullptr;
+  if (FAILED(SHGetDesktopFolder(&desktop))) return nullptr;
+  LPITEMIDLIST list = linkTargetList(desktop, path);
+  IDropTarget* target = dropTargetOfList(desktop, list);
+  freePidl(list);
+  desktop->Release();
+  return target;
+}
+
 }  // namespace
 
 void setSendToFolder(IShellFolder* folder) { chosenFolder = folder; }
@@ -265,17 +362,16 @@ MessageCode sendToTarget(int command) {
       !(info.fType & MFT_OWNERDRAW) || !info.dwItemData) {
     return kFilesNotSent;
   }
-  const SendToItem* item = reinterpret_cast<const SendToItem*>(info.dwItemData);
-  IDropTarget* target = nullptr;
-  LPCITEMIDLIST child = item->identifier;
-  if (FAILED(item->folder->GetUIObjectOf(nullptr, 1, &child, IID_IDropTarget, nullptr,
-                                         reinterpret_cast<void**>(&target))) ||
-      !target) {
-    return kFilesNotSent;
-  }
+  IDropTarget* target = sendToDropTarget(*reinterpret_cast<const SendToItem*>(info.dwItemData));
+  if (!target) return kFilesNotSent;
   bool sent = dropSelectionOnTarget(target);
   target->Release();
   return sent ? kSuccess : kFilesNotSent;
+}
+
+IDropTarget* sendToDropTarget(const SendToItem& item) {
+  IDropTarget* target = (item.attributes & SFGAO_LINK) ? linkTargetDropTarget(item) : nullptr;
+  return target ? target : dropTargetIn(item.folder, item.identifier);
 }
 
 void displayNameText(STRRET* name, LPCITEMIDLIST item, char* out, int capacity) {

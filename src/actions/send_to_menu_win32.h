@@ -48,6 +48,10 @@ LRESULT sendToMenuChar(HMENU menu, char typed);
 // not found, has no drop target, there is no document that has its file, or
 // the target refuses.
 MessageCode sendToTarget(int command);
+// The drop target an entry's documents go to, or null. A shortcut's is its
+// target's: some shells answer for a shortcut with the drop target of the
+// folder that holds it.
+IDropTarget* sendToDropTarget(const SendToItem& item);
 
 // The text of a display name in any of the shell's three forms, cut to
 // MAX_PATH bytes; a wide string is freed with the shell's allocator.

@@ -299,3 +299,91 @@ TEST(SendToNames, DisplayNamesInEachOfTheShellsThreeForms) {
 }
 
 }  // namespace
+
+namespace {
+
+bool makeShortcut(const std::string& link, const std::string& target) {
+  IShellLinkA* shortcut = nullptr;
+  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                              reinterpret_cast<void**>(&shortcut)))) {
+    return false;
+  }
+  shortcut->SetPath(target.c_str());
+  IPersistFile* file = nullptr;
+  bool saved = false;
+  if (SUCCEEDED(shortcut->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
+    wchar_t wide[MAX_PATH];
+    MultiByteToWideChar(CP_ACP, 0, link.c_str(), -1, wide, MAX_PATH);
+    saved = SUCCEEDED(file->Save(wide, TRUE));
+    file->Release();
+  }
+  shortcut->Release();
+  return saved;
+}
+
+// The folder a shell drop target drops into, or "" when it names none.
+std::string dropFolderOf(IDropTarget* target) {
+  IPersistFolder2* persist = nullptr;
+  if (!target || FAILED(target->QueryInterface(IID_IPersistFolder2, reinterpret_cast<void**>(&persist)))) return "";
+  LPITEMIDLIST list = nullptr;
+  char path[MAX_PATH] = "";
+  if (SUCCEEDED(persist->GetCurFolder(&list))) SHGetPathFromIDListA(list, path);
+  CoTaskMemFree(list);
+  persist->Release();
+  return path;
+}
+
+// The real shell folder of a path, as the user's Send To folder is one.
+IShellFolder* shellFolderOf(const std::string& path) {
+  IShellFolder* desktop = nullptr;
+  IShellFolder* folder = nullptr;
+  if (FAILED(SHGetDesktopFolder(&desktop))) return nullptr;
+  wchar_t wide[MAX_PATH];
+  MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH);
+  LPITEMIDLIST list = nullptr;
+  if (SUCCEEDED(desktop->ParseDisplayName(nullptr, nullptr, wide, nullptr, &list, nullptr)) &&
+      FAILED(desktop->BindToObject(list, nullptr, IID_IShellFolder, reinterpret_cast<void**>(&folder)))) {
+    folder = nullptr;
+  }
+  CoTaskMemFree(list);
+  desktop->Release();
+  return folder;
+}
+
+}  // namespace
+
+// A shortcut to a folder hands the documents to that folder's drop target,
+// not to the one of the Send To folder that holds the shortcut, which is
+// what Wine's shell answers for a shortcut.
+TEST_F(SendToMenu, AShortcutToAFolderDropsOnTheFolderItNames) {
+  std::string named = makeScratchFolder("named folder");
+  ASSERT_TRUE(makeShortcut(joinPath(sendTo, "Named.lnk"), named));
+  IShellFolder* real = shellFolderOf(sendTo);
+  ASSERT_NE(real, nullptr);
+  setSendToFolder(real);
+  HMENU popup = openSendTo();
+  ASSERT_EQ(GetMenuItemCount(popup), 1);
+  const SendToItem* item = sendToItemAt(popup, 0);
+  ASSERT_NE(item, nullptr);
+  EXPECT_TRUE(item->attributes & SFGAO_LINK);
+  EXPECT_EQ(GetSubMenu(popup, 0), nullptr) << "a target, not a submenu";
+  IDropTarget* dropTarget = sendToDropTarget(*item);
+  ASSERT_NE(dropTarget, nullptr);
+  char expected[MAX_PATH] = "";
+  GetLongPathNameA(named.c_str(), expected, sizeof expected);
+  char found[MAX_PATH] = "";
+  std::string folderOfDrop = dropFolderOf(dropTarget);
+  GetLongPathNameA(folderOfDrop.c_str(), found, sizeof found);
+  EXPECT_STRCASEEQ(found, expected) << folderOfDrop;
+  dropTarget->Release();
+
+  // Chosen from the popup, the send goes through without a message (under
+  // Wine the folder's drop copies nothing).
+  selectOnly({"http://www.beta.com/PAGE.HTM"});
+  SetFocus(list());
+  command(static_cast<int>(GetMenuItemID(popup, 0)));
+  EXPECT_TRUE(recorder.calls().empty());
+  clearSendToMenu(popup);
+  setSendToFolder(&folder);
+  real->Release();
+}
