@@ -78,8 +78,8 @@ LRESULT CALLBACK readOnlyFieldProcedure(HWND field, UINT message, WPARAM wParam,
 void leaveDialogKeysToTheSheet(HWND page) {
   const int fields[] = {IDC_PROPERTIES_TITLE, IDC_PROPERTIES_URL};
   for (int control : fields) {
-    WNDPROC previous = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
-        GetDlgItem(page, control), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(readOnlyFieldProcedure)));
+    WNDPROC previous = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(GetDlgItem(page, control), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(readOnlyFieldProcedure)));
     if (previous && previous != readOnlyFieldProcedure) editProcedure = previous;
   }
 }
