@@ -51,19 +51,27 @@ int32_t writeFile(File* file, const void* buffer, int32_t count) {
   return static_cast<int32_t>(put);
 }
 
+// SetFilePointer with its high word, which every Windows has (the Ex form
+// came with Windows 2000). INVALID_SET_FILE_POINTER is also the low word of
+// some valid positions: only with an error code set is it a failure.
+namespace {
+int64_t moveFilePointer(HANDLE handle, int64_t distance, DWORD method) {
+  LONG high = static_cast<LONG>(distance >> 32);
+  SetLastError(NO_ERROR);
+  DWORD low = SetFilePointer(handle, static_cast<LONG>(distance & 0xFFFFFFFF), &high, method);
+  if (low == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR) return -1;
+  return (static_cast<int64_t>(high) << 32) | low;
+}
+}  // namespace
+
 bool seekFile(File* file, int64_t offset, SeekFrom from) {
   if (!file) return false;
-  LARGE_INTEGER distance;
-  distance.QuadPart = offset;
-  return SetFilePointerEx(file->handle, distance, nullptr, from == SeekFrom::Start ? FILE_BEGIN : FILE_END) != 0;
+  return moveFilePointer(file->handle, offset, from == SeekFrom::Start ? FILE_BEGIN : FILE_END) >= 0;
 }
 
 int64_t filePosition(File* file) {
   if (!file) return -1;
-  LARGE_INTEGER zero, position;
-  zero.QuadPart = 0;
-  if (!SetFilePointerEx(file->handle, zero, &position, FILE_CURRENT)) return -1;
-  return position.QuadPart;
+  return moveFilePointer(file->handle, 0, FILE_CURRENT);
 }
 
 bool closeFile(File* file) {
