@@ -3,6 +3,7 @@
 #include <new>
 
 #include "platform/platform.h"
+#include "platform/win32/file_replacement_win32.h"
 
 namespace platform {
 
@@ -17,21 +18,34 @@ File* wrap(HANDLE handle) {
   if (!file) CloseHandle(handle);
   return file;
 }
-}  // namespace
 
 // A name such as CON or COM1 opens a device in any folder, and a pipe may
 // stand where a file was: only a file on disk is read.
-File* openForReading(const char* path) {
+HANDLE openDiskFile(const char* path) {
   HANDLE handle = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_DISK) {
     CloseHandle(handle);
-    return nullptr;
+    return INVALID_HANDLE_VALUE;
   }
+  return handle;
+}
+
+}  // namespace
+
+File* openForReading(const char* path) {
+  HANDLE handle = openDiskFile(path);
+  // A file whose replacement was stopped between its renames is put back
+  // from the copy aside, then read.
+  if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_NOT_FOUND &&
+      finishInterruptedReplacement(path))
+    handle = openDiskFile(path);
   return wrap(handle);
 }
 
-File* openCacheFile(const char* path) { return openForReading(path); }
+// The program never replaces a cache file: what lies in the cache is read
+// as it is.
+File* openCacheFile(const char* path) { return wrap(openDiskFile(path)); }
 
 File* createForWriting(const char* path) {
   return wrap(CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -110,14 +124,8 @@ bool deleteFile(const char* path) { return DeleteFileA(path) != 0; }
 
 bool renameFile(const char* from, const char* to) { return MoveFileA(from, to) != 0; }
 
-bool moveFileReplacing(const char* from, const char* to) {
-  return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-}
-
 // Windows finds a file whatever the case of its name.
 File* createForWritingExactly(const char* path) { return createForWriting(path); }
-
-bool moveFileReplacingExactly(const char* from, const char* to) { return moveFileReplacing(from, to); }
 
 uint32_t fileModifiedTime(File* file) {
   FILETIME written;
