@@ -74,13 +74,14 @@ DWORD contextOfControl(HWND control, const DWORD* map) {
 
 }  // namespace
 
-void chooseHelpFiles(const char* folder, bool winHelpViewerPresent) {
+void chooseHelpFiles(const char* folder, bool winHelpViewerPresent, bool htmlHelpInstalled) {
   HelpFiles& files = helpFiles();
   files.htmlHelpOpened = false;
   if (!fileInFolder(folder, kWinHelpFile, files.winHelp, sizeof files.winHelp))
     copyBounded(files.winHelp, kWinHelpFile, sizeof files.winHelp);
   files.viewer = HelpViewer::WinHelp;
-  if (!winHelpViewerPresent && fileInFolder(folder, kHtmlHelpFile, files.htmlHelp, sizeof files.htmlHelp))
+  if (!winHelpViewerPresent && htmlHelpInstalled &&
+      fileInFolder(folder, kHtmlHelpFile, files.htmlHelp, sizeof files.htmlHelp))
     files.viewer = HelpViewer::Html;
   else
     files.htmlHelp[0] = '\0';
@@ -94,7 +95,9 @@ void initHelpFilePath() {
     name[1] = '\0';
   else
     path[0] = '\0';
-  chooseHelpFiles(path, systemHasWinHelpViewer());
+  bool winHelpViewer = systemHasWinHelpViewer();
+  // HTML Help is looked for only where it would be used.
+  chooseHelpFiles(path, winHelpViewer, !winHelpViewer && systemHasHtmlHelp());
 }
 
 const char* helpFilePath() { return helpFiles().winHelp; }
