@@ -33,7 +33,7 @@ endif()
 function(zevo_floor_program target)
   if(WIN32)
     # -B puts the win32-thread compiler's folder first for the start files
-    # and its libraries; -no-pthread drops the spec's -lpthread.
+    # and its libraries; -no-pthread drops the -lpthread of the driver's specs.
     target_link_options(${target} PRIVATE "-B${ZEVO_WIN32_THREAD_RUNTIME}/" -no-pthread)
     target_sources(${target} PRIVATE ${ZEVO_REPO}/src/runtime/floor_imports_win32.cpp)
   endif()
