@@ -1,5 +1,6 @@
 # Cross build of the 32-bit Windows program with MinGW-w64 (posix threads,
-# which GoogleTest needs; the product itself uses Win32 threads only).
+# which GoogleTest needs; the product itself uses Win32 threads only and
+# links the win32-thread runtime: cmake/floor_runtime.cmake).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-posix)

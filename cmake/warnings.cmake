@@ -10,9 +10,11 @@ if(ZEVO_SANITIZE AND NOT WIN32)
 endif()
 
 if(WIN32)
-  # Texts are 8-bit ANSI everywhere; the API level of a late-1990s desktop
-  # with the common controls of that time.
-  add_compile_definitions(WINVER=0x0500 _WIN32_WINNT=0x0500 _WIN32_IE=0x0500 NOMINMAX
+  # Texts are 8-bit ANSI everywhere. The headers declare only what
+  # Windows 98 and NT 4.0 have, and the common controls of Internet
+  # Explorer 4 (4.71), so that a newer call does not compile by accident;
+  # a newer one is looked up at run time where it may exist.
+  add_compile_definitions(WINVER=0x0400 _WIN32_WINNT=0x0400 _WIN32_WINDOWS=0x0410 _WIN32_IE=0x0400 NOMINMAX
                           WIN32_LEAN_AND_MEAN=1 STRICT)
   add_link_options(-static)
 endif()

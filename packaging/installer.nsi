@@ -7,8 +7,12 @@
 ; ZEVO.INI of each user) are the user's and stay.
 !include "MUI2.nsh"
 
+; An ANSI installer: the NSIS documentation names Windows 95 to 10 for it,
+; where a Unicode one leaves out Windows 95, 98 and ME.
+Unicode false
+
 !define PRODUCT "Zevoscope"
-!define PUBLISHER "Quorv"
+!define PUBLISHER "The Zevoscope authors"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT}"
 
 Name "${PRODUCT}"
@@ -25,7 +29,7 @@ VIAddVersionKey "CompanyName" "${PUBLISHER}"
 VIAddVersionKey "FileDescription" "${PRODUCT} ${VERSION} Setup"
 VIAddVersionKey "FileVersion" "${VERSION}"
 VIAddVersionKey "ProductVersion" "${VERSION}"
-VIAddVersionKey "LegalCopyright" "MIT License"
+VIAddVersionKey "LegalCopyright" "Copyright (c) 2026 ${PUBLISHER}, MIT License"
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"

@@ -45,10 +45,17 @@ bool fileInFolder(const char* folder, const char* name, char* path, size_t capac
 
 // The help window belongs to the program's top-level window, not to the
 // dialog or control that asked: it stays open when the dialog closes.
+// GetParent gives a child's parent and a top-level window's owner, so the
+// walk ends at the root owner (GetAncestor's GA_ROOTOWNER, which NT 4.0
+// lacks).
+HWND rootOwner(HWND window) {
+  while (HWND up = GetParent(window)) window = up;
+  return window;
+}
+
 void callHtmlHelpViewer(HWND caller, const char* file, UINT command) {
-  HWND owner = caller ? GetAncestor(caller, GA_ROOTOWNER) : nullptr;
   helpFiles().htmlHelpOpened = true;
-  boundHtmlHelp()(owner ? owner : caller, file, command, 0);
+  boundHtmlHelp()(caller ? rootOwner(caller) : nullptr, file, command, 0);
 }
 
 // A page of zevo.chm in HTML Help's "file::/page" form.
@@ -67,13 +74,14 @@ DWORD contextOfControl(HWND control, const DWORD* map) {
 
 }  // namespace
 
-void chooseHelpFiles(const char* folder, bool winHelpViewerPresent) {
+void chooseHelpFiles(const char* folder, bool winHelpViewerPresent, bool htmlHelpInstalled) {
   HelpFiles& files = helpFiles();
   files.htmlHelpOpened = false;
   if (!fileInFolder(folder, kWinHelpFile, files.winHelp, sizeof files.winHelp))
     copyBounded(files.winHelp, kWinHelpFile, sizeof files.winHelp);
   files.viewer = HelpViewer::WinHelp;
-  if (!winHelpViewerPresent && fileInFolder(folder, kHtmlHelpFile, files.htmlHelp, sizeof files.htmlHelp))
+  if (!winHelpViewerPresent && htmlHelpInstalled &&
+      fileInFolder(folder, kHtmlHelpFile, files.htmlHelp, sizeof files.htmlHelp))
     files.viewer = HelpViewer::Html;
   else
     files.htmlHelp[0] = '\0';
@@ -87,7 +95,9 @@ void initHelpFilePath() {
     name[1] = '\0';
   else
     path[0] = '\0';
-  chooseHelpFiles(path, systemHasWinHelpViewer());
+  bool winHelpViewer = systemHasWinHelpViewer();
+  // HTML Help is looked for only where it would be used.
+  chooseHelpFiles(path, winHelpViewer, !winHelpViewer && systemHasHtmlHelp());
 }
 
 const char* helpFilePath() { return helpFiles().winHelp; }

@@ -4,16 +4,16 @@
 // The program's help file and the requests it makes of the help viewer.
 // Where the Windows Help viewer exists, the requests are WinHelp calls on
 // "zevo.hlp" (next to the program, else the bare name for the help system
-// to search). Where it is missing and "zevo.chm" lies next to the program,
-// the same requests open that file in HTML Help: the contents, or the page
-// that stands for a context number or a keyword.
+// to search). Where it is missing, HTML Help is installed and "zevo.chm"
+// lies next to the program, the same requests open that file in HTML Help:
+// the contents, or the page that stands for a context number or a keyword.
 
 enum class HelpViewer { WinHelp, Html };
 
 // Chooses the files and the viewer at start, for the program's folder.
 void initHelpFilePath();
 // The same rules for a folder given with its trailing backslash.
-void chooseHelpFiles(const char* folder, bool winHelpViewerPresent);
+void chooseHelpFiles(const char* folder, bool winHelpViewerPresent, bool htmlHelpInstalled = true);
 const char* helpFilePath();
 // The full path of zevo.chm, empty unless the viewer is HTML Help.
 const char* htmlHelpFilePath();

@@ -60,12 +60,23 @@ bool systemHasWinHelpViewer() {
   return isWinHelpViewer(path);
 }
 
-HWND WINAPI callHtmlHelp(HWND caller, LPCSTR file, UINT command, DWORD_PTR data) {
-  // Loaded once and kept: the viewer's windows live in the library.
+namespace {
+
+// Loaded once and kept: the viewer's windows live in the library.
+HtmlHelpFunction htmlHelpFunction() {
   static HtmlHelpFunction htmlHelp = []() -> HtmlHelpFunction {
     HMODULE library = LoadLibraryA("hhctrl.ocx");
     if (!library) return nullptr;
     return reinterpret_cast<HtmlHelpFunction>(reinterpret_cast<void*>(GetProcAddress(library, "HtmlHelpA")));
   }();
+  return htmlHelp;
+}
+
+}  // namespace
+
+bool systemHasHtmlHelp() { return htmlHelpFunction() != nullptr; }
+
+HWND WINAPI callHtmlHelp(HWND caller, LPCSTR file, UINT command, DWORD_PTR data) {
+  HtmlHelpFunction htmlHelp = htmlHelpFunction();
   return htmlHelp ? htmlHelp(caller, file, command, data) : nullptr;
 }

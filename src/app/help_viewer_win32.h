@@ -13,6 +13,11 @@ bool isWinHelpViewer(const char* path);
 // The Windows folder's winhlp32.exe, the viewer WinHelp starts.
 bool systemHasWinHelpViewer();
 
+// Whether HTML Help is installed: hhctrl.ocx loads and has HtmlHelpA.
+// Windows 98 and 2000 on ship it; Windows 95 and NT 4.0 have it only with
+// Internet Explorer 4 or later.
+bool systemHasHtmlHelp();
+
 // HtmlHelpA of hhctrl.ocx, loaded on first use (the library is not linked:
 // a system without HTML Help still runs the program). Null when it cannot
 // be loaded.

@@ -23,9 +23,18 @@
 
 namespace {
 
+// The program uses the controls of the first common controls (4.00), which
+// InitCommonControls registers everywhere. InitCommonControlsEx came with
+// 4.70 (Internet Explorer 3), which Windows NT 4.0 may lack: it is looked
+// up, not imported.
 void initialiseCommonControls() {
+  using InitExFunction = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+  HMODULE library = GetModuleHandleA("comctl32.dll");
+  auto initEx = library ? reinterpret_cast<InitExFunction>(
+                              reinterpret_cast<void*>(GetProcAddress(library, "InitCommonControlsEx")))
+                        : nullptr;
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};
-  InitCommonControlsEx(&controls);
+  if (!initEx || !initEx(&controls)) InitCommonControls();
 }
 
 // The window is painted at once, shown by the rules of the stored placement,

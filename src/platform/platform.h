@@ -71,7 +71,9 @@ bool deleteFile(const char* path);
 bool renameFile(const char* from, const char* to);
 // Moves a file over another one, replacing it in one step when it exists,
 // so that a reader sees either the old file or the whole new one. Both
-// paths should lie in the same folder. On POSIX the moved file takes the
+// paths should lie in the same folder. (Windows 95, 98 and ME have no such
+// step: see platform/win32/file_replacement_win32.h, and openForReading,
+// which finishes a replacement stopped there.) On POSIX the moved file takes the
 // access mode of the one it replaces.
 bool moveFileReplacing(const char* from, const char* to);
 // The same with both last components spelt as the folder spells them, or

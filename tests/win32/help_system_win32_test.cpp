@@ -50,6 +50,19 @@ TEST_F(HelpSystem, TheViewerAndTheFilesFollowWhatIsInstalled) {
   }
 }
 
+// Windows 95 and NT 4.0 without Internet Explorer 4 have no HTML Help:
+// there zevo.chm is not chosen, and the calls stay WinHelp's.
+TEST_F(HelpSystem, WithoutHtmlHelpTheHelpStaysWindowsHelp) {
+  place("zevo.hlp");
+  place("zevo.chm");
+  chooseHelpFiles(folder.c_str(), false, false);
+  EXPECT_EQ(helpViewer(), HelpViewer::WinHelp);
+  EXPECT_STRCASEEQ(helpFilePath(), (folder + "zevo.hlp").c_str());
+  EXPECT_STREQ(htmlHelpFilePath(), "");
+}
+
+TEST_F(HelpSystem, WineHasHtmlHelp) { EXPECT_TRUE(systemHasHtmlHelp()); }
+
 TEST_F(HelpSystem, WindowsHelpGetsTheCallsOfTheWinHelpApi) {
   place("zevo.hlp");
   place("zevo.chm");

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "platform/platform.h"
+#include "platform/win32/file_replacement_win32.h"
 
 namespace platform {
 
@@ -17,21 +18,34 @@ File* wrap(HANDLE handle) {
   if (!file) CloseHandle(handle);
   return file;
 }
-}  // namespace
 
 // A name such as CON or COM1 opens a device in any folder, and a pipe may
 // stand where a file was: only a file on disk is read.
-File* openForReading(const char* path) {
+HANDLE openDiskFile(const char* path) {
   HANDLE handle = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_DISK) {
     CloseHandle(handle);
-    return nullptr;
+    return INVALID_HANDLE_VALUE;
   }
+  return handle;
+}
+
+}  // namespace
+
+File* openForReading(const char* path) {
+  HANDLE handle = openDiskFile(path);
+  // A file whose replacement was stopped between its renames is put back
+  // from the copy aside, then read.
+  if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_NOT_FOUND &&
+      finishInterruptedReplacement(path))
+    handle = openDiskFile(path);
   return wrap(handle);
 }
 
-File* openCacheFile(const char* path) { return openForReading(path); }
+// The program never replaces a cache file: what lies in the cache is read
+// as it is.
+File* openCacheFile(const char* path) { return wrap(openDiskFile(path)); }
 
 File* createForWriting(const char* path) {
   return wrap(CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -51,19 +65,27 @@ int32_t writeFile(File* file, const void* buffer, int32_t count) {
   return static_cast<int32_t>(put);
 }
 
+// SetFilePointer with its high word, which every Windows has (the Ex form
+// came with Windows 2000). INVALID_SET_FILE_POINTER is also the low word of
+// some valid positions: only with an error code set is it a failure.
+namespace {
+int64_t moveFilePointer(HANDLE handle, int64_t distance, DWORD method) {
+  LONG high = static_cast<LONG>(distance >> 32);
+  SetLastError(NO_ERROR);
+  DWORD low = SetFilePointer(handle, static_cast<LONG>(distance & 0xFFFFFFFF), &high, method);
+  if (low == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR) return -1;
+  return (static_cast<int64_t>(high) << 32) | low;
+}
+}  // namespace
+
 bool seekFile(File* file, int64_t offset, SeekFrom from) {
   if (!file) return false;
-  LARGE_INTEGER distance;
-  distance.QuadPart = offset;
-  return SetFilePointerEx(file->handle, distance, nullptr, from == SeekFrom::Start ? FILE_BEGIN : FILE_END) != 0;
+  return moveFilePointer(file->handle, offset, from == SeekFrom::Start ? FILE_BEGIN : FILE_END) >= 0;
 }
 
 int64_t filePosition(File* file) {
   if (!file) return -1;
-  LARGE_INTEGER zero, position;
-  zero.QuadPart = 0;
-  if (!SetFilePointerEx(file->handle, zero, &position, FILE_CURRENT)) return -1;
-  return position.QuadPart;
+  return moveFilePointer(file->handle, 0, FILE_CURRENT);
 }
 
 bool closeFile(File* file) {
@@ -102,14 +124,8 @@ bool deleteFile(const char* path) { return DeleteFileA(path) != 0; }
 
 bool renameFile(const char* from, const char* to) { return MoveFileA(from, to) != 0; }
 
-bool moveFileReplacing(const char* from, const char* to) {
-  return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-}
-
 // Windows finds a file whatever the case of its name.
 File* createForWritingExactly(const char* path) { return createForWriting(path); }
-
-bool moveFileReplacingExactly(const char* from, const char* to) { return moveFileReplacing(from, to); }
 
 uint32_t fileModifiedTime(File* file) {
   FILETIME written;
