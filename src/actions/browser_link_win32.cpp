@@ -82,7 +82,9 @@ void activateBrowserWindow(DWORD windowId) {
   char* text = textOfReply(reply);
   DdeFreeDataHandle(reply);
   if (!text) return;
-  if (const char* title = windowTitleOfReply(text)) bringWindowForward(title);
+  // An empty title would name any untitled window of the desktop.
+  const char* title = windowTitleOfReply(text);
+  if (title && *title) bringWindowForward(title);
   releaseText(text);
 }
 

@@ -2,6 +2,7 @@
 
 #include <windowsx.h>
 
+#include "actions/autodial_win32.h"
 #include "actions/send_to_menu_win32.h"
 #include "actions/transfer_win32.h"
 #include "app/commands_win32.h"
@@ -147,6 +148,11 @@ bool handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRES
       return false;
     case WM_QUERYENDSESSION:
       saveProgramSettings(window);
+      return false;
+    case WM_ENDSESSION:
+      // The session may end before the message loop does: a dialling
+      // setting switched off for an opening comes back now.
+      if (wParam) endAutodialSuspension();
       return false;
     case WM_SYSCOLORCHANGE:
       broadcastToChildren(window, message, wParam, lParam);

@@ -31,6 +31,7 @@ class BrowserLinkTest : public ViewsTest {
   void TearDown() override {
     endBrowserLink();
     setAutodialTickPeriod(0);
+    setAutodialTimerStarter(nullptr);
     programSettings().optionFlags &= ~settings_flags::kAdjustBrowserOptions;
     ViewsTest::TearDown();
   }
@@ -348,6 +349,61 @@ TEST_F(BrowserLinkTest, TheSettingComesBackAtTheEndUnlessTheUserChangedIt) {
   EXPECT_NE(readTestFile(prefs), original);
   resetOfflineSetting(&store());
   EXPECT_EQ(readTestFile(prefs), original);
+}
+
+UINT_PTR timerThatFails(UINT, TIMERPROC) { return 0; }
+
+// A session may end within the countdown, before the message loop ends,
+// and a countdown may never start: neither leaves dialling off.
+TEST_F(BrowserLinkTest, DiallingComesBackWhenTheSessionEndsOrTheCountdownCannotStart) {
+  installBrowser();
+  setCheckServer(2);
+  std::string record = scratchPath("browser.txt");
+  auto openAndRecord = [&]() {
+    StandInEnvironment environment(record, autodialKey());
+    EXPECT_EQ(openInBrowser(&store(), kHomeUrl, true), kSuccess);
+    return valuesOf(waitForStandInRecord(record, 10000), "autodial");
+  };
+  setAutodial(1);
+  EXPECT_EQ(openAndRecord(), std::vector<std::string>{"0"});
+  ASSERT_TRUE(isAutodialRestorePending());
+  // A logoff that another program cancels ends nothing.
+  SendMessageA(window, WM_ENDSESSION, FALSE, 0);
+  EXPECT_EQ(autodial(), "0");
+  EXPECT_TRUE(isAutodialRestorePending());
+  SendMessageA(window, WM_ENDSESSION, TRUE, 0);
+  EXPECT_EQ(autodial(), "1");
+  EXPECT_FALSE(isAutodialRestorePending());
+
+  // Restored at once, perhaps before the browser reads it.
+  setAutodialTimerStarter(timerThatFails);
+  openAndRecord();
+  EXPECT_EQ(autodial(), "1");
+  EXPECT_FALSE(isAutodialRestorePending());
+}
+
+// A browser whose window has no title: no other untitled window of the
+// desktop comes forward in its place.
+TEST_F(BrowserLinkTest, AnEmptyWindowTitleBringsNoWindowForward) {
+  setCheckServer(2);
+  HWND untitled = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 10, 10, 50, 50, nullptr, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(untitled, nullptr);
+  DdePeer peer(scratchPath("dde.txt"), "");
+  ASSERT_TRUE(peer.ready());
+  selectDomain("www.quorv.example");
+  int home = indexOfUrl(kHomeUrl);
+  ASSERT_GE(home, 0);
+  SetForegroundWindow(window);
+  ASSERT_EQ(GetForegroundWindow(), window);
+
+  doubleClickItem(home);
+
+  std::vector<std::string> events = peer.events();
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back(), "request\tWWW_GetWindowInfo\tab12cd");
+  EXPECT_EQ(GetForegroundWindow(), window);
+  DestroyWindow(untitled);
 }
 
 }  // namespace
