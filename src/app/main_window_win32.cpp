@@ -173,7 +173,9 @@ bool handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRES
       dispatchCommand(LOWORD(wParam), nullptr);
       return true;
     case WM_INITMENU:
-      prepareMenu(reinterpret_cast<HMENU>(wParam), nullptr);
+      // The tree's menu is prepared by whoever opens it, for the item it
+      // opens on: prepared again here, it would follow the selection.
+      if (reinterpret_cast<HMENU>(wParam) != contextMenus().tree) prepareMenu(reinterpret_cast<HMENU>(wParam), nullptr);
       return true;
     case WM_INITMENUPOPUP:
       return openPopup(reinterpret_cast<HMENU>(wParam));
