@@ -133,3 +133,41 @@ TEST_F(DomainSortRedraw, TheSelectedDomainStaysInViewWhenTheOrderChanges) {
     EXPECT_LE(row.bottom, client.bottom);
   }
 }
+
+// Display All as the stored setting gives the list its marks from the
+// start. Turned off, it takes them away and with them their room in front
+// of every title: the list looks as it does when the folder is selected
+// anew.
+class RedrawFromDisplayAll : public Redraw {
+ protected:
+  void adjustSettings(Settings& settings) override { settings.optionFlags |= settings_flags::kDisplayAll; }
+};
+
+TEST_F(RedrawFromDisplayAll, DisplayAllOffLeavesNoRoomOfTheMarks) {
+  auto labelLeft = [&] {
+    RECT label = {LVIR_LABEL, 0, 0, 0};
+    SendMessageA(list(), LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&label));
+    return label.left;
+  };
+  for (int view : {IDM_DETAILS, IDM_LIST}) {
+    SCOPED_TRACE(view == IDM_DETAILS ? "details" : "list");
+    command(view);
+    selectDomain("www.zoo.com");
+    paintPending();
+    ASSERT_GT(listCount(), 0);
+    ASSERT_TRUE(programSettings().optionFlags & settings_flags::kDisplayAll);
+    long on = labelLeft();
+    command(IDM_DISPLAY_ALL);
+    paintPending();
+    EXPECT_LT(labelLeft(), on);
+    WindowPixels shown(list());
+    EXPECT_EQ(staleIn(list()), "");
+    selectCacheRoot();
+    paintPending();
+    selectDomain("www.zoo.com");
+    paintPending();
+    EXPECT_EQ(differences(shown, WindowPixels(list())), "");
+    command(IDM_DISPLAY_ALL);
+    paintPending();
+  }
+}
