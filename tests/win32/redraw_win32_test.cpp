@@ -171,3 +171,44 @@ TEST_F(RedrawFromDisplayAll, DisplayAllOffLeavesNoRoomOfTheMarks) {
     paintPending();
   }
 }
+
+namespace {
+
+void sendMouse(POINT screen, DWORD flags) {
+  INPUT input = {};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+  input.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+  input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+  SendInput(1, &input, sizeof input);
+}
+
+}  // namespace
+
+// The splitter dragged with the mouse, to either side: both panes show what
+// a full repaint shows, with no line of the drag and no shifted copy.
+TEST_F(Redraw, ADraggedSplitterLeavesThePanesWhole) {
+  selectDomain("www.zoo.com");
+  SetForegroundWindow(window);
+  paintPending();
+  for (int shift : {-120, 150}) {
+    SCOPED_TRACE(testing::Message() << "moved by " << shift);
+    RECT splitter = frame().splitter;
+    POINT from = {(splitter.left + splitter.right) / 2, (splitter.top + splitter.bottom) / 2};
+    ClientToScreen(window, &from);
+    POINT to = {from.x + shift, from.y};
+    POINT half = {from.x + shift / 2, from.y};
+    int before = programSettings().treeWidth;
+    sendMouse(from, 0);
+    sendMouse(from, MOUSEEVENTF_LEFTDOWN);
+    sendMouse(half, 0);
+    sendMouse(to, 0);
+    sendMouse(to, MOUSEEVENTF_LEFTUP);
+    ASSERT_TRUE(pumpUntil(3000, [&] { return programSettings().treeWidth != before; }));
+    paintPending();
+    EXPECT_NEAR(programSettings().treeWidth, before + shift, 2);
+    EXPECT_EQ(staleIn(list()), "");
+    EXPECT_EQ(staleIn(tree()), "");
+    EXPECT_EQ(staleIn(header()), "");
+  }
+}
