@@ -19,6 +19,10 @@ struct AutodialState {
 
 AutodialState autodial;
 
+UINT_PTR startThreadTimer(UINT period, TIMERPROC procedure) { return SetTimer(nullptr, 0, period, procedure); }
+
+AutodialTimerStarter startTimer = startThreadTimer;
+
 void CALLBACK onRestoreTick(HWND, UINT, UINT_PTR, DWORD) {
   if (autodial.countdown > 0) {
     --autodial.countdown;
@@ -60,8 +64,13 @@ void scheduleAutodialRestore(MessageCode result) {
     if (!autodial.timer) restoreAutodial();
     return;
   }
-  if (!autodial.timer) autodial.timer = SetTimer(nullptr, 0, autodial.tickPeriod, onRestoreTick);
+  if (!autodial.timer) autodial.timer = startTimer(autodial.tickPeriod, onRestoreTick);
   autodial.countdown = kAutodialRestoreTicks;
+  // Without a countdown nothing would ever write the setting back.
+  if (!autodial.timer) {
+    autodial.countdown = 0;
+    restoreAutodial();
+  }
 }
 
 void endAutodialSuspension() {
@@ -76,3 +85,5 @@ int32_t autodialCountdown() { return autodial.countdown; }
 bool isAutodialRestorePending() { return autodial.timer != 0; }
 
 void setAutodialTickPeriod(uint32_t milliseconds) { autodial.tickPeriod = milliseconds ? milliseconds : kTickPeriod; }
+
+void setAutodialTimerStarter(AutodialTimerStarter starter) { startTimer = starter ? starter : startThreadTimer; }

@@ -1,4 +1,6 @@
 #pragma once
+#include <windows.h>
+
 #include <stdint.h>
 
 #include "base/message_code.h"
@@ -19,7 +21,8 @@ bool suspendAutodial();
 // Writes a saved value back, with its type, and forgets it.
 void restoreAutodial();
 // After an opening: success starts the countdown (or starts it again);
-// a failure restores at once unless a countdown runs.
+// a failure restores at once unless a countdown runs, and so does a
+// countdown whose timer cannot be started.
 void scheduleAutodialRestore(MessageCode result);
 
 // At the program's end: no restore stays pending, and a suspended value
@@ -31,3 +34,7 @@ void endAutodialSuspension();
 int32_t autodialCountdown();
 bool isAutodialRestorePending();
 void setAutodialTickPeriod(uint32_t milliseconds);
+// How the countdown's thread timer is started (SetTimer; null restores it),
+// so that a test can make it fail.
+using AutodialTimerStarter = UINT_PTR (*)(UINT period, TIMERPROC procedure);
+void setAutodialTimerStarter(AutodialTimerStarter starter);

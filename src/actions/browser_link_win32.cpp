@@ -6,7 +6,9 @@
 
 #include "actions/autodial_win32.h"
 #include "actions/browser_texts.h"
+#include "actions/clipboard_text_win32.h"
 #include "actions/dde_client_win32.h"
+#include "actions/global_buffer.h"
 #include "actions/offline_setting_win32.h"
 #include "app/main_window_win32.h"
 #include "app/message_box_win32.h"
@@ -17,13 +19,34 @@
 
 namespace {
 
+// A DDE string handle holds at most this many characters.
+constexpr int kDdeItemLimit = 255;
+
+// Said once per run (or until the link ends) that the verification setting
+// cannot be changed by the program.
+bool unchangeableSettingTold = false;
+
 bool needsOfflineQuestion(const DocumentStore& store) { return readCheckFrequency(store.profile()) != CheckNever; }
+
+// Where Netscape keeps no setting (no key, no usable profile) or refuses
+// it, asking again would change nothing: the user is told once to change
+// it by hand.
+void tellSettingUnchangeable() {
+  if (unchangeableSettingTold) return;
+  unchangeableSettingTold = true;
+  showMessage(mainWindow().window, kOfflineSettingUnchangeable);
+}
 
 // Before the browser is started: with the user's consent (or the
 // Preferences' standing one) the verification setting becomes "Never".
 // False when the user cancels.
 bool offerOfflineAdjustment(DocumentStore* store) {
-  if (!needsOfflineQuestion(*store)) return true;
+  CheckFrequency setting = readCheckFrequency(store->profile());
+  if (setting == CheckNever) return true;
+  if (setting == CheckUnknown) {
+    tellSettingUnchangeable();
+    return true;
+  }
   int answer = IDNO;
   if (programSettings().optionFlags & settings_flags::kAdjustBrowserOptions) {
     answer = IDYES;
@@ -32,8 +55,17 @@ bool offerOfflineAdjustment(DocumentStore* store) {
     if (answer == IDCANCEL) return false;
     store->offlinePromptAnswered = 1;
   }
-  if (answer == IDYES) adjustOfflineSetting(store);
+  if (answer != IDYES) return true;
+  adjustOfflineSetting(store);
+  if (readCheckFrequency(store->profile()) != CheckNever) tellSettingUnchangeable();
   return true;
+}
+
+// The program that starting the browser would run, when there is one.
+bool findBrowserProgram(ProfileText& path) {
+  if (!getBrowserPath(path)) return false;
+  DWORD attributes = GetFileAttributesA(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 // A running browser keeps its setting: the user is told once to change it
@@ -82,13 +114,28 @@ void activateBrowserWindow(DWORD windowId) {
   char* text = textOfReply(reply);
   DdeFreeDataHandle(reply);
   if (!text) return;
-  if (const char* title = windowTitleOfReply(text)) bringWindowForward(title);
+  // An empty title would name any untitled window of the desktop.
+  const char* title = windowTitleOfReply(text);
+  if (title && *title) bringWindowForward(title);
   releaseText(text);
+}
+
+// An address the browser cannot be handed over DDE waits on the clipboard
+// for the user to paste it.
+MessageCode handOverByClipboard(const char* url) {
+  GlobalBuffer buffer;
+  bool copied = appendText(&buffer, url) && copyTextToClipboard(&buffer);
+  freeBuffer(&buffer);
+  return copied ? kAddressTooLongCopied : kAddressTooLong;
 }
 
 MessageCode openInRunningBrowser(const char* url, bool activate) {
   char* item = openUrlItem(url);
   if (!item) return kOutOfMemory;
+  if (lstrlenA(item) > kDdeItemLimit) {
+    releaseText(item);
+    return handOverByClipboard(url);
+  }
   bool suspended = suspendAutodial();
   MessageCode result = kSuccess;
   HDDEDATA reply = nullptr;
@@ -108,6 +155,9 @@ MessageCode openInRunningBrowser(const char* url, bool activate) {
 
 MessageCode openInBrowser(DocumentStore* store, const char* url, bool activate) {
   if (!isBrowserRunning()) {
+    // No question about a browser that is not there.
+    ProfileText program;
+    if (!findBrowserProgram(program)) return kBrowserLaunchFailed;
     if (!offerOfflineAdjustment(store)) return kSuccess;
     return launchBrowser(*store, url);
   }
@@ -139,5 +189,6 @@ MessageCode launchBrowser(const DocumentStore& store, const char* url) {
 
 void endBrowserLink() {
   closeDde();
+  unchangeableSettingTold = false;
   endAutodialSuspension();
 }

@@ -84,12 +84,15 @@ void leaveDialogKeysToTheSheet(HWND page) {
   }
 }
 
-// A button about to be disabled first hands the keyboard focus on to the
-// next control of its group, so that the focus never rests on it.
-void enableStepButton(HWND page, int control, bool enabled) {
+// A step button about to be disabled first hands the keyboard focus on to
+// the other one (enabled before it), else to the next control, so that
+// the focus never rests on a disabled button.
+void enableStepButton(HWND page, int control, int other, bool enabled) {
   HWND button = GetDlgItem(page, control);
   if (!enabled && GetFocus() == button) {
-    SendMessageA(page, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetNextDlgGroupItem(page, button, FALSE)), TRUE);
+    HWND next = GetDlgItem(page, other);
+    if (!IsWindowEnabled(next)) next = GetNextDlgTabItem(page, button, FALSE);
+    SendMessageA(page, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(next), TRUE);
   }
   EnableWindow(button, enabled);
 }
@@ -101,8 +104,12 @@ void updateStepButtons(HWND page) {
     ShowWindow(GetDlgItem(page, IDC_PROPERTIES_NEXT), SW_HIDE);
     return;
   }
-  enableStepButton(page, IDC_PROPERTIES_PREVIOUS, sheet.index > 0);
-  enableStepButton(page, IDC_PROPERTIES_NEXT, sheet.index < last);
+  bool previous = sheet.index > 0;
+  bool next = sheet.index < last;
+  // The one that becomes enabled first, so that it can take the focus.
+  if (previous) enableStepButton(page, IDC_PROPERTIES_PREVIOUS, IDC_PROPERTIES_NEXT, true);
+  enableStepButton(page, IDC_PROPERTIES_NEXT, IDC_PROPERTIES_PREVIOUS, next);
+  if (!previous) enableStepButton(page, IDC_PROPERTIES_PREVIOUS, IDC_PROPERTIES_NEXT, false);
 }
 
 void setSheetTitle(HWND page) {

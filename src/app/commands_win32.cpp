@@ -89,7 +89,8 @@ void refreshCacheCommand() {
 void dispatchItemCommand(int command, HTREEITEM treeItem) {
   if (command == 0) return;
   SelectionCommandStates states = computeSelectionStates(currentCommandContext(treeItem));
-  if (GetFocus() == mainWindow().tree) {
+  // A command of a tree item's menu acts on that item.
+  if (treeItem || GetFocus() == mainWindow().tree) {
     handleFolderCommand(command, treeItem, states);
   } else {
     handleDocumentCommand(command, states);

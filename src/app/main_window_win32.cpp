@@ -2,6 +2,7 @@
 
 #include <windowsx.h>
 
+#include "actions/autodial_win32.h"
 #include "actions/send_to_menu_win32.h"
 #include "actions/transfer_win32.h"
 #include "app/commands_win32.h"
@@ -158,6 +159,11 @@ bool handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRES
     case WM_QUERYENDSESSION:
       saveProgramSettings(window);
       return false;
+    case WM_ENDSESSION:
+      // The session may end before the message loop does: a dialling
+      // setting switched off for an opening comes back now.
+      if (wParam) endAutodialSuspension();
+      return false;
     case WM_SYSCOLORCHANGE:
       broadcastToChildren(window, message, wParam, lParam);
       return false;
@@ -179,7 +185,9 @@ bool handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRES
     case WM_CONTEXTMENU:
       return openKeyboardContextMenu(reinterpret_cast<HWND>(wParam), lParam);
     case WM_INITMENU:
-      prepareMenu(reinterpret_cast<HMENU>(wParam), nullptr);
+      // The tree's menu is prepared by whoever opens it, for the item it
+      // opens on: prepared again here, it would follow the selection.
+      if (reinterpret_cast<HMENU>(wParam) != contextMenus().tree) prepareMenu(reinterpret_cast<HMENU>(wParam), nullptr);
       return true;
     case WM_INITMENUPOPUP:
       return openPopup(reinterpret_cast<HMENU>(wParam));

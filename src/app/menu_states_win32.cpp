@@ -41,7 +41,8 @@ CommandContext currentCommandContext(HTREEITEM treeItem) {
   context.selectedHidden = statistics.selectedHidden;
   context.selectedDeleted = statistics.selectedDeleted;
   context.itemCount = statistics.items;
-  context.listHasFocus = frame.list && GetFocus() == frame.list;
+  // A tree item's own menu follows the tree's rules wherever the focus is.
+  context.listHasFocus = !treeItem && frame.list && GetFocus() == frame.list;
   describeFolderForCommands(treeItem, &context);
   context.busyKind = runningWorkKind();
   return context;

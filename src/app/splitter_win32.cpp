@@ -142,4 +142,7 @@ void handleSplitterPress(int x, int y) {
   if (released < 0 || released == settings.treeWidth) return;
   settings.treeWidth = released;
   SendMessageA(frame.window, WM_SIZE, 0, 0);
+  // The list keeps the pixels the move copied, drawn before the drag line
+  // was taken away, and repaints only what it uncovers: all is drawn anew.
+  RedrawWindow(frame.window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }

@@ -33,15 +33,18 @@ constexpr MessageCode kNotValidCacheDirectory = makeMessageCode(message_style::k
 constexpr MessageCode kNotValidProgramFile = makeMessageCode(message_style::kIconHand, 786);
 constexpr MessageCode kBrowserLaunchFailed = makeMessageCode(message_style::kIconExclamation, 787);
 constexpr MessageCode kBrowserDdeFailed = makeMessageCode(message_style::kIconExclamation, 788);
+constexpr MessageCode kAddressTooLongCopied = makeMessageCode(message_style::kIconExclamation, 789);
 constexpr MessageCode kOfflineChangeByHand =
     makeMessageCode(message_style::kIconExclamation | message_style::kOkCancel, 790);
 constexpr MessageCode kOfflineChangeNow =
     makeMessageCode(message_style::kIconExclamation | message_style::kYesNoCancel, 791);
+constexpr MessageCode kOfflineSettingUnchangeable = makeMessageCode(message_style::kIconExclamation, 792);
 constexpr MessageCode kSearchFinished = makeMessageCode(message_style::kIconInformation, 793);
 constexpr MessageCode kNoMatchingDocuments = makeMessageCode(message_style::kIconInformation, 794);
 constexpr MessageCode kFilesNotCopied = makeMessageCode(message_style::kIconExclamation, 795);
 constexpr MessageCode kQuickViewFailed = makeMessageCode(message_style::kIconExclamation, 796);
 constexpr MessageCode kFilesNotSent = makeMessageCode(message_style::kIconExclamation, 797);
+constexpr MessageCode kAddressTooLong = makeMessageCode(message_style::kIconExclamation, 798);
 constexpr MessageCode kProfileNotValid = makeMessageCode(message_style::kIconExclamation, 799);
 
 static_assert(kNoValidCacheDirectory == 0x00100310, "message 784 with the stop icon");

@@ -158,10 +158,14 @@ void acceptPreferences(HWND dialog) {
   if (IsDlgButtonChecked(dialog, IDC_PREFERENCES_ADJUST) == BST_CHECKED) flags |= settings_flags::kAdjustBrowserOptions;
   if (IsDlgButtonChecked(dialog, IDC_PREFERENCES_RESET) == BST_CHECKED) flags |= settings_flags::kResetBrowserOptions;
 
+  // Only a program the user named is checked: an empty field takes the one
+  // the system knows, and without one (a computer without Navigator) no
+  // browser is stored, which opening a document then reports.
   ProfileText browser;
   GetDlgItemTextA(dialog, IDC_PREFERENCES_BROWSER, browser, sizeof browser);
-  if (!browser[0]) defaultBrowserPath(browser);
-  if (!isFile(browser)) {
+  bool named = browser[0] != 0;
+  if (!named && (!defaultBrowserPath(browser) || !isFile(browser))) browser[0] = 0;
+  if (named && !isFile(browser)) {
     refuse(dialog, IDC_PREFERENCES_BROWSER, kNotValidProgramFile);
     return;
   }

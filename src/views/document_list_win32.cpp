@@ -333,6 +333,9 @@ void flipDisplayAll() {
   HIMAGELIST marks = (settings.optionFlags & settings_flags::kDisplayAll) ? mainWindow().markImages : nullptr;
   SendMessageA(listWindow(), LVM_SETIMAGELIST, LVSIL_STATE, reinterpret_cast<LPARAM>(marks));
   refreshViews(kRefreshCacheRoot | kRefreshSearchResults | kRefreshList);
+  // The list moves its titles without repainting them: the marks' room
+  // and the old titles would stay where they were drawn.
+  InvalidateRect(listWindow(), nullptr, TRUE);
 }
 
 void sortByColumn(int32_t column) {

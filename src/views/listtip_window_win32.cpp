@@ -49,6 +49,18 @@ class ControlFontSelection {
 
 int textLength(const TipItem& item) { return lstrlenA(item.text); }
 
+// Where the tip goes in the z-order: right above its owner, so that the
+// owner is the next window below it (another tip of the same window may
+// lie between them otherwise).
+HWND placeAboveOwner(HWND tip) {
+  HWND owner = GetWindow(tip, GW_OWNER);
+  HWND above = owner ? GetWindow(owner, GW_HWNDPREV) : nullptr;
+  if (!above) return HWND_TOP;
+  // Already there: SetWindowPos would put it below itself.
+  if (above == tip) return GetWindow(tip, GW_HWNDPREV) ? GetWindow(tip, GW_HWNDPREV) : HWND_TOP;
+  return above;
+}
+
 void showTip(ListTipRecord* record) {
   const TipItem& item = record->tip.item;
   SIZE size = {0, 0};
@@ -64,7 +76,7 @@ void showTip(ListTipRecord* record) {
   ClientToScreen(record->control, &origin);
   TipPlacement at =
       placeTip(item.textRect, size.cx, size.cy, TipPoint{origin.x, origin.y}, GetSystemMetrics(SM_CXSCREEN));
-  SetWindowPos(record->window, HWND_TOP, at.x, at.y, at.width, at.height, SWP_NOACTIVATE);
+  SetWindowPos(record->window, placeAboveOwner(record->window), at.x, at.y, at.width, at.height, SWP_NOACTIVATE);
   ShowWindow(record->window, SW_SHOWNOACTIVATE);
   InvalidateRect(record->window, nullptr, FALSE);
   UpdateWindow(record->window);
@@ -207,9 +219,20 @@ bool registerListTipClass() {
   return RegisterClassA(&tipClass) != 0;
 }
 
+// The top-level window the control lies in.
+HWND topLevelOf(HWND control) {
+  HWND window = control;
+  while ((GetWindowLongA(window, GWL_STYLE) & WS_CHILD) && GetParent(window)) window = GetParent(window);
+  return window;
+}
+
 HWND createListTipWindow(HWND control) {
-  return CreateWindowExA(WS_EX_TOOLWINDOW, kListTipClass, nullptr, WS_POPUP | WS_CLIPSIBLINGS, 0, 0, 0, 0, nullptr,
-                         nullptr, GetModuleHandleA(nullptr), control);
+  // Owned by the control's window, so that a click the tip lets through
+  // (HTTRANSPARENT) goes on to the owner right below it and to the control
+  // there: Wine passes a transparent top-level window's mouse messages on
+  // only to its owner.
+  return CreateWindowExA(WS_EX_TOOLWINDOW, kListTipClass, nullptr, WS_POPUP | WS_CLIPSIBLINGS, 0, 0, 0, 0,
+                         topLevelOf(control), nullptr, GetModuleHandleA(nullptr), control);
 }
 
 const TipState* listTipStateOf(HWND tipWindow) {

@@ -31,6 +31,7 @@ class BrowserLinkTest : public ViewsTest {
   void TearDown() override {
     endBrowserLink();
     setAutodialTickPeriod(0);
+    setAutodialTimerStarter(nullptr);
     programSettings().optionFlags &= ~settings_flags::kAdjustBrowserOptions;
     ViewsTest::TearDown();
   }
@@ -158,7 +159,7 @@ TEST_F(BrowserLinkTest, WithoutARunningBrowserItIsStartedWithTheProfileAndTheUrl
       {"", awkward, {awkward}, "\"" + program + "\" \"-P\\\"other\\\" http://h.example/a b\\\\\\\"c.html\""},
   };
   // The profile form reads the setting from a profile that is not there:
-  // the user is asked once, and says No.
+  // the user is told once that it cannot be changed.
   recorder.answerWith(IDNO);
   for (const Case& c : cases) {
     store().setProfile(c.selection.c_str());
@@ -172,12 +173,14 @@ TEST_F(BrowserLinkTest, WithoutARunningBrowserItIsStartedWithTheProfileAndTheUrl
   EXPECT_EQ(questions().size(), 1u);
 }
 
-// Without a browser every start fails with message 787, so the result tells
-// whether the program went as far as starting it.
+// The recording browser tells whether the program went as far as starting
+// it.
 TEST_F(BrowserLinkTest, TheOfferToChangeTheSettingBeforeStartingIsMadeUntilAnswered) {
+  installBrowser();
+  std::string record = scratchPath("browser.txt");
   struct Step {
     int answer;
-    MessageCode result;
+    bool started;
     size_t questionsSoFar;
     CheckFrequency setting;
   };
@@ -188,11 +191,9 @@ TEST_F(BrowserLinkTest, TheOfferToChangeTheSettingBeforeStartingIsMadeUntilAnswe
   } cases[] = {
       {"cancel, then no",
        false,
-       {{IDCANCEL, kSuccess, 1, CheckEveryTime},
-        {IDNO, kBrowserLaunchFailed, 2, CheckEveryTime},
-        {IDYES, kBrowserLaunchFailed, 2, CheckEveryTime}}},
-      {"yes", false, {{IDYES, kBrowserLaunchFailed, 1, CheckNever}, {IDCANCEL, kBrowserLaunchFailed, 1, CheckNever}}},
-      {"Preferences", true, {{IDCANCEL, kBrowserLaunchFailed, 0, CheckNever}}},
+       {{IDCANCEL, false, 1, CheckEveryTime}, {IDNO, true, 2, CheckEveryTime}, {IDYES, true, 2, CheckEveryTime}}},
+      {"yes", false, {{IDYES, true, 1, CheckNever}, {IDCANCEL, true, 1, CheckNever}}},
+      {"Preferences", true, {{IDCANCEL, true, 0, CheckNever}}},
   };
   for (const Case& c : cases) {
     ModalRecorder answers;
@@ -202,7 +203,10 @@ TEST_F(BrowserLinkTest, TheOfferToChangeTheSettingBeforeStartingIsMadeUntilAnswe
     if (c.adjustWithoutAsking) programSettings().optionFlags |= settings_flags::kAdjustBrowserOptions;
     for (const Step& step : c.steps) {
       answers.answerWith(step.answer);
-      EXPECT_EQ(openInBrowser(&store(), kHomeUrl, true), step.result) << c.name;
+      DeleteFileA(record.c_str());
+      StandInEnvironment environment(record, autodialKey());
+      EXPECT_EQ(openInBrowser(&store(), kHomeUrl, true), kSuccess) << c.name;
+      EXPECT_EQ(waitForStandInRecord(record, step.started ? 10000 : 300).empty(), !step.started) << c.name;
       EXPECT_EQ(answers.calls().size(), step.questionsSoFar) << c.name;
       EXPECT_EQ(readCheckFrequency(""), step.setting) << c.name;
     }
@@ -348,6 +352,136 @@ TEST_F(BrowserLinkTest, TheSettingComesBackAtTheEndUnlessTheUserChangedIt) {
   EXPECT_NE(readTestFile(prefs), original);
   resetOfflineSetting(&store());
   EXPECT_EQ(readTestFile(prefs), original);
+}
+
+UINT_PTR timerThatFails(UINT, TIMERPROC) { return 0; }
+
+// A session may end within the countdown, before the message loop ends,
+// and a countdown may never start: neither leaves dialling off.
+TEST_F(BrowserLinkTest, DiallingComesBackWhenTheSessionEndsOrTheCountdownCannotStart) {
+  installBrowser();
+  setCheckServer(2);
+  std::string record = scratchPath("browser.txt");
+  auto openAndRecord = [&]() {
+    StandInEnvironment environment(record, autodialKey());
+    EXPECT_EQ(openInBrowser(&store(), kHomeUrl, true), kSuccess);
+    return valuesOf(waitForStandInRecord(record, 10000), "autodial");
+  };
+  setAutodial(1);
+  EXPECT_EQ(openAndRecord(), std::vector<std::string>{"0"});
+  ASSERT_TRUE(isAutodialRestorePending());
+  // A logoff that another program cancels ends nothing.
+  SendMessageA(window, WM_ENDSESSION, FALSE, 0);
+  EXPECT_EQ(autodial(), "0");
+  EXPECT_TRUE(isAutodialRestorePending());
+  SendMessageA(window, WM_ENDSESSION, TRUE, 0);
+  EXPECT_EQ(autodial(), "1");
+  EXPECT_FALSE(isAutodialRestorePending());
+
+  // Restored at once, perhaps before the browser reads it.
+  setAutodialTimerStarter(timerThatFails);
+  openAndRecord();
+  EXPECT_EQ(autodial(), "1");
+  EXPECT_FALSE(isAutodialRestorePending());
+}
+
+// A browser whose window has no title: no other untitled window of the
+// desktop comes forward in its place.
+TEST_F(BrowserLinkTest, AnEmptyWindowTitleBringsNoWindowForward) {
+  setCheckServer(2);
+  HWND untitled = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 10, 10, 50, 50, nullptr, nullptr,
+                                  GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(untitled, nullptr);
+  DdePeer peer(scratchPath("dde.txt"), "");
+  ASSERT_TRUE(peer.ready());
+  selectDomain("www.quorv.example");
+  int home = indexOfUrl(kHomeUrl);
+  ASSERT_GE(home, 0);
+  SetForegroundWindow(window);
+  ASSERT_EQ(GetForegroundWindow(), window);
+
+  doubleClickItem(home);
+
+  std::vector<std::string> events = peer.events();
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back(), "request\tWWW_GetWindowInfo\tab12cd");
+  EXPECT_EQ(GetForegroundWindow(), window);
+  DestroyWindow(untitled);
+}
+
+// No browser, no question; a setting that is not there or cannot be
+// written is named once, and the browser starts all the same.
+TEST_F(BrowserLinkTest, TheSettingIsOfferedOnlyWithABrowserAndASettingToChange) {
+  std::string record = scratchPath("browser.txt");
+  std::string profile = scratchPath("profile");
+  CreateDirectoryA(profile.c_str(), nullptr);
+  std::string prefs = joinPath(profile, "prefs.js");
+  ASSERT_TRUE(writeTestFile(prefs, readTestFile(joinPath(testDataPath("prefs"), "present_crlf.js"))));
+  registry.setString(RegistryRoot::LocalMachine, (std::string(kUsersKey) + "\\user1").c_str(), "DirRoot",
+                     profile.c_str());
+  store().setProfile("user1");
+  ASSERT_EQ(readCheckFrequency("user1"), CheckEveryTime);
+  EXPECT_EQ(openInBrowser(&store(), kHomeUrl, true), kBrowserLaunchFailed);
+  EXPECT_TRUE(questions().empty());
+
+  installBrowser();
+  ASSERT_FALSE(registry.hasKey(RegistryRoot::CurrentUser, kMainKey));
+  struct Case {
+    const char* name;
+    const char* selection;
+    bool readOnly;
+    size_t questions;
+  } cases[] = {
+      {"no key", "", false, 1},
+      {"read-only prefs.js", "user1", true, 2},
+  };
+  for (const Case& c : cases) {
+    ModalRecorder answers;
+    endBrowserLink();
+    store().setProfile(c.selection);
+    store().offlinePromptAnswered = 0;
+    SetFileAttributesA(prefs.c_str(), c.readOnly ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL);
+    answers.answerWith(IDYES);
+    for (int opening = 0; opening < 3; ++opening) {
+      DeleteFileA(record.c_str());
+      StandInEnvironment environment(record, autodialKey());
+      EXPECT_EQ(openInBrowser(&store(), kHomeUrl, true), kSuccess) << c.name;
+      EXPECT_FALSE(waitForStandInRecord(record, 10000).empty()) << c.name;
+    }
+    std::vector<std::string> expected = {questionStart(kOfflineSettingUnchangeable)};
+    if (c.questions == 2) expected.insert(expected.begin(), questionStart(kOfflineChangeNow));
+    std::vector<std::string> asked;
+    for (const RecordedCall& call : answers.callsOf("messageBox")) asked.push_back(call.text);
+    EXPECT_EQ(asked, expected) << c.name;
+  }
+  SetFileAttributesA(prefs.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// An item longer than a DDE string handle holds: the address waits on the
+// clipboard, and the user is told so; the browser is asked nothing.
+TEST_F(BrowserLinkTest, AnAddressTooLongForDdeGoesToTheClipboard) {
+  SharedResourceLock clipboard(kClipboardLock);
+  setCheckServer(2);
+  setAutodial(1);
+  DdePeer peer(scratchPath("dde.txt"), kPeerTitle);
+  ASSERT_TRUE(peer.ready());
+  // The item is the quoted URL and 17 characters more.
+  const std::string base = "http://www.quorv.example/search?q=";
+  std::string longest = base + std::string(255 - 19 - base.size(), 'a');
+  std::string tooLong = longest + "b";
+  ASSERT_EQ(longest.size(), 236u);
+
+  EXPECT_EQ(openInBrowser(&store(), longest.c_str(), false), kSuccess);
+  std::vector<std::string> events = peer.events();
+  ASSERT_GE(events.size(), 3u);
+  EXPECT_EQ(events[2], "request\tWWW_OpenURL\t\"" + longest + "\",,0xFFFFFFFF,0,,,");
+  endBrowserLink();
+
+  EXPECT_EQ(openInBrowser(&store(), tooLong.c_str(), false), kAddressTooLongCopied);
+  EXPECT_EQ(clipboardTextOfOtherProcess(scratchFolder()), tooLong);
+  EXPECT_EQ(peer.events().size(), events.size() + 1) << "only the probe for a running browser";
+  EXPECT_EQ(autodial(), "1");
+  EXPECT_FALSE(isAutodialRestorePending());
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/menus_win32.h"
+#include "app/modal_calls_win32.h"
 #include "app/settings.h"
 #include "resource.h"
 #include "views/domain_order.h"
@@ -134,6 +136,90 @@ TEST_F(ContextMenuTest, TheListMenuFollowsTheSelection) {
   EXPECT_FALSE(programSettings().optionFlags & settings_flags::kDetailsView) << "IDM_LIST was carried out";
 }
 
+namespace {
+
+void sendMouse(POINT screen, DWORD flags) {
+  INPUT input = {};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+  input.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+  input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+  SendInput(1, &input, sizeof input);
+}
+
+void sendKey(WORD key) {
+  INPUT keys[2] = {};
+  for (INPUT& input : keys) {
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+  }
+  keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, keys, sizeof keys[0]);
+}
+
+// The system's own popup menu, as the user sees it: once it is up, the
+// states of its items are read and its item is chosen by its mnemonic key.
+struct OpenMenu {
+  HMENU menu = nullptr;
+  std::vector<UINT> states;
+  static OpenMenu* current;
+
+  static BOOL WINAPI track(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect) {
+    current->menu = menu;
+    UINT_PTR timer = SetTimer(nullptr, 0, 50, look);
+    BOOL result = TrackPopupMenu(menu, flags, x, y, reserved, owner, rect);
+    KillTimer(nullptr, timer);
+    return result;
+  }
+  static void CALLBACK look(HWND, UINT, UINT_PTR timer, DWORD) {
+    if (!current->states.empty() || !FindWindowA("#32768", nullptr)) return;
+    for (UINT command : {IDM_COPY_URL, IDM_HIDE, IDM_UNHIDE, IDM_DELETE}) {
+      current->states.push_back(GetMenuState(current->menu, command, MF_BYCOMMAND) & MF_GRAYED);
+    }
+    KillTimer(nullptr, timer);
+    sendKey('H');
+  }
+};
+
+OpenMenu* OpenMenu::current = nullptr;
+
+}  // namespace
+
+// A real right click on a domain while the list has the focus, in the
+// system's real menu: the menu is worked out for the domain, whatever the
+// focus and the selection, and its command acts on it.
+TEST_F(ContextMenuTest, ARightClickOnATreeItemGivesItsMenuWhereverTheFocusIs) {
+  selectCacheRoot();
+  HTREEITEM zoo = childNamed(rootItem(), "www.zoo.com");
+  ASSERT_NE(zoo, nullptr);
+  SetForegroundWindow(window);
+  drainMessages();
+  SetFocus(list());
+  drainMessages();
+  ASSERT_EQ(GetFocus(), list());
+  RECT text = {};
+  ASSERT_TRUE(TreeView_GetItemRect(tree(), zoo, &text, TRUE));
+  POINT at = {(text.left + text.right) / 2, (text.top + text.bottom) / 2};
+  ClientToScreen(tree(), &at);
+  OpenMenu open;
+  OpenMenu::current = &open;
+  const ModalCalls recorded = modalCalls();
+  ModalCalls calls = recorded;
+  calls.trackPopupMenu = OpenMenu::track;
+  setModalCalls(&calls);
+  sendMouse(at, 0);
+  sendMouse(at, MOUSEEVENTF_RIGHTDOWN);
+  sendMouse(at, MOUSEEVENTF_RIGHTUP);
+  bool hidden = pumpUntil(5000, [&] { return cacheDomain("www.zoo.com")->hasFlags(item_flags::kHidden); });
+  drainMessages();
+  setModalCalls(&recorded);
+  OpenMenu::current = nullptr;
+  EXPECT_EQ(open.menu, contextMenus().tree);
+  EXPECT_EQ(open.states, (std::vector<UINT>{0, 0, MF_GRAYED, 0})) << "Copy URL, Hide, Unhide, Delete";
+  EXPECT_TRUE(hidden) << "Hide acted on the domain";
+  EXPECT_EQ(selectedText(), itemText(tree(), rootItem()));
+}
+
 // The context-menu key, pressed as the user presses it, opens the menu of
 // the pane with the focus as Shift+F10 does: at the pane's top-left corner.
 TEST_F(ContextMenuTest, TheContextMenuKeyOpensThePaneMenuAsShiftF10Does) {
@@ -150,13 +236,7 @@ TEST_F(ContextMenuTest, TheContextMenuKeyOpensThePaneMenuAsShiftF10Does) {
     SCOPED_TRACE(c.pane == list() ? "list" : "tree");
     SetFocus(c.pane);
     size_t before = shownMenus().size();
-    INPUT keys[2] = {};
-    for (INPUT& key : keys) {
-      key.type = INPUT_KEYBOARD;
-      key.ki.wVk = VK_APPS;
-    }
-    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    ASSERT_EQ(SendInput(2, keys, sizeof keys[0]), 2u);
+    sendKey(VK_APPS);
     pumpUntil(3000, [&] { return shownMenus().size() > before; });
     // Let a second menu for the same key show itself, if there were one.
     pumpUntil(200, [] { return false; });

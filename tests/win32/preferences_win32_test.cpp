@@ -175,12 +175,18 @@ TEST_F(Preferences, AProfileShowsItsOwnDirectoryAndLocksTheField) {
 
 TEST_F(Preferences, OkChecksTheBrowserFirstThenTheDirectoryAndStoresOnlyAValidChoice) {
   bool reload = runDialog([&](HWND dialog) {
-    // Nothing found: both fields empty.
+    // Nothing found: both fields empty, and an empty browser field is no
+    // fault: a computer without Navigator still has a cache to read.
     EXPECT_EQ(controlText(dialog, IDC_PREFERENCES_BROWSER), "");
     EXPECT_EQ(controlText(dialog, IDC_PREFERENCES_CACHE), "");
     setControlText(dialog, IDC_PREFERENCES_CACHE, joinPath(folder, "no such folder"));
     press(dialog, IDOK);
-    EXPECT_EQ(messages(), Texts{"The selected file is not a valid program file!"});
+    EXPECT_EQ(messages(), Texts{"The selected directory is not a valid Cache Directory!"});
+    EXPECT_EQ(focusedControl(dialog), IDC_PREFERENCES_CACHE);
+    // A program the user named must be there.
+    setControlText(dialog, IDC_PREFERENCES_BROWSER, joinPath(folder, "no such program.exe"));
+    press(dialog, IDOK);
+    EXPECT_EQ(messages().back(), "The selected file is not a valid program file!");
     EXPECT_EQ(focusedControl(dialog), IDC_PREFERENCES_BROWSER);
     setControlText(dialog, IDC_PREFERENCES_BROWSER, browser);
     press(dialog, IDOK);
@@ -189,7 +195,7 @@ TEST_F(Preferences, OkChecksTheBrowserFirstThenTheDirectoryAndStoresOnlyAValidCh
     // A folder without a cache index is no cache either.
     setControlText(dialog, IDC_PREFERENCES_CACHE, folder);
     press(dialog, IDOK);
-    EXPECT_EQ(messages().size(), 3u);
+    EXPECT_EQ(messages().size(), 4u);
     EXPECT_TRUE(IsWindow(dialog));
     EXPECT_EQ(programValue("UserProfile"), "<absent>");
     setControlText(dialog, IDC_PREFERENCES_CACHE, basic);
@@ -200,6 +206,19 @@ TEST_F(Preferences, OkChecksTheBrowserFirstThenTheDirectoryAndStoresOnlyAValidCh
   EXPECT_EQ(programValue("UserProfile"), stored(""));
   EXPECT_EQ(programValue("Cache"), stored(basic));
   EXPECT_EQ(programValue("Browser"), stored(browser));
+}
+
+TEST_F(Preferences, WithoutABrowserAnEmptyFieldStoresNoneAndOkTakesTheDirectory) {
+  setProgramValue("Browser", joinPath(folder, "gone.exe"));
+  bool reload = runDialog([&](HWND dialog) {
+    setControlText(dialog, IDC_PREFERENCES_BROWSER, "");
+    setControlText(dialog, IDC_PREFERENCES_CACHE, basic);
+    press(dialog, IDOK);
+  });
+  EXPECT_TRUE(reload);
+  EXPECT_TRUE(messages().empty());
+  EXPECT_EQ(programValue("Browser"), "<absent>");
+  EXPECT_EQ(programValue("Cache"), stored(basic));
 }
 
 TEST_F(Preferences, AnEmptyBrowserFieldTakesTheBrowserTheSystemKnows) {

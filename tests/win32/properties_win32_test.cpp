@@ -249,6 +249,54 @@ TEST_F(PropertiesKeysTest, TabReachesOkAndCancelOfTheSheetOfOneDocument) {
   EXPECT_EQ(reached.front(), -IDC_PROPERTIES_TITLE);
 }
 
+// Presses the focused button with the space bar, as the user does.
+void pressSpace() {
+  INPUT keys[2] = {};
+  for (INPUT& key : keys) {
+    key.type = INPUT_KEYBOARD;
+    key.ki.wVk = VK_SPACE;
+  }
+  keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, keys, sizeof keys[0]);
+}
+
+TEST_F(PropertiesTest, TheFocusGoesToTheOtherStepButtonBeforeOneIsDisabled) {
+  selectDomain("www.quorv.example");
+  selectOnly({kHome, kProducts});
+  std::vector<SheetView> views;
+  std::vector<HWND> focus;
+  recorder.driveSheetsWith([&](HWND sheet) {
+    HWND page = PropSheet_GetCurrentPageHwnd(sheet);
+    SetForegroundWindow(sheet);
+    SendMessageA(page, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(page, IDC_PROPERTIES_NEXT)), TRUE);
+    for (int press = 0; press < 2; ++press) {
+      size_t before = views.size();
+      pressSpace();
+      // A step changes the sheet's title.
+      std::string title = windowText(sheet);
+      pumpUntil(3000, [&] { return windowText(sheet) != title; });
+      pumpUntil(200, [] { return false; });
+      views.push_back(look(sheet));
+      focus.push_back(GetFocus());
+      ASSERT_EQ(views.size(), before + 1);
+    }
+    PropSheet_PressButton(sheet, PSBTN_OK);
+  });
+
+  command(IDM_PROPERTIES);
+
+  ASSERT_EQ(views.size(), 2u);
+  // ">>" pressed: the second document, and "<<" has the focus.
+  EXPECT_TRUE(views[0].previousEnabled);
+  EXPECT_FALSE(views[0].nextEnabled);
+  EXPECT_EQ(views[0].focusedControl, IDC_PROPERTIES_PREVIOUS);
+  // "<<" pressed: the first document again, and ">>" has the focus.
+  EXPECT_FALSE(views[1].previousEnabled);
+  EXPECT_TRUE(views[1].nextEnabled);
+  EXPECT_NE(focus[1], nullptr);
+  EXPECT_EQ(views[1].focusedControl, IDC_PROPERTIES_NEXT);
+}
+
 // The viewer is looked for in the VIEWERS folder of the system directory,
 // which every test of the prefix shares.
 class QuickViewTest : public ItemCommandsTest {

@@ -133,3 +133,82 @@ TEST_F(DomainSortRedraw, TheSelectedDomainStaysInViewWhenTheOrderChanges) {
     EXPECT_LE(row.bottom, client.bottom);
   }
 }
+
+// Display All as the stored setting gives the list its marks from the
+// start. Turned off, it takes them away and with them their room in front
+// of every title: the list looks as it does when the folder is selected
+// anew.
+class RedrawFromDisplayAll : public Redraw {
+ protected:
+  void adjustSettings(Settings& settings) override { settings.optionFlags |= settings_flags::kDisplayAll; }
+};
+
+TEST_F(RedrawFromDisplayAll, DisplayAllOffLeavesNoRoomOfTheMarks) {
+  auto labelLeft = [&] {
+    RECT label = {LVIR_LABEL, 0, 0, 0};
+    SendMessageA(list(), LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&label));
+    return label.left;
+  };
+  for (int view : {IDM_DETAILS, IDM_LIST}) {
+    SCOPED_TRACE(view == IDM_DETAILS ? "details" : "list");
+    command(view);
+    selectDomain("www.zoo.com");
+    paintPending();
+    ASSERT_GT(listCount(), 0);
+    ASSERT_TRUE(programSettings().optionFlags & settings_flags::kDisplayAll);
+    long on = labelLeft();
+    command(IDM_DISPLAY_ALL);
+    paintPending();
+    EXPECT_LT(labelLeft(), on);
+    WindowPixels shown(list());
+    EXPECT_EQ(staleIn(list()), "");
+    selectCacheRoot();
+    paintPending();
+    selectDomain("www.zoo.com");
+    paintPending();
+    EXPECT_EQ(differences(shown, WindowPixels(list())), "");
+    command(IDM_DISPLAY_ALL);
+    paintPending();
+  }
+}
+
+namespace {
+
+void sendMouse(POINT screen, DWORD flags) {
+  INPUT input = {};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+  input.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+  input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+  SendInput(1, &input, sizeof input);
+}
+
+}  // namespace
+
+// The splitter dragged with the mouse, to either side: both panes show what
+// a full repaint shows, with no line of the drag and no shifted copy.
+TEST_F(Redraw, ADraggedSplitterLeavesThePanesWhole) {
+  selectDomain("www.zoo.com");
+  SetForegroundWindow(window);
+  paintPending();
+  for (int shift : {-120, 150}) {
+    SCOPED_TRACE(testing::Message() << "moved by " << shift);
+    RECT splitter = frame().splitter;
+    POINT from = {(splitter.left + splitter.right) / 2, (splitter.top + splitter.bottom) / 2};
+    ClientToScreen(window, &from);
+    POINT to = {from.x + shift, from.y};
+    POINT half = {from.x + shift / 2, from.y};
+    int before = programSettings().treeWidth;
+    sendMouse(from, 0);
+    sendMouse(from, MOUSEEVENTF_LEFTDOWN);
+    sendMouse(half, 0);
+    sendMouse(to, 0);
+    sendMouse(to, MOUSEEVENTF_LEFTUP);
+    ASSERT_TRUE(pumpUntil(3000, [&] { return programSettings().treeWidth != before; }));
+    paintPending();
+    EXPECT_NEAR(programSettings().treeWidth, before + shift, 2);
+    EXPECT_EQ(staleIn(list()), "");
+    EXPECT_EQ(staleIn(tree()), "");
+    EXPECT_EQ(staleIn(header()), "");
+  }
+}

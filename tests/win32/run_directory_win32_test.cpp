@@ -182,4 +182,49 @@ TEST_F(ProgramRun, ANewUserChoosesTheCacheInThePreferencesAndSeesIt) {
   EXPECT_EQ(programValue("Cache"), basic + '\0');
 }
 
+// A computer without Navigator and a prefix without the program's values:
+// from message 784, Browse to the cache index and OK load the cache, and
+// the next start opens it again.
+TEST_F(ProgramRun, ANewUserWithoutNetscapeBrowsesToTheCacheAndFindsItAtTheNextStart) {
+  ASSERT_EQ(programValue("Cache"), "<absent>");
+  std::string index = joinPath(basic, "FAT.DB");
+  bool browsed = false;
+  Step withoutCache = [&] {
+    EXPECT_EQ(domainCount(), 0);
+    recorder.driveDialogsWith([&](HWND dialog) {
+      EXPECT_EQ(controlText(dialog, IDC_PREFERENCES_BROWSER), "");
+      DialogDriver fileDialog({[&] {
+        HWND open = findThreadDialog("Open");
+        if (!open) return false;
+        chooseFileIn(open, index);
+        return true;
+      }});
+      press(dialog, IDC_PREFERENCES_BROWSE_CACHE);
+      browsed = fileDialog.finished();
+      EXPECT_EQ(controlText(dialog, IDC_PREFERENCES_CACHE), basic);
+      press(dialog, IDOK);
+    });
+    command(IDM_PREFERENCES);
+  };
+  Step withCache = [&] {
+    EXPECT_EQ(storeDirectory(), basic);
+    HWND tree = mainWindow().tree;
+    EXPECT_NE(TreeView_GetChild(tree, TreeView_GetRoot(tree)), nullptr);
+  };
+  EXPECT_EQ(run("", {withoutCache, withCache}), 0);
+  EXPECT_TRUE(browsed);
+  EXPECT_TRUE(lastDialogWasClosed(recorder, IDD_PREFERENCES));
+  ASSERT_EQ(messages().size(), 1u) << messages().back();
+  EXPECT_EQ(messages()[0].rfind("No valid Cache Directory has been found!", 0), 0u);
+  EXPECT_EQ(programValue("Cache"), basic + '\0');
+  EXPECT_EQ(programValue("Browser"), "<absent>");
+
+  destroyProgramStore();
+  setStartupComplete(false);
+  UnregisterClassA(kMainWindowClass, GetModuleHandleA(nullptr));
+  Step again = [&] { EXPECT_EQ(storeDirectory(), basic); };
+  EXPECT_EQ(run("", {again}), 0);
+  EXPECT_EQ(messages().size(), 1u) << "no message at the second start";
+}
+
 }  // namespace

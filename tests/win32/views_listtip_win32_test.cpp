@@ -4,7 +4,10 @@
 
 #include <functional>
 
+#include "actions/autodial_win32.h"
+#include "actions/browser_link_win32.h"
 #include "desktop_input_lock_win32.h"
+#include "peer_programs_win32.h"
 #include "views/listtip_win32.h"
 #include "views_fixture_win32.h"
 
@@ -48,4 +51,61 @@ TEST_F(ViewsListTipTest, ACutTitleInTheMainWindowsListShowsWholeInItsTip) {
   const TipState* state = listTipStateOf(tip);
   ASSERT_NE(state, nullptr);
   EXPECT_STREQ(state->item.text, kLongTitle);
+}
+
+namespace {
+
+void sendMouse(POINT screen, DWORD flags) {
+  INPUT input = {};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+  input.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+  input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+  SendInput(1, &input, sizeof input);
+}
+
+}  // namespace
+
+// The tip lies over the title it shows: a double click on it reaches the
+// list, which selects the document and opens it, as without the tip.
+TEST_F(ViewsListTipTest, ADoubleClickOnTheTipSelectsAndOpensTheDocument) {
+  SharedResourceLock dde(kNetscapeDdeLock);
+  std::string program = joinPath(scratchFolder(), "netscape.exe");
+  ASSERT_TRUE(copyTestFile(peerProgram("netscape\\netscape.exe"), program));
+  registry.setString(RegistryRoot::LocalMachine,
+                     "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\netscape.exe", "", program.c_str());
+  registry.setDword(RegistryRoot::CurrentUser, "Software\\Netscape\\Netscape Navigator\\Main", "Check Server", 2);
+  std::string record = joinPath(scratchFolder(), "browser.txt");
+  StandInEnvironment environment(record, registry.path() + "\\CurrentUser\\" + kInternetSettingsKey);
+
+  selectDomain("www.zoo.com");
+  int row = indexOfUrl("http://www.zoo.com/animals.html");
+  ASSERT_GE(row, 0);
+  ASSERT_FALSE(isSelected(row));
+  RECT cell = {};
+  ListView_GetItemRect(list(), row, &cell, LVIR_LABEL);
+  POINT onTitle = {cell.left + 20, (cell.top + cell.bottom) / 2};
+  ASSERT_TRUE(restMouseOn(list(), onTitle));
+  HWND tip = listTipWindowOf(list());
+  POINT screen = onTitle;
+  ClientToScreen(list(), &screen);
+  RECT tipBounds = {};
+  GetWindowRect(tip, &tipBounds);
+  ASSERT_TRUE(PtInRect(&tipBounds, screen)) << "the tip covers the title";
+
+  for (int click = 0; click < 2; ++click) {
+    sendMouse(screen, MOUSEEVENTF_LEFTDOWN);
+    sendMouse(screen, MOUSEEVENTF_LEFTUP);
+  }
+  StandInRecord started;
+  pumpUntil(5000, [&] {
+    started = waitForStandInRecord(record, 0);
+    return !started.empty();
+  });
+  drainMessages();
+  EXPECT_TRUE(isSelected(row));
+  EXPECT_FALSE(IsWindowVisible(tip)) << "a pressed button hides the tip";
+  EXPECT_EQ(valuesOf(started, "argument"), std::vector<std::string>{"http://www.zoo.com/animals.html"});
+  EXPECT_TRUE(recorder.calls().empty());
+  endBrowserLink();
 }
