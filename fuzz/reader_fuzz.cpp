@@ -65,9 +65,9 @@ struct Staged {
     *fileName = staged->names.back().c_str();
     return true;
   }
-  static bool keep(int32_t number, bool listed, void* user) {
+  static bool keep(int32_t number, const char* listedName, void* user) {
     Staged* staged = static_cast<Staged*>(user);
-    if (listed) staged->kept.push_back(staged->made[static_cast<size_t>(number)]);
+    if (listedName) staged->kept.push_back(staged->made[static_cast<size_t>(number)]);
     return true;
   }
 };

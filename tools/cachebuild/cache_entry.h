@@ -21,6 +21,10 @@ struct CacheEntry {
   uint32_t expires = 0;
   // The record's content length; -1: the size of the body.
   int64_t contentLength = -1;
+  // A partial download: the record's incomplete flag, and its real content
+  // length (-1: the content length), which the file then falls short of.
+  bool incomplete = false;
+  int64_t fullLength = -1;
   std::vector<uint8_t> body;
   // The record format: 3 (Navigator 2.x, 3.x), 4 (Communicator 4.0x) or 5
   // (4.5 and later). Other numbers get the layout of the nearest of them,

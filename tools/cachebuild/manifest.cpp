@@ -180,6 +180,7 @@ class ManifestReader {
     long long number = 0;
     if (!t.hasValue) {
       if (t.key == "missing") return entry->missing = true;
+      if (t.key == "incomplete") return entry->incomplete = true;
       return false;
     }
     const std::string& v = t.value;
@@ -202,6 +203,9 @@ class ManifestReader {
     } else if (t.key == "size") {
       if (!parseInteger(v, INT32_MIN, UINT32_MAX, &number)) return false;
       entry->contentLength = number < 0 ? static_cast<int64_t>(static_cast<uint32_t>(number)) : number;
+    } else if (t.key == "full") {
+      if (!parseInteger(v, 0, UINT32_MAX, &number)) return false;
+      entry->fullLength = number;
     } else if (t.key == "body") {
       return readFileBytes(base_ + "/" + v, &entry->body);
     } else if (t.key == "text") {
