@@ -9,6 +9,7 @@
 #include "base/grown_array.h"
 #include "cache/hash_pages.h"
 #include "cache/index_pages.h"
+#include "cache/record_codings.h"
 
 using index_pages::OpenedIndex;
 using index_pages::Skipped;
@@ -121,6 +122,8 @@ class SurveyedPairs {
     } else {
       ++facts_.entriesByVersion[record.version - 3];
       if (!listed) ++facts_.missingFiles;
+      RecordCodings codings;
+      if (listed && readRecordCodings(record, &codings) && codings.incomplete) ++facts_.incompleteFiles;
       if (listed && record.contentLength > 0) facts_.totalSize += record.contentLength;
     }
     if (consumer_.pair && !consumer_.pair(record, url, place_, listed, bigItem, user_)) return kOutOfMemory;

@@ -25,6 +25,7 @@ struct IndexFacts {
   // Filled in by the reading; live pairs only, but for stalePairs.
   int64_t entriesByVersion[3] = {};  // sound entries of record versions 3, 4, 5
   int64_t missingFiles = 0;          // sound entries whose cache file is not listed
+  int64_t incompleteFiles = 0;       // sound entries whose listed file the record marks as cut short
   int64_t damagedRecords = 0;        // pairs (or the rest of a page) skipped as damaged
   // Live pairs kept across pages (0 with a damaged header): read like the
   // others, so each is also an entry or a damaged record (or bookkeeping).

@@ -61,6 +61,7 @@ int runInfo(const Arguments& arguments, FILE* out) {
       {"version 4 entries", nullptr, versions[1]},
       {"version 5 entries", nullptr, versions[2]},
       {"missing files", nullptr, facts.missingFiles},
+      {"incomplete files", nullptr, facts.incompleteFiles},
       {"damaged records", nullptr, facts.damagedRecords},
       {"big items", nullptr, facts.bigItems},
       {"stale pairs", nullptr, facts.stalePairs},
@@ -85,7 +86,7 @@ const CliCommand kInfoCommand = {"info",
                                  "object:\n"
                                  "           its page size and byte order, the live entries by record version, "
                                  "those whose\n"
-                                 "           file is missing, damaged records skipped, big items (pairs across pages), "
+                                 "           file is missing or incomplete, damaged records skipped, big items (pairs across pages), "
                                  "stale\n"
                                  "           pairs and the total size of the entries whose file exists.\n",
                                  runInfo};

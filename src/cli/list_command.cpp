@@ -8,6 +8,7 @@
 #include "cache/cache_loader.h"
 #include "cache/document_store.h"
 #include "cache/preparation.h"
+#include "cli/index_codings.h"
 #include "cli/output_fields.h"
 #include "platform/platform.h"
 
@@ -119,7 +120,14 @@ void writeTsvLine(TsvOutput& output, const Document& document, const char* title
   output.commit(end);
 }
 
-void writeJsonLine(FILE* out, const Document& document, const char* title) {
+// A document whose file holds less than the download: the keys that say so.
+void writeCompleteness(FILE* out, const Document& document, const IndexCodings* codings) {
+  if (!codings) return;
+  RecordCodings coding = codings->find(document);
+  if (coding.incomplete) fprintf(out, ",\"incomplete\":true,\"real_length\":%u", coding.realLength);
+}
+
+void writeJsonLine(FILE* out, const Document& document, const char* title, const IndexCodings* codings) {
   const uint32_t dates[3] = {document.lastModified(), document.lastAccessed(), document.expires()};
   fputs("{\"url\":", out);
   writeJsonString(out, document.name());
@@ -136,6 +144,7 @@ void writeJsonLine(FILE* out, const Document& document, const char* title) {
   }
   fputs(",\"title\":", out);
   writeJsonString(out, title);
+  writeCompleteness(out, document, codings);
   fputs("}\n", out);
 }
 
@@ -149,7 +158,7 @@ constexpr int32_t kTextsAhead = 8;
 
 }  // namespace
 
-void writeListing(FILE* out, const RootFolder& root, ListingFormat format) {
+void writeListing(FILE* out, const RootFolder& root, ListingFormat format, const IndexCodings* codings) {
   static char buffer[1 << 16];
   setvbuf(out, buffer, _IOFBF, sizeof buffer);
   if (format == ListingFormat::Tsv) {
@@ -172,7 +181,7 @@ void writeListing(FILE* out, const RootFolder& root, ListingFormat format) {
       if (format == ListingFormat::Tsv) {
         writeTsvLine(tsv, document, title);
       } else {
-        writeJsonLine(out, document, title);
+        writeJsonLine(out, document, title, codings);
       }
     }
   }
@@ -208,6 +217,18 @@ MessageCode loadStore(DocumentStore* store, bool indexOnly) {
   return kSuccess;
 }
 
+MessageCode writeStoreListing(FILE* out, const DocumentStore& store, const RootFolder& folder, ListingFormat format) {
+  // Only JSON says which files are incomplete: the store does not keep it,
+  // and the index is read once more for it.
+  IndexCodings codings;
+  if (format == ListingFormat::Json) {
+    MessageCode result = codings.read(store.cacheDirectory());
+    if (result != kSuccess) return result;
+  }
+  writeListing(out, folder, format, format == ListingFormat::Json ? &codings : nullptr);
+  return kSuccess;
+}
+
 DocumentStore* storeOfDirectory(const char* directory) {
   if (!listedCache) listedCache = new (std::nothrow) ListedCache(directory);
   return listedCache ? &listedCache->store : nullptr;
@@ -228,8 +249,8 @@ int runList(const Arguments& arguments, FILE* out) {
   if (store->status() != 0) return printError(store->status());
   MessageCode result = loadStore(store, indexOnly);
   if (result != kSuccess) return printError(result);
-  writeListing(out, store->cacheRoot, listingFormatOf(arguments));
-  return 0;
+  result = writeStoreListing(out, *store, store->cacheRoot, listingFormatOf(arguments));
+  return result == kSuccess ? 0 : printError(result);
 }
 
 const OptionSpec kListOptions[] = {{"index-only", false, nullptr}, {"format", true, kListingFormats}};

@@ -11,8 +11,14 @@ class RootFolder;
 // size modified accessed expires title` and one tab-separated line per
 // document, or one JSON object per line with the same keys; domains in the
 // folder's order (by host), documents by URL.
+// With the index's codings, a JSON object of a document whose file the
+// index marks as cut short adds "incomplete":true and "real_length".
 enum class ListingFormat { Tsv, Json };
-void writeListing(FILE* out, const RootFolder& folder, ListingFormat format);
+class IndexCodings;
+void writeListing(FILE* out, const RootFolder& folder, ListingFormat format, const IndexCodings* codings = nullptr);
+// The listing of a folder of the store, for JSON with the codings read from
+// its cache directory's index: 0, or why they could not be read.
+MessageCode writeStoreListing(FILE* out, const DocumentStore& store, const RootFolder& folder, ListingFormat format);
 
 // The values of the --format option, and the format it names (TSV when it
 // was not given).

@@ -73,8 +73,8 @@ int runSearch(const Arguments& arguments, FILE* out) {
   if (result == kSuccess && words == Words::Ready) result = searchCache(store, text);
   if (result != kSuccess) return printError(result);
   if (store->searchResults.countNested() == 0) return printError(kNoMatchingDocuments);
-  writeListing(out, store->searchResults, listingFormatOf(arguments));
-  return 0;
+  result = writeStoreListing(out, *store, store->searchResults, listingFormatOf(arguments));
+  return result == kSuccess ? 0 : printError(result);
 }
 
 const OptionSpec kSearchOptions[] = {{"format", true, kListingFormats}};

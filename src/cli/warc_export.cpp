@@ -182,15 +182,20 @@ class ExportJob {
     if (!readCacheFile(store_, document, maker.file, &fileTime)) return false;
     RecordCodings coding = codings_.find(document);
     uint32_t date = recordDate(document, fileTime, request_.now);
+    // A file the index marks as incomplete holds less than the document:
+    // the response is marked as cut, the real length goes to its metadata.
+    const bool truncated = coding.incomplete;
     const WarcRecords::Response response = {
-        document.name(),   date, document.typeName(), coding.charset, coding.encoding, document.lastModified(),
-        document.expires()};
+        document.name(),          date, document.typeName(), coding.charset, coding.encoding, document.lastModified(),
+        document.expires(), truncated};
     char id[RecordIdSource::kIdSize];
     if (!maker.records.response(response, maker.file.data(), maker.file.size(), id, out)) return true;
     // No worker prepares the store any more: the title is read whole,
     // without the lock.
-    if (request_.withTitles && !(document.flags() & item_flags::kTitlePending)) {
-      maker.records.title(id, document.name(), date, document.title(), out);
+    const char* title =
+        request_.withTitles && !(document.flags() & item_flags::kTitlePending) ? document.title() : nullptr;
+    if (title || truncated) {
+      maker.records.metadata(id, document.name(), date, title, truncated ? int64_t{coding.realLength} : -1, out);
     }
     return true;
   }

@@ -47,13 +47,14 @@ TEST(ZevoCacheInfo, CountsWhatTheIndexHolds) {
   EXPECT_EQ(run.out,
             "index: FAT.DB\npage size: 4096\nbyte order: little-endian\nhash header: sound\nentries: 13\n"
             "version 3 entries: 3\nversion 4 entries: 4\nversion 5 entries: 6\nmissing files: 0\n"
-            "damaged records: 7\nbig items: 0\nstale pairs: 0\ntotal size: 6032\n");
+            "incomplete files: 0\ndamaged records: 7\nbig items: 0\nstale pairs: 0\ntotal size: 6032\n");
   run = runTool("info --format json " + quoted(fixturePath("versions-unix")));
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out,
             "{\"index\":\"index.db\",\"page_size\":4096,\"byte_order\":\"big-endian\",\"hash_header\":\"sound\","
             "\"entries\":13,\"version_3_entries\":3,\"version_4_entries\":4,\"version_5_entries\":6,"
-            "\"missing_files\":0,\"damaged_records\":7,\"big_items\":0,\"stale_pairs\":0,\"total_size\":6032}\n");
+            "\"missing_files\":0,\"incomplete_files\":0,\"damaged_records\":7,\"big_items\":0,\"stale_pairs\":0,"
+            "\"total_size\":6032}\n");
   struct Case {
     const char* fixture;
     const char* key;
@@ -62,6 +63,9 @@ TEST(ZevoCacheInfo, CountsWhatTheIndexHolds) {
       {"basic", "missing files", "2"}, {"basic", "entries", "16"},        {"bigitems", "big items", "2"},
       {"bigitems", "entries", "4"},    {"bigitems", "total size", "400"}, {"damaged", "damaged records", "8"},
       {"mixed", "entries", "2000"},    {"nofiles", "total size", "0"},
+      // Two files the index marks as cut short, and a complete page.
+      {"partial-unix", "incomplete files", "2"}, {"partial-unix", "entries", "3"},
+      {"partial-unix", "total size", "4111"},
   };
   for (const Case& c : cases) {
     run = runTool(std::string("info --format text ") + quoted(fixturePath(c.fixture)));
