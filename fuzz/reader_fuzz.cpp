@@ -128,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Surveyed surveyed;
   IndexFacts facts;
   MessageCode surveyCode = surveyCacheIndex(folder.path.c_str(), IndexNames::WindowsOnly,
-                                            SurveyConsumer{nullptr, Surveyed::pair}, &surveyed, &facts);
+                                            SurveyConsumer{nullptr, Surveyed::pair, nullptr}, &surveyed, &facts);
   if (surveyCode != code || !isSubsequence(surveyed.listed, entries) || facts.stalePairs != surveyed.stale) abort();
   if (surveyed.bigItems > facts.bigItems) abort();
   if (facts.missingFiles < 0 || facts.damagedRecords < 0 || facts.bigItems < 0 || facts.totalSize < 0) abort();

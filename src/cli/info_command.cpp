@@ -47,7 +47,7 @@ void writeFields(FILE* out, const InfoField* fields, size_t count, bool json) {
 
 int runInfo(const Arguments& arguments, FILE* out) {
   IndexFacts facts;
-  MessageCode code = surveyCacheIndex(arguments.operand(0), IndexNames::WindowsOrUnix, SurveyConsumer{nullptr, nullptr},
+  MessageCode code = surveyCacheIndex(arguments.operand(0), IndexNames::WindowsOrUnix, SurveyConsumer{nullptr, nullptr, nullptr},
                                       nullptr, &facts);
   if (code != kSuccess) return printError(code);
   const int64_t* versions = facts.entriesByVersion;
@@ -65,6 +65,7 @@ int runInfo(const Arguments& arguments, FILE* out) {
       {"damaged records", nullptr, facts.damagedRecords},
       {"big items", nullptr, facts.bigItems},
       {"stale pairs", nullptr, facts.stalePairs},
+      {"leftover records", nullptr, facts.leftoverRecords},
       {"total size", nullptr, facts.totalSize},
   };
   writeFields(out, fields, sizeof fields / sizeof fields[0], strcmp(arguments.value("format", "text"), "json") == 0);

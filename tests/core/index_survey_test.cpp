@@ -213,7 +213,8 @@ Survey survey(const std::string& directory, int32_t stopAfter = -1, IndexNames n
                             s->openedFirst = s->openedFirst && s->opened;
                             s->pairs.push_back(SurveyedPair{url, place, listed, bigItem});
                             return s->stopAfter < 0 || static_cast<int32_t>(s->pairs.size()) < s->stopAfter;
-                          }};
+                          },
+                          nullptr};
   result.code = surveyCacheIndex(directory.c_str(), names, consumer, &result, &result.facts);
   return result;
 }

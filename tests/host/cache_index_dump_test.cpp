@@ -175,7 +175,8 @@ void expectLivePairsAreTheLibrarys(const std::string& folder) {
                             if (place == PairPlace::Stale) s->stale.insert(pair);
                             if (place == PairPlace::Stale && listed) s->staleListed.insert(pair);
                             return true;
-                          }};
+                          },
+                          nullptr};
   ASSERT_EQ(surveyCacheIndex(folder.c_str(), IndexNames::WindowsOrUnix, consumer, &seen, &facts), 0);
   EXPECT_TRUE(facts.hashHeaderSound);
   EXPECT_EQ(seen.live, expected);

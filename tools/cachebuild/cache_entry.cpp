@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "db185.h"
+#include "leftovers.h"
 #include "md5.h"
 
 namespace {
@@ -349,5 +350,5 @@ bool writeCache(const std::vector<CacheEntry>& entries, const CacheOptions& opti
     fprintf(stderr, "cachebuild: cannot close %s: %s\n", indexPath.c_str(), strerror(errno));
     ok = false;
   }
-  return ok;
+  return ok && writeLeftovers(indexPath, options.leftovers, info.bsize, options.bigEndian);
 }

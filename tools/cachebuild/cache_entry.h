@@ -50,6 +50,15 @@ struct CacheEntry {
   uint32_t padding = 0;
 };
 
+// An older copy of an entry's record, with its key, that the library left
+// inside the live page holding the entry, as a real index of 1996 held
+// one: written into that page's free gap, right below its lowest pair, and
+// with `slot` also named by an offset slot past the page's count.
+struct Leftover {
+  CacheEntry entry;  // the URL of a live entry; the older record's fields
+  bool slot = false;
+};
+
 // Bookkeeping and damage that concern the whole cache.
 struct CacheOptions {
   bool bookkeeping = true;           // write the INT_ keys
@@ -61,6 +70,8 @@ struct CacheOptions {
   // Bucket pages in big-endian order, as on SPARC, HP-PA, MIPS and PowerPC
   // machines.
   bool bigEndian = false;
+  // Older copies of records left inside live pages.
+  std::vector<Leftover> leftovers;
 };
 
 // The key and record bytes as the browser lays them out.

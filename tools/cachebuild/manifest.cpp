@@ -125,6 +125,7 @@ class ManifestReader {
     if (tokens.empty()) return true;
     const std::string& verb = tokens[0];
     if (verb == "entry") return readEntry(tokens, error);
+    if (verb == "leftover") return readLeftover(tokens, error);
     if (verb == "folder" && tokens.size() == 2) {
       options_->folders.push_back(tokens[1]);
       return true;
@@ -139,7 +140,7 @@ class ManifestReader {
       version_ = static_cast<uint32_t>(version);
       return true;
     }
-    *error = "expected entry, folder, set bookkeeping=no or set version=N";
+    *error = "expected entry, leftover, folder, set bookkeeping=no or set version=N";
     return false;
   }
 
@@ -173,6 +174,29 @@ class ManifestReader {
       }
       entries_->push_back(copy);
     }
+    return true;
+  }
+
+  // leftover gap|slot URL [FIELD...]: the fields of the older record.
+  bool readLeftover(const std::vector<std::string>& tokens, std::string* error) {
+    if (tokens.size() < 3 || (tokens[1] != "gap" && tokens[1] != "slot")) {
+      *error = "expected leftover gap|slot URL";
+      return false;
+    }
+    Leftover leftover;
+    leftover.slot = tokens[1] == "slot";
+    leftover.entry.url = tokens[2];
+    leftover.entry.version = version_;
+    long long repeat = 1, urlPad = 0;
+    bool counted = false;
+    for (size_t i = 3; i < tokens.size(); ++i) {
+      Token t = splitToken(tokens[i]);
+      if (!applyField(t, &leftover.entry, &repeat, &urlPad, &counted) || repeat != 1 || urlPad != 0) {
+        *error = "bad field '" + tokens[i] + "'";
+        return false;
+      }
+    }
+    options_->leftovers.push_back(leftover);
     return true;
   }
 
