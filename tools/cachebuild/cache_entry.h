@@ -26,6 +26,10 @@ struct CacheEntry {
   bool incomplete = false;
   int64_t fullLength = -1;
   std::vector<uint8_t> body;
+  // The body is a decodable picture of this size, of the entry's type
+  // (GIF or PNG); 0: it is not.
+  uint32_t imageWidth = 0;
+  uint32_t imageHeight = 0;
   // The record format: 3 (Navigator 2.x, 3.x), 4 (Communicator 4.0x) or 5
   // (4.5 and later). Other numbers get the layout of the nearest of them,
   // for tests of versions the reader does not know.

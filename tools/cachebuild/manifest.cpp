@@ -1,5 +1,7 @@
 #include "manifest.h"
 
+#include "images.h"
+
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -164,6 +166,10 @@ class ManifestReader {
       }
     }
     entry.url.append(static_cast<size_t>(urlPad), 'x');
+    if (entry.imageWidth && !makePicture(&entry)) {
+      *error = "image= needs an entry of type image/gif or image/png";
+      return false;
+    }
     for (int n = 1; n <= repeat; ++n) {
       CacheEntry copy = entry;
       if (repeat > 1) {
@@ -175,6 +181,13 @@ class ManifestReader {
       entries_->push_back(copy);
     }
     return true;
+  }
+
+  // The picture of an entry, its colours following from its URL.
+  static bool makePicture(CacheEntry* entry) {
+    uint32_t seed = 2166136261u;
+    for (unsigned char c : entry->url) seed = (seed ^ c) * 16777619u;
+    return makeImage(entry->type, entry->imageWidth, entry->imageHeight, seed, &entry->body);
   }
 
   // leftover gap|slot URL [FIELD...]: the fields of the older record.
@@ -227,6 +240,15 @@ class ManifestReader {
     } else if (t.key == "size") {
       if (!parseInteger(v, INT32_MIN, UINT32_MAX, &number)) return false;
       entry->contentLength = number < 0 ? static_cast<int64_t>(static_cast<uint32_t>(number)) : number;
+    } else if (t.key == "image") {
+      unsigned width = 0, height = 0;
+      char end = 0;
+      if (sscanf(v.c_str(), "%ux%u%c", &width, &height, &end) != 2 || width == 0 || height == 0 || width > 4096 ||
+          height > 4096) {
+        return false;
+      }
+      entry->imageWidth = width;
+      entry->imageHeight = height;
     } else if (t.key == "full") {
       if (!parseInteger(v, 0, UINT32_MAX, &number)) return false;
       entry->fullLength = number;
