@@ -79,14 +79,15 @@ struct Surveyed {
   int64_t stale = 0;
   int64_t bigItems = 0;
 
-  static bool pair(const IndexRecord& record, char* url, PairPlace place, bool listed, bool bigItem, void* user) {
+  static bool pair(const IndexRecord& record, char* url, PairPlace place, const char* listedName, bool bigItem,
+                   void* user) {
     Surveyed* surveyed = static_cast<Surveyed*>(user);
     if (record.version < 3 || record.version > 5) abort();
     if (place == PairPlace::Stale) ++surveyed->stale;
     std::string entry = std::string(url) + '\n' + record.localFileName + '\n' + record.contentType;
     if (bigItem && (place != PairPlace::Live || entry.size() > record.length + strlen(url) + 2)) abort();
     if (bigItem) ++surveyed->bigItems;
-    if (listed && !bigItem) surveyed->listed.push_back(entry);
+    if (listedName && !bigItem) surveyed->listed.push_back(entry);
     return true;
   }
 };

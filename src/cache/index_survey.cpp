@@ -119,7 +119,8 @@ class SurveyedPairs {
   }
 
   MessageCode take(const IndexRecord& record, char* url, bool bigItem = false) {
-    FolderNames::Lookup lookup = listing_.find(record.localFileName);
+    const char* listedName;
+    FolderNames::Lookup lookup = listing_.find(record.localFileName, &listedName);
     if (lookup == FolderNames::Lookup::OutOfMemory) return kOutOfMemory;
     bool listed = lookup == FolderNames::Lookup::Found;
     if (place_ == PairPlace::Stale) {
@@ -131,7 +132,7 @@ class SurveyedPairs {
       if (listed && readRecordCodings(record, &codings) && codings.incomplete) ++facts_.incompleteFiles;
       if (listed && record.contentLength > 0) facts_.totalSize += record.contentLength;
     }
-    if (consumer_.pair && !consumer_.pair(record, url, place_, listed, bigItem, user_)) return kOutOfMemory;
+    if (consumer_.pair && !consumer_.pair(record, url, place_, listedName, bigItem, user_)) return kOutOfMemory;
     if (place_ == PairPlace::Stale && consumer_.stale) {
       StaleSpot spot{StaleSpot::FreedPage, pageNumber_, static_cast<uint32_t>(record.bytes - page_)};
       if (!consumer_.stale(record, url, spot, user_)) return kOutOfMemory;

@@ -51,10 +51,12 @@ struct SurveyConsumer {
   // facts of its header; may be null.
   void (*opened)(const IndexFacts& facts, void* user);
   // Called for every sound entry pair on live and stale pages, in file
-  // order (a big item where its first page lies), with whether its cache
-  // file is listed and whether it is a big item; `url` as readCacheIndex
-  // hands it on. False stops the reading with -1. May be null.
-  bool (*pair)(const IndexRecord& record, char* url, PairPlace place, bool listed, bool bigItem, void* user);
+  // order (a big item where its first page lies), with its cache file's
+  // name as the directory's listing spells it (null when it is not listed)
+  // and whether it is a big item; `url` as readCacheIndex hands it on.
+  // False stops the reading with -1. May be null.
+  bool (*pair)(const IndexRecord& record, char* url, PairPlace place, const char* listedName, bool bigItem,
+               void* user);
   // Called for what lies stale, with where it lies, in file order: every
   // pair the pair callback gets as stale, and every record left inside a
   // live page, which it does not get. False stops the reading with -1. May

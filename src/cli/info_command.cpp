@@ -87,7 +87,9 @@ const CliCommand kInfoCommand = {"info",
                                  "object:\n"
                                  "           its page size and byte order, the live entries by record version, "
                                  "those whose\n"
-                                 "           file is missing or incomplete, damaged records skipped, big items (pairs across pages), "
-                                 "stale\n"
-                                 "           pairs and the total size of the entries whose file exists.\n",
+                                 "           file is missing or incomplete, damaged records skipped, big items "
+                                 "(pairs across\n"
+                                 "           pages), stale pairs, leftover records in live pages and the total "
+                                 "size of the\n"
+                                 "           entries whose file exists.\n",
                                  runInfo};

@@ -73,7 +73,7 @@ int runSearch(const Arguments& arguments, FILE* out) {
   if (result == kSuccess && words == Words::Ready) result = searchCache(store, text);
   if (result != kSuccess) return printError(result);
   if (store->searchResults.countNested() == 0) return printError(kNoMatchingDocuments);
-  result = writeStoreListing(out, *store, store->searchResults, listingFormatOf(arguments));
+  result = writeStoreListing(out, *store, store->searchResults, listingFormatOf(arguments), arguments);
   return result == kSuccess ? 0 : printError(result);
 }
 
