@@ -7,6 +7,7 @@
 
 #include "cache/index_survey.h"
 #include "cli/commands.h"
+#include "cli/document_filter.h"
 #include "cli/file_digest.h"
 #include "cli/output_fields.h"
 #include "format/string_helpers.h"
@@ -23,6 +24,7 @@ struct EntriesOutput {
   bool missing;
   bool hashed;
   DigestKind hash;
+  const DocumentFilter* filter;
   bool headed = false;
 
   void heading() {
@@ -67,6 +69,7 @@ void printRecord(FILE* out, const IndexRecord& record, const char* url) {
 bool printEntry(const IndexRecord& record, char* url, PairPlace place, const char* listedName, bool, void* user) {
   EntriesOutput& output = *static_cast<EntriesOutput*>(user);
   if (output.stale || place != PairPlace::Live || (listedName != nullptr) == output.missing) return true;
+  if (!output.filter->passes(record, url)) return true;
   output.heading();
   printRecord(output.out, record, url);
   // The file is read under the name it was found by.
@@ -79,7 +82,7 @@ bool printEntry(const IndexRecord& record, char* url, PairPlace place, const cha
 // The last field says where each lies.
 bool printStale(const IndexRecord& record, const char* url, const StaleSpot& spot, void* user) {
   EntriesOutput& output = *static_cast<EntriesOutput*>(user);
-  if (!output.stale) return true;
+  if (!output.stale || !output.filter->passes(record, url)) return true;
   output.heading();
   printRecord(output.out, record, url);
   static const char* const kSpots[] = {"freed page", "free gap of page", "slot past the count of page"};
@@ -96,9 +99,13 @@ int runEntries(const Arguments& arguments, FILE* out) {
     fputs("zevo-cache: entries takes --stale or --missing, not both\n", stderr);
     return 2;
   }
+  DocumentFilter filter;
+  if (!filter.read(arguments)) return 2;
   const char* hash = arguments.value("hash");
-  EntriesOutput output{out,  arguments.operand(0), stale, missing, hash != nullptr,
-                       hash && strcmp(hash, "md5") == 0 ? DigestKind::Md5 : DigestKind::Sha256};
+  EntriesOutput output{
+      out,     arguments.operand(0), stale,
+      missing, hash != nullptr,      hash && strcmp(hash, "md5") == 0 ? DigestKind::Md5 : DigestKind::Sha256,
+      &filter};
   IndexFacts facts;
   MessageCode code = surveyCacheIndex(arguments.operand(0), IndexNames::WindowsOrUnix,
                                       SurveyConsumer{nullptr, printEntry, printStale}, &output, &facts);
@@ -108,16 +115,16 @@ int runEntries(const Arguments& arguments, FILE* out) {
 }
 
 const OptionSpec kEntriesOptions[] = {
-    {"stale", false, nullptr}, {"missing", false, nullptr}, {"hash", true, kDigests}};
+    {"stale", false, nullptr}, {"missing", false, nullptr}, {"hash", true, kDigests}, ZEVO_FILTER_OPTIONS};
 
 }  // namespace
 
 const CliCommand kEntriesCommand = {"entries",
                                     kEntriesOptions,
-                                    3,
+                                    3 + kFilterOptionCount,
                                     1,
                                     1,
-                                    "entries [--stale | --missing] [--hash sha256|md5] DIR",
+                                    "entries [--stale | --missing] [--hash sha256|md5] " ZEVO_FILTER_SYNOPSIS " DIR",
                                     "  entries  prints the entries of the cache index whose cache file exists, "
                                     "one per line:\n"
                                     "           url, file, type, size, modified, accessed, expires "

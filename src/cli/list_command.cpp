@@ -9,6 +9,7 @@
 #include "cache/document.h"
 #include "cache/document_store.h"
 #include "cache/preparation.h"
+#include "cli/document_filter.h"
 #include "cli/file_digest.h"
 #include "cli/index_codings.h"
 #include "cli/output_fields.h"
@@ -185,6 +186,7 @@ void writeListing(FILE* out, const RootFolder& root, ListingFormat format, const
       if (j + kDocumentsAhead < domain->count()) __builtin_prefetch(domain->document(j + kDocumentsAhead));
       if (j + kTextsAhead < domain->count()) __builtin_prefetch(domain->document(j + kTextsAhead)->name());
       const Document& document = *domain->document(j);
+      if (extras.filter && !extras.filter->passes(document)) continue;
       // No worker runs any more (the caller waited for it): the title is
       // read whole, without the lock.
       const char* title = document.title();
@@ -236,8 +238,9 @@ MessageCode loadStore(DocumentStore* store, bool indexOnly) {
 const char* const kHashNames[] = {"sha256", "md5", nullptr};
 
 MessageCode writeStoreListing(FILE* out, const DocumentStore& store, const RootFolder& folder, ListingFormat format,
-                              const Arguments& arguments) {
+                              const Arguments& arguments, const DocumentFilter& filter) {
   ListingExtras extras;
+  if (filter.active()) extras.filter = &filter;
   // Only JSON says which files are incomplete: the store does not keep it,
   // and the index is read once more for it.
   IndexCodings codings;
@@ -270,27 +273,30 @@ namespace {
 
 int runList(const Arguments& arguments, FILE* out) {
   const bool indexOnly = arguments.has("index-only");
+  DocumentFilter filter;
+  if (!filter.read(arguments)) return 2;
   DocumentStore* store = storeOfDirectory(arguments.operand(0));
   if (!store) return printError(kOutOfMemory);
   if (store->status() != 0) return printError(store->status());
   MessageCode result = loadStore(store, indexOnly);
   if (result != kSuccess) return printError(result);
-  result = writeStoreListing(out, *store, store->cacheRoot, listingFormatOf(arguments), arguments);
+  result = writeStoreListing(out, *store, store->cacheRoot, listingFormatOf(arguments), arguments, filter);
   return result == kSuccess ? 0 : printError(result);
 }
 
 const OptionSpec kListOptions[] = {
-    {"index-only", false, nullptr}, {"format", true, kListingFormats}, {"hash", true, kHashNames}};
+    {"index-only", false, nullptr}, {"format", true, kListingFormats}, {"hash", true, kHashNames}, ZEVO_FILTER_OPTIONS};
 
 }  // namespace
 
 // Once per process: the store it lists is never destroyed.
 const CliCommand kListCommand = {"list",
                                  kListOptions,
-                                 3,
+                                 3 + kFilterOptionCount,
                                  1,
                                  1,
-                                 "list [--index-only] [--format tsv|json] [--hash sha256|md5] DIR",
+                                 "list [--index-only] [--format tsv|json] [--hash sha256|md5] " ZEVO_FILTER_SYNOPSIS
+                                 " DIR",
                                  "  list     prints the documents of the cache as the program shows them, "
                                  "by host and URL:\n"
                                  "           url, file, type, size, modified, accessed, expires, title "

@@ -19,8 +19,10 @@ class RootFolder;
 // named by the digest; empty when the file cannot be read).
 enum class ListingFormat { Tsv, Json };
 class IndexCodings;
+class DocumentFilter;
 struct ListingExtras {
   const IndexCodings* codings = nullptr;
+  const DocumentFilter* filter = nullptr;  // the documents it lets pass, or all
   const DocumentStore* hashStore = nullptr;
   DigestKind hash = DigestKind::Sha256;
 };
@@ -30,7 +32,7 @@ void writeListing(FILE* out, const RootFolder& folder, ListingFormat format,
 // its cache directory's index, and with the checksums the --hash option
 // asks for: 0, or why the codings could not be read.
 MessageCode writeStoreListing(FILE* out, const DocumentStore& store, const RootFolder& folder, ListingFormat format,
-                              const Arguments& arguments);
+                              const Arguments& arguments, const DocumentFilter& filter);
 
 // The values of the --hash option.
 extern const char* const kHashNames[];
