@@ -65,9 +65,9 @@ struct Staged {
     *fileName = staged->names.back().c_str();
     return true;
   }
-  static bool keep(int32_t number, bool listed, void* user) {
+  static bool keep(int32_t number, const char* listedName, void* user) {
     Staged* staged = static_cast<Staged*>(user);
-    if (listed) staged->kept.push_back(staged->made[static_cast<size_t>(number)]);
+    if (listedName) staged->kept.push_back(staged->made[static_cast<size_t>(number)]);
     return true;
   }
 };
@@ -79,14 +79,15 @@ struct Surveyed {
   int64_t stale = 0;
   int64_t bigItems = 0;
 
-  static bool pair(const IndexRecord& record, char* url, PairPlace place, bool listed, bool bigItem, void* user) {
+  static bool pair(const IndexRecord& record, char* url, PairPlace place, const char* listedName, bool bigItem,
+                   void* user) {
     Surveyed* surveyed = static_cast<Surveyed*>(user);
     if (record.version < 3 || record.version > 5) abort();
     if (place == PairPlace::Stale) ++surveyed->stale;
     std::string entry = std::string(url) + '\n' + record.localFileName + '\n' + record.contentType;
     if (bigItem && (place != PairPlace::Live || entry.size() > record.length + strlen(url) + 2)) abort();
     if (bigItem) ++surveyed->bigItems;
-    if (listed && !bigItem) surveyed->listed.push_back(entry);
+    if (listedName && !bigItem) surveyed->listed.push_back(entry);
     return true;
   }
 };
@@ -128,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Surveyed surveyed;
   IndexFacts facts;
   MessageCode surveyCode = surveyCacheIndex(folder.path.c_str(), IndexNames::WindowsOnly,
-                                            SurveyConsumer{nullptr, Surveyed::pair}, &surveyed, &facts);
+                                            SurveyConsumer{nullptr, Surveyed::pair, nullptr}, &surveyed, &facts);
   if (surveyCode != code || !isSubsequence(surveyed.listed, entries) || facts.stalePairs != surveyed.stale) abort();
   if (surveyed.bigItems > facts.bigItems) abort();
   if (facts.missingFiles < 0 || facts.damagedRecords < 0 || facts.bigItems < 0 || facts.totalSize < 0) abort();

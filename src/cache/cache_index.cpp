@@ -179,16 +179,18 @@ class MadePairs {
   void skipped(Skipped) {}
   MessageCode pageDone() { return kSuccess; }
 
-  // Hands each made pair on in the order made, with whether its file is
-  // listed; the file names are asked for ahead, as the lookups are.
+  // Hands each made pair on in the order made, with its file's name as
+  // listed (null when it is not); the file names are asked for ahead, as
+  // the lookups are.
   MessageCode keepAll(FolderNames& listing) {
     constexpr int32_t kAhead = 16;
     for (int32_t i = 0; i < count_ && i < kAhead; ++i) listing.prefetch(fileNames_[i]);
     for (int32_t i = 0; i < count_; ++i) {
       if (i + kAhead < count_) listing.prefetch(fileNames_[i + kAhead]);
-      FolderNames::Lookup lookup = listing.find(fileNames_[i]);
+      const char* listedName;
+      FolderNames::Lookup lookup = listing.find(fileNames_[i], &listedName);
       if (lookup == FolderNames::Lookup::OutOfMemory) return kOutOfMemory;
-      if (!consumer_.keep(i, lookup == FolderNames::Lookup::Found, user_)) return kOutOfMemory;
+      if (!consumer_.keep(i, listedName, user_)) return kOutOfMemory;
     }
     return kSuccess;
   }

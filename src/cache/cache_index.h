@@ -76,13 +76,14 @@ MessageCode readCacheIndex(const char* directory, IndexConsumer consumer, void* 
 // (a text that stays valid until `keep` is called for the pair), or null for
 // a pair it did not take; false stops the reading with -1. `keep` is then called
 // for each taken pair in the same order, `number` counting them from 0,
-// with whether its file is listed; false stops with -1. After a stop
+// with the file's name as the listing spells it (valid during the call),
+// or null when its file is not listed; false stops with -1. After a stop
 // `keep` may not have been called for every taken pair: the consumer
 // releases what it made for the others. The results are those of
 // readCacheIndex.
 struct StagedIndexConsumer {
   bool (*make)(const IndexRecord& record, char* url, void* user, const char** fileName);
-  bool (*keep)(int32_t number, bool listed, void* user);
+  bool (*keep)(int32_t number, const char* listedName, void* user);
 };
 MessageCode readCacheIndexStaged(const char* directory, const StagedIndexConsumer& consumer, void* user,
                                  IndexNames names = IndexNames::WindowsOnly);

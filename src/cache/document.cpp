@@ -130,7 +130,10 @@ bool Document::ownsTitle(const char* title) const {
 
 Document::~Document() {
   if (ownsTitle(title_)) releaseText(title_);
+  releaseText(fileNameOnDisk_);
 }
+
+bool Document::setFileNameOnDisk(const char* name) { return replaceText(&fileNameOnDisk_, name); }
 
 int32_t Document::copyTitle(char* buffer, int32_t capacity) const {
   StoreLockHolder hold;
@@ -176,7 +179,7 @@ void prepareDocument(const DocumentStore& store, Document* document) {
 
 bool documentPath(const DocumentStore& store, const Document& document, char* buffer) {
   buffer[0] = 0;
-  const char* name = document.localFileName();
+  const char* name = document.fileNameOnDisk();
   if (!staysInsideFolder(name)) return false;
   int32_t length = copyBounded(buffer, store.cacheDirectory(), kDocumentPathCapacity);
   if (store.cacheDirectory()[length] != 0 || !appendBackslash(buffer, kDocumentPathCapacity)) {

@@ -38,6 +38,12 @@ class Document final : public NamedItem {
   int32_t typeNumber() const { return typeNumber_; }
   void settleTypeNumber(int32_t number) { typeNumber_ = number; }
   const char* localFileName() const { return localFileName_ ? localFileName_ : ""; }
+  // The cache file's name as the cache directory's listing spells it,
+  // relative to the directory: the local file name unless the listing
+  // found it in another letter case.
+  const char* fileNameOnDisk() const { return fileNameOnDisk_ ? fileNameOnDisk_ : localFileName(); }
+  // Before any worker runs; false when there was no memory for the copy.
+  bool setFileNameOnDisk(const char* name);
   int32_t size() const { return size_; }
   uint32_t lastModified() const { return lastModified_; }
   uint32_t lastAccessed() const { return lastAccessed_; }
@@ -73,6 +79,8 @@ class Document final : public NamedItem {
   bool ownsTitle(const char* title) const;
 
   char* localFileName_ = nullptr;
+  // A text of its own, null while the file is spelt as the index spells it.
+  char* fileNameOnDisk_ = nullptr;
   int32_t size_ = 0;
   uint32_t lastModified_ = 0;
   uint32_t lastAccessed_ = 0;
@@ -93,7 +101,8 @@ Document* createDocument(const IndexRecord& record, const char* url, TypeList* t
 void prepareDocument(const DocumentStore& store, Document* document);
 
 // The full path of the cache file: the store's cache directory, a backslash
-// and the local file name. False, with the empty text, when the path does
+// and the file's name on disk (the local file name as the listing spells
+// it). False, with the empty text, when the path does
 // not fit the buffer (a cut path would name another file) or when the local
 // file name could name a file outside the cache directory (absolute, with a
 // drive, or climbing with ".."): the name comes from the index, which is

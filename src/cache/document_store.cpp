@@ -216,14 +216,21 @@ bool makeEntry(const IndexRecord& record, char* url, void* user, const char** fi
   return true;
 }
 
-bool keepEntry(int32_t number, bool listed, void* user) {
+bool keepEntry(int32_t number, const char* listedName, void* user) {
   MadeEntries* made = static_cast<MadeEntries*>(user);
   MadeEntries::Entry& entry = made->entries[number];
   Document* document = entry.document;
   entry.document = nullptr;
-  if (!listed) {
+  if (!listedName) {
     delete document;
     return true;
+  }
+  // Found without regard to case, the file is read under the name it was
+  // found by: on a Unix copy whose subfolder is spelt otherwise, the
+  // index's name opens nothing.
+  if (strcmp(listedName, document->localFileName()) != 0 && !document->setFileNameOnDisk(listedName)) {
+    delete document;
+    return false;
   }
   return fileEntryDocument(made->store, document, entry.host, entry.hostLength);
 }

@@ -9,6 +9,8 @@
 #include "base/grown_array.h"
 #include "cache/hash_pages.h"
 #include "cache/index_pages.h"
+#include "cache/leftover_records.h"
+#include "cache/record_codings.h"
 
 using index_pages::OpenedIndex;
 using index_pages::Skipped;
@@ -111,9 +113,14 @@ class SurveyedPairs {
       : listing_(listing), consumer_(consumer), user_(user), facts_(facts) {}
 
   void setPlace(PairPlace place) { place_ = place; }
+  void setPage(const uint8_t* page, uint32_t number) {
+    page_ = page;
+    pageNumber_ = number;
+  }
 
   MessageCode take(const IndexRecord& record, char* url, bool bigItem = false) {
-    FolderNames::Lookup lookup = listing_.find(record.localFileName);
+    const char* listedName;
+    FolderNames::Lookup lookup = listing_.find(record.localFileName, &listedName);
     if (lookup == FolderNames::Lookup::OutOfMemory) return kOutOfMemory;
     bool listed = lookup == FolderNames::Lookup::Found;
     if (place_ == PairPlace::Stale) {
@@ -121,10 +128,22 @@ class SurveyedPairs {
     } else {
       ++facts_.entriesByVersion[record.version - 3];
       if (!listed) ++facts_.missingFiles;
+      RecordCodings codings;
+      if (listed && readRecordCodings(record, &codings) && codings.incomplete) ++facts_.incompleteFiles;
       if (listed && record.contentLength > 0) facts_.totalSize += record.contentLength;
     }
-    if (consumer_.pair && !consumer_.pair(record, url, place_, listed, bigItem, user_)) return kOutOfMemory;
+    if (consumer_.pair && !consumer_.pair(record, url, place_, listedName, bigItem, user_)) return kOutOfMemory;
+    if (place_ == PairPlace::Stale && consumer_.stale) {
+      StaleSpot spot{StaleSpot::FreedPage, pageNumber_, static_cast<uint32_t>(record.bytes - page_)};
+      if (!consumer_.stale(record, url, spot, user_)) return kOutOfMemory;
+    }
     return kSuccess;
+  }
+
+  // The records left inside a live page of ordinary pairs.
+  MessageCode leftovers(const uint8_t* page, uint32_t pageSize, bool bigEndian) {
+    if (findLeftoverRecords(page, pageSize, bigEndian, tellLeftover, this)) return kSuccess;
+    return kOutOfMemory;
   }
 
   // The pages of a big item, which the walk meets one by one, are read as
@@ -136,11 +155,22 @@ class SurveyedPairs {
   MessageCode pageDone() { return kSuccess; }
 
  private:
+  static bool tellLeftover(const LeftoverRecord& leftover, void* user) {
+    SurveyedPairs& self = *static_cast<SurveyedPairs*>(user);
+    ++self.facts_.leftoverRecords;
+    if (!self.consumer_.stale) return true;
+    StaleSpot spot{leftover.spot == LeftoverSpot::FreeGap ? StaleSpot::FreeGap : StaleSpot::SlotPastCount,
+                   self.pageNumber_, leftover.offset};
+    return self.consumer_.stale(leftover.record, leftover.url, spot, self.user_);
+  }
+
   FolderNames& listing_;
   const SurveyConsumer& consumer_;
   void* user_;
   IndexFacts& facts_;
   PairPlace place_ = PairPlace::Live;
+  const uint8_t* page_ = nullptr;
+  uint32_t pageNumber_ = 0;
 };
 
 // A big item's key and data, put together from the pages of its chain.
@@ -224,24 +254,31 @@ struct PlacedPages {
   const PageMap* map;  // null: every page is live
   uint32_t headerPages;
   uint32_t pageSize;
+  bool bigEndianPages;
   SurveyedPairs& pairs;
   BigItemReader& items;
   bool lost = false;  // the file's place was lost: the rest counts as beyond its end
 
   MessageCode operator()(uint8_t* page, uint32_t number) {
     if (lost) return kSuccess;
+    pairs.setPage(page, number);
+    bool live = true;
     if (map) {
       if (number < headerPages) return kSuccess;
       PageKind kind = map->kind(number);
       if (kind == PageKind::Bitmap) return kSuccess;
-      pairs.setPlace(kind == PageKind::Unreached ? PairPlace::Stale : PairPlace::Live);
+      live = kind != PageKind::Unreached;
+      pairs.setPlace(live ? PairPlace::Live : PairPlace::Stale);
       if (kind == PageKind::BigItem) return bigItem(page);
       if (kind == PageKind::DamagedBigItem) {
         pairs.skipped(Skipped::Damaged);
         return kSuccess;
       }
     }
-    return index_pages::walkPagePairs(page, pageSize, pairs);
+    MessageCode result = index_pages::walkPagePairs(page, pageSize, pairs);
+    // A freed page is stale as a whole: its pairs are told as they are.
+    if (result == kSuccess && live) result = pairs.leftovers(page, pageSize, bigEndianPages);
+    return result;
   }
 
   MessageCode bigItem(const uint8_t* page) {
@@ -292,7 +329,7 @@ MessageCode surveyCacheIndex(const char* directory, IndexNames names, const Surv
   if (result == kSuccess) {
     SurveyedPairs pairs(*listing, consumer, user, *facts);
     BigItemReader items(index, layout);
-    PlacedPages pages{map, layout.headerPages, index.pageSize, pairs, items};
+    PlacedPages pages{map, layout.headerPages, index.pageSize, index.bigEndianPages, pairs, items};
     result = index_pages::walkPages(index, pages);
   }
   delete listing;

@@ -25,12 +25,25 @@ struct IndexFacts {
   // Filled in by the reading; live pairs only, but for stalePairs.
   int64_t entriesByVersion[3] = {};  // sound entries of record versions 3, 4, 5
   int64_t missingFiles = 0;          // sound entries whose cache file is not listed
+  int64_t incompleteFiles = 0;       // sound entries whose listed file the record marks as cut short
   int64_t damagedRecords = 0;        // pairs (or the rest of a page) skipped as damaged
   // Live pairs kept across pages (0 with a damaged header): read like the
   // others, so each is also an entry or a damaged record (or bookkeeping).
   int64_t bigItems = 0;
   int64_t stalePairs = 0;  // sound entries on stale pages
+  // Records left inside live pages (see leftover_records.h): in their
+  // free gaps and at the slots past their counts, each counted once.
+  int64_t leftoverRecords = 0;
   int64_t totalSize = 0;   // content lengths of the entries whose file is listed
+};
+
+// Where a stale record lies: on a page the hash no longer reaches, in the
+// free gap of a live page, or where a slot past a live page's count points;
+// the page's number and the record's offset in it.
+struct StaleSpot {
+  enum Kind : uint8_t { FreedPage, FreeGap, SlotPastCount } kind;
+  uint32_t page;
+  uint32_t offset;
 };
 
 struct SurveyConsumer {
@@ -38,10 +51,17 @@ struct SurveyConsumer {
   // facts of its header; may be null.
   void (*opened)(const IndexFacts& facts, void* user);
   // Called for every sound entry pair on live and stale pages, in file
-  // order (a big item where its first page lies), with whether its cache
-  // file is listed and whether it is a big item; `url` as readCacheIndex
-  // hands it on. False stops the reading with -1. May be null.
-  bool (*pair)(const IndexRecord& record, char* url, PairPlace place, bool listed, bool bigItem, void* user);
+  // order (a big item where its first page lies), with its cache file's
+  // name as the directory's listing spells it (null when it is not listed)
+  // and whether it is a big item; `url` as readCacheIndex hands it on.
+  // False stops the reading with -1. May be null.
+  bool (*pair)(const IndexRecord& record, char* url, PairPlace place, const char* listedName, bool bigItem,
+               void* user);
+  // Called for what lies stale, with where it lies, in file order: every
+  // pair the pair callback gets as stale, and every record left inside a
+  // live page, which it does not get. False stops the reading with -1. May
+  // be null.
+  bool (*stale)(const IndexRecord& record, const char* url, const StaleSpot& spot, void* user);
 };
 
 // Reads the directory's index with the page walk of readCacheIndex, once

@@ -30,6 +30,8 @@ const char* stringField(const uint8_t* bytes, uint32_t length, uint32_t* offset)
 bool readRecordCodings(const IndexRecord& record, RecordCodings* codings) {
   codings->encoding = "";
   codings->charset = "";
+  codings->incomplete = false;
+  codings->realLength = 0;
   // A type that does not lie in the record has no fields behind it.
   uintptr_t type = reinterpret_cast<uintptr_t>(record.contentType);
   uintptr_t start = reinterpret_cast<uintptr_t>(record.bytes);
@@ -42,5 +44,9 @@ bool readRecordCodings(const IndexRecord& record, RecordCodings* codings) {
   if (!charset) return false;
   codings->encoding = encoding;
   codings->charset = charset;
+  if (record.length - offset >= 5 && record.bytes[offset] != 0) {
+    codings->incomplete = true;
+    codings->realLength = readLittle32(record.bytes + offset + 1);
+  }
   return true;
 }

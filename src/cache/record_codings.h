@@ -1,4 +1,5 @@
 #pragma once
+#include <stdint.h>
 
 struct IndexRecord;
 
@@ -8,10 +9,18 @@ struct IndexRecord;
 struct RecordCodings {
   const char* encoding;
   const char* charset;
+  // A download the browser broke off: the record's incomplete flag, and
+  // the real content length, which the cache file falls short of (0 when
+  // not incomplete).
+  bool incomplete;
+  uint32_t realLength;
 };
 
 // In every format version the record keeps the encoding and the charset as
-// the two string fields right behind the content type's field. False, with
-// both texts empty, when the record does not hold them whole: its type
-// lies outside the record, or a field runs past the record's end.
+// the two string fields right behind the content type's field, then the
+// incomplete flag and the real content length. False, with both texts
+// empty and the file taken as complete, when the record does not hold the
+// texts whole: its type lies outside the record, or a field runs past the
+// record's end. A record that ends before the flag and the length counts
+// as complete.
 bool readRecordCodings(const IndexRecord& record, RecordCodings* codings);

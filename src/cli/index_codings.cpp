@@ -52,7 +52,7 @@ bool IndexCodings::add(const IndexRecord& record, const char* url) {
       !growArray(&entries_, count_, &capacity_, count_ + 1)) {
     return false;
   }
-  entries_[count_++] = Entry{textsUsed_, record.lastAccessed, nullptr};
+  entries_[count_++] = Entry{textsUsed_, record.lastAccessed, nullptr, codings.realLength, codings.incomplete};
   char* out = texts_ + textsUsed_;
   for (int i = 0; i < 4; ++i) {
     memcpy(out, parts[i], static_cast<size_t>(lengths[i]));
@@ -97,12 +97,14 @@ RecordCodings IndexCodings::find(const Document& document) const {
       high = middle;
     }
   }
-  RecordCodings codings = {"", ""};
+  RecordCodings codings = {"", "", false, 0};
   if (low == 0) return codings;
   const Entry& entry = entries_[low - 1];
   const char* file = nextText(entry.url);
   if (compareKeys(Key{entry.url, file, entry.lastAccessed}, key) != 0) return codings;
   codings.encoding = nextText(file);
   codings.charset = nextText(codings.encoding);
+  codings.incomplete = entry.incomplete;
+  codings.realLength = entry.realLength;
   return codings;
 }

@@ -6,8 +6,9 @@
 
 class Document;
 
-// The content encoding and charset of every document of a store, which the
-// documents themselves do not keep: read from the index once more, and
+// The content encoding and charset of every document of a store, and
+// whether its file holds the whole download, which the documents
+// themselves do not keep: read from the index once more, and
 // found again by the URL, the local file name and the last access of the
 // entry each document was made from.
 class IndexCodings {
@@ -19,8 +20,8 @@ class IndexCodings {
 
   // Reads the index of the directory: 0, -1 or kNoValidCacheDirectory.
   MessageCode read(const char* directory);
-  // The codings of the entry the document was made from; empty texts when
-  // it has none, or none was read for it.
+  // The codings of the entry the document was made from; empty texts (and
+  // complete) when it has none, or none was read for it.
   RecordCodings find(const Document& document) const;
 
  private:
@@ -30,6 +31,8 @@ class IndexCodings {
     int32_t texts;
     uint32_t lastAccessed;
     const char* url;  // set once the block is complete and will not move
+    uint32_t realLength;
+    bool incomplete;
   };
   static bool take(const struct IndexRecord& record, char* url, void* user);
   bool add(const IndexRecord& record, const char* url);

@@ -47,7 +47,7 @@ void writeFields(FILE* out, const InfoField* fields, size_t count, bool json) {
 
 int runInfo(const Arguments& arguments, FILE* out) {
   IndexFacts facts;
-  MessageCode code = surveyCacheIndex(arguments.operand(0), IndexNames::WindowsOrUnix, SurveyConsumer{nullptr, nullptr},
+  MessageCode code = surveyCacheIndex(arguments.operand(0), IndexNames::WindowsOrUnix, SurveyConsumer{nullptr, nullptr, nullptr},
                                       nullptr, &facts);
   if (code != kSuccess) return printError(code);
   const int64_t* versions = facts.entriesByVersion;
@@ -61,9 +61,11 @@ int runInfo(const Arguments& arguments, FILE* out) {
       {"version 4 entries", nullptr, versions[1]},
       {"version 5 entries", nullptr, versions[2]},
       {"missing files", nullptr, facts.missingFiles},
+      {"incomplete files", nullptr, facts.incompleteFiles},
       {"damaged records", nullptr, facts.damagedRecords},
       {"big items", nullptr, facts.bigItems},
       {"stale pairs", nullptr, facts.stalePairs},
+      {"leftover records", nullptr, facts.leftoverRecords},
       {"total size", nullptr, facts.totalSize},
   };
   writeFields(out, fields, sizeof fields / sizeof fields[0], strcmp(arguments.value("format", "text"), "json") == 0);
@@ -85,7 +87,9 @@ const CliCommand kInfoCommand = {"info",
                                  "object:\n"
                                  "           its page size and byte order, the live entries by record version, "
                                  "those whose\n"
-                                 "           file is missing, damaged records skipped, big items (pairs across pages), "
-                                 "stale\n"
-                                 "           pairs and the total size of the entries whose file exists.\n",
+                                 "           file is missing or incomplete, damaged records skipped, big items "
+                                 "(pairs across\n"
+                                 "           pages), stale pairs, leftover records in live pages and the total "
+                                 "size of the\n"
+                                 "           entries whose file exists.\n",
                                  runInfo};

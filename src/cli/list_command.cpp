@@ -6,8 +6,12 @@
 #include <new>
 
 #include "cache/cache_loader.h"
+#include "cache/document.h"
 #include "cache/document_store.h"
 #include "cache/preparation.h"
+#include "cli/document_filter.h"
+#include "cli/file_digest.h"
+#include "cli/index_codings.h"
 #include "cli/output_fields.h"
 #include "platform/platform.h"
 
@@ -90,10 +94,10 @@ class TsvOutput {
 
 char TsvOutput::block_[1 << 16];
 
-void writeTsvLine(TsvOutput& output, const Document& document, const char* title) {
+void writeTsvLine(TsvOutput& output, const Document& document, const char* title, const char* digest) {
   const char* texts[4] = {document.name(), document.localFileName(), document.typeName(), title};
   size_t lengths[4];
-  size_t needed = kNumbersRoom + 4;
+  size_t needed = kNumbersRoom + 4 + (digest ? 1 + strlen(digest) : 0);
   for (int i = 0; i < 4; ++i) needed += lengths[i] = strlen(texts[i]);
   char* line = output.room(needed);
   if (!line) {
@@ -105,6 +109,7 @@ void writeTsvLine(TsvOutput& output, const Document& document, const char* title
     char numbers[kNumbersRoom];
     fwrite(numbers, 1, static_cast<size_t>(appendNumbers(numbers, document) - numbers), out);
     writeTsvField(out, title);
+    if (digest) fprintf(out, "\t%s", digest);
     fputc('\n', out);
     return;
   }
@@ -115,11 +120,23 @@ void writeTsvLine(TsvOutput& output, const Document& document, const char* title
   }
   end = appendNumbers(end, document);
   end = appendTsvField(end, title, lengths[3]);
+  if (digest) {
+    *end++ = '\t';
+    end = appendText(end, digest);
+  }
   *end++ = '\n';
   output.commit(end);
 }
 
-void writeJsonLine(FILE* out, const Document& document, const char* title) {
+// A document whose file holds less than the download: the keys that say so.
+void writeCompleteness(FILE* out, const Document& document, const IndexCodings* codings) {
+  if (!codings) return;
+  RecordCodings coding = codings->find(document);
+  if (coding.incomplete) fprintf(out, ",\"incomplete\":true,\"real_length\":%u", coding.realLength);
+}
+
+void writeJsonLine(FILE* out, const Document& document, const char* title, const ListingExtras& extras,
+                   const char* digest) {
   const uint32_t dates[3] = {document.lastModified(), document.lastAccessed(), document.expires()};
   fputs("{\"url\":", out);
   writeJsonString(out, document.name());
@@ -136,6 +153,8 @@ void writeJsonLine(FILE* out, const Document& document, const char* title) {
   }
   fputs(",\"title\":", out);
   writeJsonString(out, title);
+  writeCompleteness(out, document, extras.codings);
+  if (digest) fprintf(out, ",\"%s\":\"%s\"", digestName(extras.hash), digest);
   fputs("}\n", out);
 }
 
@@ -149,7 +168,7 @@ constexpr int32_t kTextsAhead = 8;
 
 }  // namespace
 
-void writeListing(FILE* out, const RootFolder& root, ListingFormat format) {
+void writeListing(FILE* out, const RootFolder& root, ListingFormat format, const ListingExtras& extras) {
   static char buffer[1 << 16];
   setvbuf(out, buffer, _IOFBF, sizeof buffer);
   if (format == ListingFormat::Tsv) {
@@ -157,6 +176,7 @@ void writeListing(FILE* out, const RootFolder& root, ListingFormat format) {
       if (i) fputc('\t', out);
       fputs(kFieldNames[i], out);
     }
+    if (extras.hashStore) fprintf(out, "\t%s", digestName(extras.hash));
     fputc('\n', out);
   }
   TsvOutput tsv(out);
@@ -166,13 +186,20 @@ void writeListing(FILE* out, const RootFolder& root, ListingFormat format) {
       if (j + kDocumentsAhead < domain->count()) __builtin_prefetch(domain->document(j + kDocumentsAhead));
       if (j + kTextsAhead < domain->count()) __builtin_prefetch(domain->document(j + kTextsAhead)->name());
       const Document& document = *domain->document(j);
+      if (extras.filter && !extras.filter->passes(document)) continue;
       // No worker runs any more (the caller waited for it): the title is
       // read whole, without the lock.
       const char* title = document.title();
+      char digest[kDigestTextCapacity] = "";
+      if (extras.hashStore) {
+        char path[kDocumentPathCapacity];
+        if (documentPath(*extras.hashStore, document, path)) digestCacheFile(path, extras.hash, digest);
+      }
+      const char* digestText = extras.hashStore ? digest : nullptr;
       if (format == ListingFormat::Tsv) {
-        writeTsvLine(tsv, document, title);
+        writeTsvLine(tsv, document, title, digestText);
       } else {
-        writeJsonLine(out, document, title);
+        writeJsonLine(out, document, title, extras, digestText);
       }
     }
   }
@@ -208,6 +235,29 @@ MessageCode loadStore(DocumentStore* store, bool indexOnly) {
   return kSuccess;
 }
 
+const char* const kHashNames[] = {"sha256", "md5", nullptr};
+
+MessageCode writeStoreListing(FILE* out, const DocumentStore& store, const RootFolder& folder, ListingFormat format,
+                              const Arguments& arguments, const DocumentFilter& filter) {
+  ListingExtras extras;
+  if (filter.active()) extras.filter = &filter;
+  // Only JSON says which files are incomplete: the store does not keep it,
+  // and the index is read once more for it.
+  IndexCodings codings;
+  if (format == ListingFormat::Json) {
+    MessageCode result = codings.read(store.cacheDirectory());
+    if (result != kSuccess) return result;
+    extras.codings = &codings;
+  }
+  const char* hash = arguments.value("hash");
+  if (hash) {
+    extras.hashStore = &store;
+    extras.hash = strcmp(hash, "md5") == 0 ? DigestKind::Md5 : DigestKind::Sha256;
+  }
+  writeListing(out, folder, format, extras);
+  return kSuccess;
+}
+
 DocumentStore* storeOfDirectory(const char* directory) {
   if (!listedCache) listedCache = new (std::nothrow) ListedCache(directory);
   return listedCache ? &listedCache->store : nullptr;
@@ -223,26 +273,30 @@ namespace {
 
 int runList(const Arguments& arguments, FILE* out) {
   const bool indexOnly = arguments.has("index-only");
+  DocumentFilter filter;
+  if (!filter.read(arguments)) return 2;
   DocumentStore* store = storeOfDirectory(arguments.operand(0));
   if (!store) return printError(kOutOfMemory);
   if (store->status() != 0) return printError(store->status());
   MessageCode result = loadStore(store, indexOnly);
   if (result != kSuccess) return printError(result);
-  writeListing(out, store->cacheRoot, listingFormatOf(arguments));
-  return 0;
+  result = writeStoreListing(out, *store, store->cacheRoot, listingFormatOf(arguments), arguments, filter);
+  return result == kSuccess ? 0 : printError(result);
 }
 
-const OptionSpec kListOptions[] = {{"index-only", false, nullptr}, {"format", true, kListingFormats}};
+const OptionSpec kListOptions[] = {
+    {"index-only", false, nullptr}, {"format", true, kListingFormats}, {"hash", true, kHashNames}, ZEVO_FILTER_OPTIONS};
 
 }  // namespace
 
 // Once per process: the store it lists is never destroyed.
 const CliCommand kListCommand = {"list",
                                  kListOptions,
-                                 2,
+                                 3 + kFilterOptionCount,
                                  1,
                                  1,
-                                 "list [--index-only] [--format tsv|json] DIR",
+                                 "list [--index-only] [--format tsv|json] [--hash sha256|md5] " ZEVO_FILTER_SYNOPSIS
+                                 " DIR",
                                  "  list     prints the documents of the cache as the program shows them, "
                                  "by host and URL:\n"
                                  "           url, file, type, size, modified, accessed, expires, title "
@@ -250,5 +304,7 @@ const CliCommand kListCommand = {"list",
                                  "           with a header line, or one JSON object per line; dates as UTC\n"
                                  "           YYYY-MM-DDTHH:MM:SSZ, empty when unknown). The titles are read "
                                  "from the\n"
-                                 "           pages; --index-only keeps the titles taken from the URLs.\n",
+                                 "           pages; --index-only keeps the titles taken from the URLs. --hash "
+                                 "adds the\n"
+                                 "           checksum of each cache file (empty when it cannot be read).\n",
                                  runList};

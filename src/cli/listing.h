@@ -3,6 +3,7 @@
 
 #include "base/message_code.h"
 #include "cli/arguments.h"
+#include "cli/file_digest.h"
 
 class DocumentStore;
 class RootFolder;
@@ -11,8 +12,30 @@ class RootFolder;
 // size modified accessed expires title` and one tab-separated line per
 // document, or one JSON object per line with the same keys; domains in the
 // folder's order (by host), documents by URL.
+// What a listing may add: with the index's codings, a JSON object of a
+// document whose file the index marks as cut short has "incomplete":true
+// and "real_length"; with a store to read the cache files from, each line
+// ends in the checksum of the document's file (a last column, or a JSON key,
+// named by the digest; empty when the file cannot be read).
 enum class ListingFormat { Tsv, Json };
-void writeListing(FILE* out, const RootFolder& folder, ListingFormat format);
+class IndexCodings;
+class DocumentFilter;
+struct ListingExtras {
+  const IndexCodings* codings = nullptr;
+  const DocumentFilter* filter = nullptr;  // the documents it lets pass, or all
+  const DocumentStore* hashStore = nullptr;
+  DigestKind hash = DigestKind::Sha256;
+};
+void writeListing(FILE* out, const RootFolder& folder, ListingFormat format,
+                  const ListingExtras& extras = ListingExtras());
+// The listing of a folder of the store, for JSON with the codings read from
+// its cache directory's index, and with the checksums the --hash option
+// asks for: 0, or why the codings could not be read.
+MessageCode writeStoreListing(FILE* out, const DocumentStore& store, const RootFolder& folder, ListingFormat format,
+                              const Arguments& arguments, const DocumentFilter& filter);
+
+// The values of the --hash option.
+extern const char* const kHashNames[];
 
 // The values of the --format option, and the format it names (TSV when it
 // was not given).

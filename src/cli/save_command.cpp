@@ -4,6 +4,7 @@
 #include "app/settings.h"
 #include "cache/document_store.h"
 #include "cli/commands.h"
+#include "cli/document_filter.h"
 #include "cli/listing.h"
 #include "cli/output_fields.h"
 #include "extract/extractor.h"
@@ -79,15 +80,23 @@ class ScriptHost : public ExtractionHost {
 
 // The documents an operand names: the document of that URL, or else every
 // document of the domain of that host. False when there is neither.
-bool addOperand(Extractor* extractor, const DocumentStore& store, const char* operand) {
-  if (Document* document = findDocument(store.cacheRoot, operand)) {
+// Only the documents the filters let pass are added (the documents they
+// link to are saved along as the options say); how many were added.
+int32_t addOperand(Extractor* extractor, const DocumentStore& store, const char* operand,
+                   const DocumentFilter& filter) {
+  int32_t added = 0;
+  auto add = [&](Document* document) {
+    if (!filter.passes(*document)) return;
     addDocument(extractor, document);
-    return true;
+    ++added;
+  };
+  if (Document* document = findDocument(store.cacheRoot, operand)) {
+    add(document);
+    return added;
   }
   Domain* domain = findDomain(store.cacheRoot, operand);
-  if (!domain) return false;
-  for (int32_t i = 0; i < domain->count(); ++i) addDocument(extractor, domain->document(i));
-  return true;
+  for (int32_t i = 0; domain && i < domain->count(); ++i) add(domain->document(i));
+  return added;
 }
 
 int runSave(const Arguments& arguments, FILE* out) {
@@ -95,6 +104,8 @@ int runSave(const Arguments& arguments, FILE* out) {
   uint32_t options = defaultSettings().saveOptions;
   if (!folder || (arguments.has("options") && !parseOptionList(arguments.value("options"), &options))) return 2;
   if (arguments.has("short-names")) options |= save_options::kShortFileNames;
+  DocumentFilter filter;
+  if (!filter.read(arguments)) return 2;
 
   DocumentStore* loaded = storeOfDirectory(arguments.operand(0));
   if (!loaded) return printError(kOutOfMemory);
@@ -113,7 +124,15 @@ int runSave(const Arguments& arguments, FILE* out) {
   ScriptHost host(out, duplicateAnswerOf(arguments.value("on-duplicate", "rename")));
   Extractor* extractor = createExtractor(store, folder, options, &host, &code);
   if (!extractor) return printError(code);
-  for (int32_t i = 1; i < arguments.operandCount(); ++i) addOperand(extractor, store, arguments.operand(i));
+  int32_t added = 0;
+  for (int32_t i = 1; i < arguments.operandCount(); ++i) {
+    added += addOperand(extractor, store, arguments.operand(i), filter);
+  }
+  if (added == 0) {
+    destroyExtractor(extractor);
+    fputs("zevo-cache: no document of the operands passes the filters\n", stderr);
+    return 1;
+  }
   code = runExtraction(extractor);
   destroyExtractor(extractor);
   fflush(out);
@@ -126,17 +145,19 @@ const char* const kDuplicateChoices[] = {"overwrite", "skip", "rename", nullptr}
 const OptionSpec kSaveOptions[] = {{"options", true, nullptr},
                                    {"short-names", false, nullptr},
                                    {"on-duplicate", true, kDuplicateChoices},
-                                   {"to", true, nullptr}};
+                                   {"to", true, nullptr},
+                                   ZEVO_FILTER_OPTIONS};
 
 }  // namespace
 
 const CliCommand kSaveCommand = {
     "save",
     kSaveOptions,
-    4,
+    4 + kFilterOptionCount,
     2,
     -1,
-    "save [--options LIST] [--short-names] [--on-duplicate overwrite|skip|rename] --to FOLDER DIR URL...",
+    "save [--options LIST] [--short-names] [--on-duplicate overwrite|skip|rename] " ZEVO_FILTER_SYNOPSIS
+    " --to FOLDER DIR URL...",
     "  save     saves the documents of the URLs (a host name: all of its documents) into FOLDER as\n"
     "           Save As does: pages with their links rewritten, and the documents they link to.\n"
     "           --options: the links to follow and replace, a comma-separated list of\n"

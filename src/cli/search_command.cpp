@@ -6,10 +6,12 @@
 
 #include "base/item_array.h"
 #include "cache/cache_loader.h"
+#include "cache/document.h"
 #include "cache/document_store.h"
 #include "cache/preparation.h"
 #include "cli/command_line_text.h"
 #include "cli/commands.h"
+#include "cli/document_filter.h"
 #include "cli/listing.h"
 #include "cli/output_fields.h"
 #include "extract/html_scanner_text.h"
@@ -47,11 +49,15 @@ Words searchTextOf(const Arguments& arguments, char (&text)[kSearchTextCapacity]
 // Searches every page and plain text of the cache as the program searches
 // the entire cache, and waits for the worker. The results are filed under
 // the store's Search Results folder.
-MessageCode searchCache(DocumentStore* store, const char* text) {
+MessageCode searchCache(DocumentStore* store, const char* text, const DocumentFilter& filter) {
   ItemArray* candidates = new (std::nothrow) ItemArray(nullptr, 10, 10, ItemArray::Options{});
   if (!candidates || candidates->status() != 0 || !addFolderCandidates(&store->cacheRoot, candidates)) {
     delete candidates;
     return kOutOfMemory;
+  }
+  // The documents the filters leave out are not searched.
+  for (int32_t i = candidates->count() - 1; filter.active() && i >= 0; --i) {
+    if (!filter.passes(*static_cast<const Document*>(candidates->at(i)))) candidates->removeAt(i);
   }
   MessageCode result = startSearch(store, nullptr, text, candidates);
   if (result != kSuccess) return result;
@@ -65,28 +71,30 @@ int runSearch(const Arguments& arguments, FILE* out) {
   char text[kSearchTextCapacity];
   Words words = searchTextOf(arguments, text);
   if (words == Words::Unusable) return 2;
+  DocumentFilter filter;
+  if (!filter.read(arguments)) return 2;
   DocumentStore* store = storeOfDirectory(arguments.operand(0));
   if (!store) return printError(kOutOfMemory);
   if (store->status() != 0) return printError(store->status());
   // Titles are read from the pages found, while they are searched.
   MessageCode result = loadDocuments(store);
-  if (result == kSuccess && words == Words::Ready) result = searchCache(store, text);
+  if (result == kSuccess && words == Words::Ready) result = searchCache(store, text, filter);
   if (result != kSuccess) return printError(result);
   if (store->searchResults.countNested() == 0) return printError(kNoMatchingDocuments);
-  writeListing(out, store->searchResults, listingFormatOf(arguments));
-  return 0;
+  result = writeStoreListing(out, *store, store->searchResults, listingFormatOf(arguments), arguments, filter);
+  return result == kSuccess ? 0 : printError(result);
 }
 
-const OptionSpec kSearchOptions[] = {{"format", true, kListingFormats}};
+const OptionSpec kSearchOptions[] = {{"format", true, kListingFormats}, ZEVO_FILTER_OPTIONS};
 
 }  // namespace
 
 const CliCommand kSearchCommand = {"search",
                                    kSearchOptions,
-                                   1,
+                                   1 + kFilterOptionCount,
                                    2,
                                    -1,
-                                   "search [--format tsv|json] DIR WORD...",
+                                   "search [--format tsv|json] " ZEVO_FILTER_SYNOPSIS " DIR WORD...",
                                    "  search   prints, as list does, the documents whose text holds every word, "
                                    "in any\n"
                                    "           order and case: pages with their character references decoded "

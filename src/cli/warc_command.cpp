@@ -6,6 +6,7 @@
 #include "cache/document.h"
 #include "cache/document_store.h"
 #include "cli/commands.h"
+#include "cli/document_filter.h"
 #include "cli/index_codings.h"
 #include "cli/listing.h"
 #include "cli/output_fields.h"
@@ -76,6 +77,8 @@ int reportFailure(ExportFailure failure, const char* path) {
 
 int runWarc(const Arguments& arguments, FILE*) {
   const bool indexOnly = arguments.has("index-only");
+  DocumentFilter filter;
+  if (!filter.read(arguments)) return 2;
   const char* path = arguments.operand(1);
   DocumentStore* store = storeOfDirectory(arguments.operand(0));
   if (!store) return printError(kOutOfMemory);
@@ -86,8 +89,13 @@ int runWarc(const Arguments& arguments, FILE*) {
   result = codings.read(store->cacheDirectory());
   if (result != kSuccess) return printError(result);
 
-  const WarcExport request = {
-      path, baseName(path), "zevo-cache " ZEVO_VERSION, static_cast<uint32_t>(time(nullptr)), !indexOnly, 0};
+  const WarcExport request = {path,
+                              baseName(path),
+                              "zevo-cache " ZEVO_VERSION,
+                              static_cast<uint32_t>(time(nullptr)),
+                              !indexOnly,
+                              0,
+                              filter.active() ? &filter : nullptr};
   ExportReport report(platform::standardErrorIsTerminal());
   WarcExportResult exported = exportWarc(*store, codings, request, &report);
   report.clear();
@@ -97,17 +105,17 @@ int runWarc(const Arguments& arguments, FILE*) {
   return 1;
 }
 
-const OptionSpec kWarcOptions[] = {{"index-only", false, nullptr}};
+const OptionSpec kWarcOptions[] = {{"index-only", false, nullptr}, ZEVO_FILTER_OPTIONS};
 
 }  // namespace
 
 // Once per process: the store it exports is never destroyed.
 const CliCommand kWarcCommand = {"warc",
                                  kWarcOptions,
-                                 1,
+                                 1 + kFilterOptionCount,
                                  2,
                                  2,
-                                 "warc [--index-only] DIR OUT.warc.gz",
+                                 "warc [--index-only] " ZEVO_FILTER_SYNOPSIS " DIR OUT.warc.gz",
                                  "  warc     writes the documents of the cache as a web archive (WARC 1.1, each "
                                  "record\n"
                                  "           compressed on its own): a response record per document, in the "

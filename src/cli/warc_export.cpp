@@ -7,6 +7,7 @@
 #include "cache/document.h"
 #include "cache/document_store.h"
 #include "base/byte_buffer.h"
+#include "cli/document_filter.h"
 #include "cli/index_codings.h"
 #include "cli/warc_records.h"
 #include "platform/platform.h"
@@ -111,8 +112,12 @@ class ExportJob {
     if (!documents_ || !slots_ || !lock_) return false;
     int32_t n = 0;
     for (int32_t i = 0; i < root.count(); ++i) {
-      for (int32_t j = 0; j < root.domain(i)->count(); ++j) documents_[n++] = root.domain(i)->document(j);
+      for (int32_t j = 0; j < root.domain(i)->count(); ++j) {
+        const Document* document = root.domain(i)->document(j);
+        if (!request_.filter || request_.filter->passes(*document)) documents_[n++] = document;
+      }
     }
+    count_ = n;
     batchCount_ = (count_ + kBatchSize - 1) / kBatchSize;
     return true;
   }
@@ -182,15 +187,20 @@ class ExportJob {
     if (!readCacheFile(store_, document, maker.file, &fileTime)) return false;
     RecordCodings coding = codings_.find(document);
     uint32_t date = recordDate(document, fileTime, request_.now);
+    // A file the index marks as incomplete holds less than the document:
+    // the response is marked as cut, the real length goes to its metadata.
+    const bool truncated = coding.incomplete;
     const WarcRecords::Response response = {
-        document.name(),   date, document.typeName(), coding.charset, coding.encoding, document.lastModified(),
-        document.expires()};
+        document.name(),    date,     document.typeName(), coding.charset, coding.encoding, document.lastModified(),
+        document.expires(), truncated};
     char id[RecordIdSource::kIdSize];
     if (!maker.records.response(response, maker.file.data(), maker.file.size(), id, out)) return true;
     // No worker prepares the store any more: the title is read whole,
     // without the lock.
-    if (request_.withTitles && !(document.flags() & item_flags::kTitlePending)) {
-      maker.records.title(id, document.name(), date, document.title(), out);
+    const char* title =
+        request_.withTitles && !(document.flags() & item_flags::kTitlePending) ? document.title() : nullptr;
+    if (title || truncated) {
+      maker.records.metadata(id, document.name(), date, title, truncated ? int64_t{coding.realLength} : -1, out);
     }
     return true;
   }

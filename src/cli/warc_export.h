@@ -3,6 +3,7 @@
 
 class Document;
 class DocumentStore;
+class DocumentFilter;
 class IndexCodings;
 
 // What an export tells as it goes, in the store's order, on the thread
@@ -26,6 +27,8 @@ struct WarcExport {
   bool withTitles;
   // How many threads make the records: 0 for one per processor (at most 8).
   int32_t threads;
+  // The documents exported: those it lets pass, or all when null.
+  const DocumentFilter* filter;
 };
 
 enum class ExportFailure { None, Create, Write, Random, Memory };
@@ -36,7 +39,8 @@ struct WarcExportResult {
   int32_t leftOut;
 };
 
-// Writes every document of the store's cache root in the store's order
+// Writes every document of the store's cache root (that the request's
+// filter lets pass) in the store's order
 // (domains by host, documents by URL) as a response record, after a
 // warcinfo record, each record a gzip member of its own. A document whose
 // file cannot be read is left out and told to the listener (which may be

@@ -128,6 +128,9 @@ bool WarcRecords::response(const Response& response, const char* payload, int32_
                            char id[RecordIdSource::kIdSize], ByteBuffer& out) {
   if (!ids_.next(id)) return fail(Failure::Random);
   startHeader("response", id, response.url, response.date);
+  // The cache says the download broke off, not why: "unspecified" is the
+  // standard's value for a cut of no other named cause.
+  if (response.truncated) appendHeader(header_, "WARC-Truncated", "unspecified");
   // The cache kept what the server answered, but not its status: a page
   // in the cache was one the server delivered.
   block_.clear();
@@ -149,14 +152,18 @@ bool WarcRecords::response(const Response& response, const char* payload, int32_
   return finishRecord("application/http; msgtype=response", payload, size, true, out);
 }
 
-bool WarcRecords::title(const char* refersTo, const char* url, uint32_t date, const char* title, ByteBuffer& out) {
+bool WarcRecords::metadata(const char* refersTo, const char* url, uint32_t date, const char* title,
+                           int64_t realLength, ByteBuffer& out) {
   char id[RecordIdSource::kIdSize];
   if (!ids_.next(id)) return fail(Failure::Random);
   startHeader("metadata", id, url, date);
   appendHeader(header_, "WARC-Refers-To", refersTo);
   block_.clear();
-  block_.append("title: ");
-  appendUtf8Text(block_, title);
-  block_.append(kLineEnd);
+  if (title) {
+    block_.append("title: ");
+    appendUtf8Text(block_, title);
+    block_.append(kLineEnd);
+  }
+  if (realLength >= 0) appendNumberHeader(block_, "real-length", realLength);
   return finishRecord("application/warc-fields", nullptr, 0, false, out);
 }

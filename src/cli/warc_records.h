@@ -24,6 +24,8 @@ class WarcRecords {
     const char* encoding;
     uint32_t lastModified;
     uint32_t expires;
+    // The cached bytes are the beginning of a download that broke off.
+    bool truncated;
   };
 
   // The warcinfo record of a file: the software, the file's own name. Its
@@ -37,8 +39,11 @@ class WarcRecords {
   // then the document's bytes as they are. Its identifier goes to `id`.
   bool response(const Response& response, const char* payload, int32_t size, char id[RecordIdSource::kIdSize],
                 ByteBuffer& out);
-  // A metadata record about the response `refersTo`: the page's title.
-  bool title(const char* refersTo, const char* url, uint32_t date, const char* title, ByteBuffer& out);
+  // A metadata record about the response `refersTo`: the page's title
+  // (null for none) and, for a cut response, the document's real length
+  // (negative for none).
+  bool metadata(const char* refersTo, const char* url, uint32_t date, const char* title, int64_t realLength,
+                ByteBuffer& out);
 
   Failure failure() const { return failure_; }
 

@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "cli/commands.h"
+#include "cli/document_filter.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ void printUsage(FILE* to) {
     lead = "";
   }
   for (const CliCommand* command : kCommands) fputs(command->description, to);
+  fputs(kFilterHelp, to);
 }
 
 const CliCommand* findCommand(const char* name) {

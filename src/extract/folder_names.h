@@ -44,8 +44,11 @@ class FolderNames {
 
   // Whether a name is in the folder, compared without regard to case as a
   // binary search in the sorted names compares it (which sorts them first
-  // if need be, and can run out of memory doing so).
-  Lookup find(const char* name);
+  // if need be, and can run out of memory doing so). `listed`, when given,
+  // receives the name as the folder spells it (the listing's copy, or the
+  // name itself when it is spelt so), which is what opens the file on a
+  // system whose names differ in case.
+  Lookup find(const char* name, const char** listed = nullptr);
   // Asks for the memory a find of the name reads first, so that a reader
   // with several names at hand waits on memory for them all at once.
   void prefetch(const char* name) const;
@@ -57,7 +60,7 @@ class FolderNames {
                         bool (*descend)(const char* name));
   bool buildExactTable();
   bool containsExactly(const char* name) const;
-  bool searchSorted(const char* name) const;
+  const char* searchSorted(const char* name) const;
 
   char* text_ = nullptr;  // the names one after another, each with its NUL
   int32_t textSize_ = 0;

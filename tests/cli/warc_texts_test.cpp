@@ -175,15 +175,25 @@ TEST(WarcTexts, RecordCodingsAreTheFieldsBehindTheType) {
     bool read;
     const char* encoding;
     const char* charset;
+    bool incomplete;
+    uint32_t realLength;
   };
+  // The incomplete flag and the real content length behind the charset.
+  const std::string complete(5, '\0');
+  const std::string cut("\x01\x4a\x06\0\0", 5);  // 1610 bytes
   const Case cases[] = {
-      {"both", field("text/html") + field("gzip") + field("iso-8859-1") + std::string(5, '\0'), true, "gzip",
-       "iso-8859-1"},
-      {"neither", field("image/gif") + field("") + field(""), true, "", ""},
-      {"no type", field("") + field("x-gzip") + field(""), true, "x-gzip", ""},
-      {"charset past the end", field("text/html") + field("") + field("utf-8", 20), false, "", ""},
-      {"encoding without NUL", field("text/html") + std::string("\x04\0\0\0gzip", 8) + field(""), false, "", ""},
-      {"cut after the type", field("text/html"), false, "", ""},
+      {"both", field("text/html") + field("gzip") + field("iso-8859-1") + complete, true, "gzip", "iso-8859-1",
+       false, 0},
+      {"neither", field("image/gif") + field("") + field(""), true, "", "", false, 0},
+      {"no type", field("") + field("x-gzip") + field(""), true, "x-gzip", "", false, 0},
+      {"incomplete", field("image/gif") + field("") + field("") + cut + std::string(18, '\0'), true, "", "", true,
+       1610},
+      {"incomplete flag, length cut", field("image/gif") + field("") + field("") + cut.substr(0, 4), true, "", "",
+       false, 0},
+      {"charset past the end", field("text/html") + field("") + field("utf-8", 20), false, "", "", false, 0},
+      {"encoding without NUL", field("text/html") + std::string("\x04\0\0\0gzip", 8) + field(""), false, "", "",
+       false, 0},
+      {"cut after the type", field("text/html"), false, "", "", false, 0},
   };
   for (const Case& c : cases) {
     std::string bytes = std::string(8, '\x01') + c.tail;
@@ -191,10 +201,12 @@ TEST(WarcTexts, RecordCodingsAreTheFieldsBehindTheType) {
     record.bytes = reinterpret_cast<const uint8_t*>(bytes.data());
     record.length = static_cast<uint32_t>(bytes.size());
     record.contentType = bytes.data() + 12;
-    RecordCodings codings = {nullptr, nullptr};
+    RecordCodings codings = {nullptr, nullptr, true, 7};
     EXPECT_EQ(readRecordCodings(record, &codings), c.read) << c.name;
     EXPECT_STREQ(codings.encoding, c.encoding) << c.name;
     EXPECT_STREQ(codings.charset, c.charset) << c.name;
+    EXPECT_EQ(codings.incomplete, c.incomplete) << c.name;
+    EXPECT_EQ(codings.realLength, c.realLength) << c.name;
   }
   // A type that is none of the record's own texts.
   std::string bytes(40, '\0');

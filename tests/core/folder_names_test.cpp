@@ -34,9 +34,17 @@ TEST(FolderNames, SortsAndFindsNamesWithoutRegardToCase) {
   ASSERT_EQ(listed->count(), 300);
   // Exact spellings are found before anything is sorted.
   for (const std::string& name : names) EXPECT_EQ(listed->find(name.c_str()), FolderNames::Lookup::Found) << name;
+  // Each is found by another spelling under the name as listed (on both
+  // sides of the sample stretches' ends).
   for (const std::string& name : names) {
-    EXPECT_EQ(listed->find(upper(name).c_str()), FolderNames::Lookup::Found) << name;
+    const char* spelt = nullptr;
+    std::string other = upper(name);
+    EXPECT_EQ(listed->find(other.c_str(), &spelt), FolderNames::Lookup::Found) << name;
+    EXPECT_STREQ(spelt, name.c_str());
   }
+  const char* spelt = "";
+  EXPECT_EQ(listed->find("A.HTM", &spelt), FolderNames::Lookup::Absent);
+  EXPECT_EQ(spelt, nullptr);
   for (int32_t i = 1; i < listed->count(); ++i) EXPECT_LT(compareNoCase(listed->at(i - 1), listed->at(i)), 0);
   // Absent names before the first, between any two and after the last.
   for (const char* absent : {"A.HTM", "M100001.HTM", "M100451.gif", "M100898.HTMX", "M1008", "Z", ""}) {

@@ -208,12 +208,15 @@ Survey survey(const std::string& directory, int32_t stopAfter = -1, IndexNames n
   Survey result;
   result.stopAfter = stopAfter;
   SurveyConsumer consumer{[](const IndexFacts&, void* user) { static_cast<Survey*>(user)->opened = true; },
-                          [](const IndexRecord&, char* url, PairPlace place, bool listed, bool bigItem, void* user) {
+                          [](const IndexRecord&, char* url, PairPlace place, const char* listedName, bool bigItem,
+                             void* user) {
                             Survey* s = static_cast<Survey*>(user);
+                            const bool listed = listedName != nullptr;
                             s->openedFirst = s->openedFirst && s->opened;
                             s->pairs.push_back(SurveyedPair{url, place, listed, bigItem});
                             return s->stopAfter < 0 || static_cast<int32_t>(s->pairs.size()) < s->stopAfter;
-                          }};
+                          },
+                          nullptr};
   result.code = surveyCacheIndex(directory.c_str(), names, consumer, &result, &result.facts);
   return result;
 }

@@ -47,13 +47,15 @@ TEST(ZevoCacheInfo, CountsWhatTheIndexHolds) {
   EXPECT_EQ(run.out,
             "index: FAT.DB\npage size: 4096\nbyte order: little-endian\nhash header: sound\nentries: 13\n"
             "version 3 entries: 3\nversion 4 entries: 4\nversion 5 entries: 6\nmissing files: 0\n"
-            "damaged records: 7\nbig items: 0\nstale pairs: 0\ntotal size: 6032\n");
+            "incomplete files: 0\ndamaged records: 7\nbig items: 0\nstale pairs: 0\nleftover records: 0\n"
+            "total size: 6032\n");
   run = runTool("info --format json " + quoted(fixturePath("versions-unix")));
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out,
             "{\"index\":\"index.db\",\"page_size\":4096,\"byte_order\":\"big-endian\",\"hash_header\":\"sound\","
             "\"entries\":13,\"version_3_entries\":3,\"version_4_entries\":4,\"version_5_entries\":6,"
-            "\"missing_files\":0,\"damaged_records\":7,\"big_items\":0,\"stale_pairs\":0,\"total_size\":6032}\n");
+            "\"missing_files\":0,\"incomplete_files\":0,\"damaged_records\":7,\"big_items\":0,\"stale_pairs\":0,"
+            "\"leftover_records\":0,\"total_size\":6032}\n");
   struct Case {
     const char* fixture;
     const char* key;
@@ -62,6 +64,9 @@ TEST(ZevoCacheInfo, CountsWhatTheIndexHolds) {
       {"basic", "missing files", "2"}, {"basic", "entries", "16"},        {"bigitems", "big items", "2"},
       {"bigitems", "entries", "4"},    {"bigitems", "total size", "400"}, {"damaged", "damaged records", "8"},
       {"mixed", "entries", "2000"},    {"nofiles", "total size", "0"},
+      // Two files the index marks as cut short, and a complete page.
+      {"partial-unix", "incomplete files", "2"}, {"partial-unix", "entries", "3"},
+      {"partial-unix", "total size", "4111"},
   };
   for (const Case& c : cases) {
     run = runTool(std::string("info --format text ") + quoted(fixturePath(c.fixture)));
@@ -79,19 +84,56 @@ TEST(ZevoCacheEntries, StalePairsComeApartFromTheLiveOnes) {
   ASSERT_EQ(stale.status, 0);
   std::vector<std::string> liveLines = linesOf(live.out), staleLines = linesOf(stale.out);
   ASSERT_FALSE(staleLines.empty());
-  EXPECT_EQ(staleLines[0], liveLines[0]) << "the same heading";
+  EXPECT_EQ(staleLines[0], liveLines[0] + "\tfound") << "the same heading, and where each was found";
   EXPECT_EQ(liveLines.size(), 2001u);
-  EXPECT_EQ(std::to_string(staleLines.size() - 1), infoValue(info.out, "stale pairs"));
-  EXPECT_GT(staleLines.size(), 1u) << "the fixture should hold stale pairs";
+  // The pairs of the freed pages and the records left inside live ones.
+  int64_t freed = 0, leftovers = 0;
+  for (size_t i = 1; i < staleLines.size(); ++i) {
+    const std::string found = staleLines[i].substr(staleLines[i].rfind('\t') + 1);
+    freed += found.rfind("freed page ", 0) == 0;
+    leftovers += found.rfind("free gap of page ", 0) == 0 || found.rfind("slot past the count of page ", 0) == 0;
+  }
+  EXPECT_EQ(freed + leftovers, static_cast<int64_t>(staleLines.size()) - 1) << stale.out.substr(0, 2000);
+  EXPECT_EQ(std::to_string(freed), infoValue(info.out, "stale pairs"));
+  EXPECT_EQ(std::to_string(leftovers), infoValue(info.out, "leftover records"));
+  EXPECT_GT(freed, 0) << "the fixture should hold stale pairs";
   // The live entries are each there once: the stale copies are what made
   // the walk over every page print some twice.
   std::vector<std::string> sorted(liveLines.begin() + 1, liveLines.end());
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
-  // A cache without freed pages has only the heading.
+  // A cache without freed pages or leftovers has only the heading.
   RunResult none = runTool("entries --stale " + quoted(fixturePath("versions")));
   EXPECT_EQ(none.status, 0);
-  EXPECT_EQ(linesOf(none.out), std::vector<std::string>{liveLines[0]});
+  EXPECT_EQ(linesOf(none.out), std::vector<std::string>{staleLines[0]});
+}
+
+// Older copies of records in the free gap of a live page and named by the
+// offset slots past its count, as in a real index of 1996, in either page
+// order: each printed once, with where it lies; info counts them.
+TEST(ZevoCacheEntries, StaleFindsTheRecordsLeftInsideLivePages) {
+  const std::vector<std::string> expected = {
+      "url\tfile\ttype\tsize\tmodified\taccessed\texpires\tfound",
+      "http://www.left.test/logo.gif\t09/cache31A0000200000A2.gif\timage/gif\t90\t0\t832669260\t0\t"
+      "slot past the count of page 1 at 3630",
+      "http://www.left.test/news.html\t0A/cache31A0000100000A1.html\ttext/html\t777\t0\t832669200\t0\t"
+      "slot past the count of page 2 at 3228",
+      "http://www.left.test/\t0B/cache31A0000000000B1.html\ttext/html\t2048\t0\t832579200\t0\t"
+      "free gap of page 2 at 3442",
+  };
+  for (const char* fixture : {"leftovers-unix", "leftovers-unix-big"}) {
+    RunResult run = runTool("entries --stale " + quoted(fixturePath(fixture)));
+    EXPECT_EQ(run.status, 0) << fixture;
+    EXPECT_EQ(linesOf(run.out), expected) << fixture;
+    run = runTool("info " + quoted(fixturePath(fixture)));
+    EXPECT_EQ(infoValue(run.out, "leftover records"), "3") << fixture;
+    EXPECT_EQ(infoValue(run.out, "stale pairs"), "0") << fixture;
+    EXPECT_EQ(infoValue(run.out, "entries"), "3") << fixture;
+    // The live entries stay what they were.
+    run = runTool("entries " + quoted(fixturePath(fixture)));
+    EXPECT_EQ(linesOf(run.out).size(), 4u) << fixture;
+    EXPECT_EQ(run.out.find("cache31A0000"), std::string::npos) << fixture;
+  }
 }
 
 // Pairs too long for a page are printed where their first page lies, the

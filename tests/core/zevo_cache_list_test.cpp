@@ -34,6 +34,25 @@ TEST(ZevoCacheList, JsonCarriesThePageTitles) {
   EXPECT_NE(run.out.find("\"title\":\"Found late\""), std::string::npos);
 }
 
+// The index marks two GIFs as cut short: JSON says so, with the real
+// length against the bytes in the file; TSV keeps its columns.
+TEST(ZevoCacheList, JsonSaysWhichFilesAreIncomplete) {
+  RunResult run = runTool("list --format json " + quoted(fixturePath("partial-unix")));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("\"size\":2500,\"modified\":\"\",\"accessed\":\"1996-06-02T09:16:00Z\",\"expires\":\"\","
+                         "\"title\":\"map.gif\",\"incomplete\":true,\"real_length\":2575}\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("\"size\":1500,"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\"title\":\"photo.gif\",\"incomplete\":true,\"real_length\":1610}\n"), std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("\"title\":\"Partial pictures\"}\n"), std::string::npos) << "a complete page: " << run.out;
+  run = runTool("list --index-only --format json " + quoted(fixturePath("partial-unix")));
+  EXPECT_NE(run.out.find("\"real_length\":1610}\n"), std::string::npos) << run.out;
+  run = runTool("list " + quoted(fixturePath("partial-unix")));
+  EXPECT_EQ(run.out.find("1610"), std::string::npos) << run.out;
+}
+
 TEST(ZevoCacheList, FailsWithMessage784OnAnInvalidDirectory) {
   for (const std::string& directory : {fixturePath("no-such-cache"), std::string(ZEVO_TEST_DATA_DIR)}) {
     RunResult run = runTool("list " + quoted(directory));

@@ -1,6 +1,6 @@
 // Opens pages saved by `zevo-cache save` from disk in headless Chromium and
 // checks what a reader of the saved folder gets: every cached image of the
-// page loads, no request fails or leaves the folder, links to saved pages
+// page loads (an uncached one, pointing at "missing", shows nothing), no request fails or leaves the folder, links to saved pages
 // open their copies and links to uncached pages land on the missing page.
 //   node check-saved-pages.js FOLDER PAGE
 // Prints "N passed, N failed" and exits 1 when a check failed.
@@ -60,10 +60,14 @@ async function main() {
       all.map((image) => ({ src: image.getAttribute('src'), loaded: image.complete && image.naturalWidth > 0 })));
     check(images.length > 0, 'the page shows images');
     for (const image of images) {
-      check(image.loaded, `image ${image.src} loads from the folder`);
+      // An image that was never cached points at the bare name "missing",
+      // which names no file, and shows nothing.
+      const uncached = image.src.startsWith('missing#{');
+      check(uncached ? !image.loaded : image.loaded, `image ${image.src} ${uncached ? 'shows nothing' : 'loads'}`);
       check(!/^[a-z]+:/i.test(image.src), `image ${image.src} points into the folder`);
     }
-    check(failures.length === 0, `no failed request (${failures.join(', ')})`);
+    const unexpected = failures.filter((url) => !url.endsWith('/missing'));
+    check(unexpected.length === 0, `no failed request (${unexpected.join(', ')})`);
 
     const links = await page.$$eval('a[href]', (all) => all.map((link) => link.getAttribute('href')));
     const saved = links.filter((href) => !href.includes('#{') && !/^[a-z]+:/i.test(href));

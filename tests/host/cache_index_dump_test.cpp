@@ -167,15 +167,18 @@ void expectLivePairsAreTheLibrarys(const std::string& folder) {
   } seen;
   IndexFacts facts;
   SurveyConsumer consumer{nullptr,
-                          [](const IndexRecord& record, char* url, PairPlace place, bool listed, bool big, void* user) {
+                          [](const IndexRecord& record, char* url, PairPlace place, const char* listedName, bool big,
+                             void* user) {
                             Seen* s = static_cast<Seen*>(user);
+                            const bool listed = listedName != nullptr;
                             auto pair = std::make_pair(std::string(url), std::string(record.localFileName));
                             if (place == PairPlace::Live && listed) s->live.insert(pair);
                             if (place == PairPlace::Live && listed && big) s->big.insert(pair);
                             if (place == PairPlace::Stale) s->stale.insert(pair);
                             if (place == PairPlace::Stale && listed) s->staleListed.insert(pair);
                             return true;
-                          }};
+                          },
+                          nullptr};
   ASSERT_EQ(surveyCacheIndex(folder.c_str(), IndexNames::WindowsOrUnix, consumer, &seen, &facts), 0);
   EXPECT_TRUE(facts.hashHeaderSound);
   EXPECT_EQ(seen.live, expected);

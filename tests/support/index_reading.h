@@ -59,9 +59,9 @@ struct StagedReading {
     return true;
   }
 
-  static bool keep(int32_t number, bool listed, void* user) {
+  static bool keep(int32_t number, const char* listedName, void* user) {
     StagedReading* staged = static_cast<StagedReading*>(user);
-    if (!listed) return true;
+    if (!listedName) return true;
     Reading& reading = staged->reading;
     reading.entries.push_back(staged->made[static_cast<size_t>(number)]);
     return reading.stopAfter < 0 || static_cast<int32_t>(reading.entries.size()) < reading.stopAfter;

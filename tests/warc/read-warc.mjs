@@ -159,6 +159,8 @@ raw.forEach(({ record, bytes: block }, i) => {
   if (!cached.equals(payload)) fail(`record ${i}: the payload is not the bytes of ${entry.file}`);
   const fileTime = utcText(Math.floor(fs.statSync(path.join(cacheDir, entry.file)).mtimeMs / 1000));
   lines.push(`  WARC-Date: ${date === fileTime && !entry.accessed && !entry.modified ? "(the file's time)" : date}`);
+  const truncated = headers.get("WARC-Truncated");
+  if (truncated) lines.push(`  WARC-Truncated: ${truncated}`);
   lines.push(...latin1(head).split("\r\n").filter((line) => line).map((line) => `  ${line}`));
   lines.push(`  payload: the ${payload.length} bytes of ${shortName(entry.file)}`);
 });

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "db185.h"
+#include "leftovers.h"
 #include "md5.h"
 
 namespace {
@@ -261,8 +262,8 @@ std::vector<uint8_t> encodeIndexRecord(const CacheEntry& entry) {
   size_t typeField = putText(record, entry.type);
   putText(record, entry.encoding);
   putText(record, entry.charset);
-  record.push_back(0);           // complete
-  put32(record, contentLength);  // full length
+  record.push_back(entry.incomplete ? 1 : 0);
+  put32(record, entry.fullLength >= 0 ? static_cast<uint32_t>(entry.fullLength) : contentLength);
   size_t servicesField = entry.version >= 4 ? putText(record, entry.services) : 0;
   record.insert(record.end(), entry.padding, 0);
 
@@ -349,5 +350,5 @@ bool writeCache(const std::vector<CacheEntry>& entries, const CacheOptions& opti
     fprintf(stderr, "cachebuild: cannot close %s: %s\n", indexPath.c_str(), strerror(errno));
     ok = false;
   }
-  return ok;
+  return ok && writeLeftovers(indexPath, options.leftovers, info.bsize, options.bigEndian);
 }

@@ -21,7 +21,15 @@ struct CacheEntry {
   uint32_t expires = 0;
   // The record's content length; -1: the size of the body.
   int64_t contentLength = -1;
+  // A partial download: the record's incomplete flag, and its real content
+  // length (-1: the content length), which the file then falls short of.
+  bool incomplete = false;
+  int64_t fullLength = -1;
   std::vector<uint8_t> body;
+  // The body is a decodable picture of this size, of the entry's type
+  // (GIF or PNG); 0: it is not.
+  uint32_t imageWidth = 0;
+  uint32_t imageHeight = 0;
   // The record format: 3 (Navigator 2.x, 3.x), 4 (Communicator 4.0x) or 5
   // (4.5 and later). Other numbers get the layout of the nearest of them,
   // for tests of versions the reader does not know.
@@ -46,6 +54,15 @@ struct CacheEntry {
   uint32_t padding = 0;
 };
 
+// An older copy of an entry's record, with its key, that the library left
+// inside the live page holding the entry, as a real index of 1996 held
+// one: written into that page's free gap, right below its lowest pair, and
+// with `slot` also named by an offset slot past the page's count.
+struct Leftover {
+  CacheEntry entry;  // the URL of a live entry; the older record's fields
+  bool slot = false;
+};
+
 // Bookkeeping and damage that concern the whole cache.
 struct CacheOptions {
   bool bookkeeping = true;           // write the INT_ keys
@@ -57,6 +74,8 @@ struct CacheOptions {
   // Bucket pages in big-endian order, as on SPARC, HP-PA, MIPS and PowerPC
   // machines.
   bool bigEndian = false;
+  // Older copies of records left inside live pages.
+  std::vector<Leftover> leftovers;
 };
 
 // The key and record bytes as the browser lays them out.

@@ -1,5 +1,7 @@
 #include "manifest.h"
 
+#include "images.h"
+
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -125,6 +127,7 @@ class ManifestReader {
     if (tokens.empty()) return true;
     const std::string& verb = tokens[0];
     if (verb == "entry") return readEntry(tokens, error);
+    if (verb == "leftover") return readLeftover(tokens, error);
     if (verb == "folder" && tokens.size() == 2) {
       options_->folders.push_back(tokens[1]);
       return true;
@@ -139,7 +142,7 @@ class ManifestReader {
       version_ = static_cast<uint32_t>(version);
       return true;
     }
-    *error = "expected entry, folder, set bookkeeping=no or set version=N";
+    *error = "expected entry, leftover, folder, set bookkeeping=no or set version=N";
     return false;
   }
 
@@ -163,6 +166,10 @@ class ManifestReader {
       }
     }
     entry.url.append(static_cast<size_t>(urlPad), 'x');
+    if (entry.imageWidth && !makePicture(&entry)) {
+      *error = "image= needs an entry of type image/gif or image/png";
+      return false;
+    }
     for (int n = 1; n <= repeat; ++n) {
       CacheEntry copy = entry;
       if (repeat > 1) {
@@ -176,10 +183,41 @@ class ManifestReader {
     return true;
   }
 
+  // The picture of an entry, its colours following from its URL.
+  static bool makePicture(CacheEntry* entry) {
+    uint32_t seed = 2166136261u;
+    for (unsigned char c : entry->url) seed = (seed ^ c) * 16777619u;
+    return makeImage(entry->type, entry->imageWidth, entry->imageHeight, seed, &entry->body);
+  }
+
+  // leftover gap|slot URL [FIELD...]: the fields of the older record.
+  bool readLeftover(const std::vector<std::string>& tokens, std::string* error) {
+    if (tokens.size() < 3 || (tokens[1] != "gap" && tokens[1] != "slot")) {
+      *error = "expected leftover gap|slot URL";
+      return false;
+    }
+    Leftover leftover;
+    leftover.slot = tokens[1] == "slot";
+    leftover.entry.url = tokens[2];
+    leftover.entry.version = version_;
+    long long repeat = 1, urlPad = 0;
+    bool counted = false;
+    for (size_t i = 3; i < tokens.size(); ++i) {
+      Token t = splitToken(tokens[i]);
+      if (!applyField(t, &leftover.entry, &repeat, &urlPad, &counted) || repeat != 1 || urlPad != 0) {
+        *error = "bad field '" + tokens[i] + "'";
+        return false;
+      }
+    }
+    options_->leftovers.push_back(leftover);
+    return true;
+  }
+
   bool applyField(const Token& t, CacheEntry* entry, long long* repeat, long long* urlPad, bool* counted) {
     long long number = 0;
     if (!t.hasValue) {
       if (t.key == "missing") return entry->missing = true;
+      if (t.key == "incomplete") return entry->incomplete = true;
       return false;
     }
     const std::string& v = t.value;
@@ -202,6 +240,18 @@ class ManifestReader {
     } else if (t.key == "size") {
       if (!parseInteger(v, INT32_MIN, UINT32_MAX, &number)) return false;
       entry->contentLength = number < 0 ? static_cast<int64_t>(static_cast<uint32_t>(number)) : number;
+    } else if (t.key == "image") {
+      unsigned width = 0, height = 0;
+      char end = 0;
+      if (sscanf(v.c_str(), "%ux%u%c", &width, &height, &end) != 2 || width == 0 || height == 0 || width > 4096 ||
+          height > 4096) {
+        return false;
+      }
+      entry->imageWidth = width;
+      entry->imageHeight = height;
+    } else if (t.key == "full") {
+      if (!parseInteger(v, 0, UINT32_MAX, &number)) return false;
+      entry->fullLength = number;
     } else if (t.key == "body") {
       return readFileBytes(base_ + "/" + v, &entry->body);
     } else if (t.key == "text") {
