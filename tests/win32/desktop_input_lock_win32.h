@@ -2,7 +2,10 @@
 // Tests run in parallel on one display, whose mouse pointer, capture, focus
 // and active window are shared. A test that moves the pointer, takes the
 // capture or activates a window holds this lock for its lifetime; the
-// listtip tests hold one of the same name.
+// listtip tests hold one of the same name. Every test that holds it queues
+// behind the others: the wait may take most of a test's time limit (five
+// minutes in ctest), since a test that went on without the lock would fail
+// on another's input instead.
 #include <windows.h>
 
 #include <functional>
@@ -10,7 +13,7 @@
 class DesktopInputLock {
  public:
   DesktopInputLock() : mutex_(CreateMutexA(nullptr, FALSE, "ZevoListTipTestsDesktopInput")) {
-    if (mutex_) WaitForSingleObject(mutex_, 120000);
+    if (mutex_) WaitForSingleObject(mutex_, 270000);
   }
   ~DesktopInputLock() {
     if (!mutex_) return;

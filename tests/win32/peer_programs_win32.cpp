@@ -26,7 +26,7 @@ bool startProgram(const std::string& commandLine, PROCESS_INFORMATION* process) 
 }  // namespace
 
 SharedResourceLock::SharedResourceLock(const char* name) : mutex_(CreateMutexA(nullptr, FALSE, name)) {
-  if (mutex_) WaitForSingleObject(mutex_, 120000);
+  if (mutex_) WaitForSingleObject(mutex_, 270000);
 }
 
 SharedResourceLock::~SharedResourceLock() {
