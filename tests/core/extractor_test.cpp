@@ -428,6 +428,58 @@ TEST_F(ExtractorTest, AFileThatCameAfterTheFolderWasReadIsReplacedOnlyWhenChosen
   }
 }
 
+// A page saved from disk shows as a page only under an extension of pages:
+// a page named otherwise gets one, and the links to it follow; a name the
+// user typed stays as typed.
+TEST_F(ExtractorTest, APageNamedWithoutAnExtensionOfPagesGetsOne) {
+  struct Case {
+    const char* url;
+    uint32_t options;
+    const char* typed;  // the page's name as the user typed it, if so
+    const char* page;
+    const char* saved;
+    std::vector<std::string> files;
+  };
+  const Case cases[] = {
+      {"http://www.site.test/finder.html",
+       kDefaults,
+       nullptr,
+       "finder.html",
+       "<a href=\"search.cgi.htm\">s</a><a href=\"search.cgi.htm#r\">r</a><a href=\"page.htm\">p</a>",
+       {"finder.html", "page.htm", "search.cgi.htm"}},
+      {"http://www.site.test/finder.html",
+       kDefaults | save_options::kShortFileNames,
+       nullptr,
+       "FINDER.HTM",
+       "<a href=\"SEARCH.HTM\">s</a><a href=\"SEARCH.HTM#r\">r</a><a href=\"PAGE.HTM\">p</a>",
+       {"FINDER.HTM", "PAGE.HTM", "SEARCH.HTM"}},
+      {"http://www.site.test/search.cgi", kDefaults, nullptr, "search.cgi.htm",
+       "<title>Found</title><p id=found>found</p>", {"search.cgi.htm"}},
+      {"http://www.site.test/search.cgi", kDefaults, "found.cgi", "found.cgi",
+       "<title>Found</title><p id=found>found</p>", {"found.cgi"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.url) + " " + c.page);
+    freshTarget();
+    MessageCode code = kOutOfMemory;
+    Extractor* extractor = createExtractor(test->store, target.c_str(), c.options, nullptr, &code);
+    ASSERT_NE(extractor, nullptr);
+    auto* item = new SaveItem(document(c.url), (c.options & save_options::kShortFileNames) != 0);
+    if (c.typed) {
+      ASSERT_TRUE(item->setLocalName(c.typed));
+      item->addFlags(SaveItem::kNamedByUser);
+    }
+    ASSERT_EQ(addItem(extractor, item), 0);
+    EXPECT_EQ(runExtraction(extractor), kSuccess);
+    destroyExtractor(extractor);
+    Files files = filesIn(target);
+    std::vector<std::string> names;
+    for (const auto& file : files) names.push_back(file.first);
+    EXPECT_EQ(names, c.files);
+    EXPECT_EQ(files[c.page], c.saved);
+  }
+}
+
 #ifndef _WIN32
 namespace {
 
