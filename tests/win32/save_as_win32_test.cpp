@@ -388,3 +388,21 @@ TEST_F(SaveAsTest, ADocumentNamedAsTheShortNameOfAFileIsAskedAbout) {
   EXPECT_EQ(targetFileCount(), 3);
   EXPECT_EQ(messageBoxes(), 0);
 }
+
+// The name proposed for one page is the one Save As would give it: a page
+// whose name says no page gets the extension of pages.
+TEST_F(SaveAsTest, APageNamedWithoutAnExtensionOfPagesIsProposedWithOne) {
+  selectDocuments({"http://www.site.test/search.cgi"});
+  std::string proposed;
+  DialogDriver driver({[&] {
+    HWND dialog = findThreadDialog("Save As");
+    if (!dialog) return false;
+    proposed = controlText(dialog, edt1);
+    pressButton(dialog, IDCANCEL);
+    return true;
+  }});
+  command(IDM_SAVE_AS);
+  EXPECT_TRUE(driver.finished());
+  EXPECT_EQ(proposed, "search.cgi.htm");
+  EXPECT_EQ(targetFileCount(), 0);
+}
