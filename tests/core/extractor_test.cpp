@@ -480,6 +480,24 @@ TEST_F(ExtractorTest, APageNamedWithoutAnExtensionOfPagesGetsOne) {
   }
 }
 
+// A file that another program put at the temporary name after the folder
+// was read is neither emptied nor taken: the job writes under another
+// temporary name.
+TEST_F(ExtractorTest, AFileThatCameAtTheTemporaryNameStaysAsItWas) {
+  MessageCode code = kOutOfMemory;
+  Extractor* extractor = createExtractor(test->store, target.c_str(), kDefaults, nullptr, &code);
+  ASSERT_NE(extractor, nullptr);
+  ASSERT_TRUE(writeTestFile(joinPath(target, "~zvs.tmp"), "someone else's"));
+  addDocument(extractor, document("http://www.site.test/media.html"));
+  EXPECT_EQ(runExtraction(extractor), kSuccess);
+  destroyExtractor(extractor);
+  Files files = filesIn(target);
+  EXPECT_EQ(files.size(), 4u);
+  EXPECT_EQ(files["~zvs.tmp"], "someone else's");
+  EXPECT_EQ(files["logo.gif"].size(), 40u);
+  EXPECT_EQ(files["missing.htm"], kMissingPage);
+}
+
 #ifndef _WIN32
 namespace {
 
