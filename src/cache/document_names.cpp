@@ -161,6 +161,20 @@ void completeName(NameText* name, const Document& document) {
   }
 }
 
+// A file part longer than the name may be loses the end of its base, not
+// its extension, which says what the file is.
+int32_t copyKeepingExtension(char* out, const char* file) {
+  size_t length = strlen(file);
+  if (length < static_cast<size_t>(kCapacity)) return copyBounded(out, file, kCapacity);
+  const char* dot = strrchr(file, '.');
+  size_t extension = dot ? length - static_cast<size_t>(dot - file) : 0;
+  if (extension == 0 || extension > static_cast<size_t>(kCapacity / 2)) return copyBounded(out, file, kCapacity);
+  size_t base = static_cast<size_t>(kCapacity) - 1 - extension;
+  memcpy(out, file, base);
+  memcpy(out + base, dot, extension + 1);
+  return static_cast<int32_t>(base + extension);
+}
+
 }  // namespace
 
 void makeFileNameSafe(char* name, int32_t capacity) {
@@ -180,7 +194,7 @@ char* suggestFileName(const Document& document, char* buffer, bool shortForm) {
   NameText name;
   name.text[0] = 0;
   if (url.file) {
-    name.length = copyBounded(name.text, url.file, kCapacity);
+    name.length = copyKeepingExtension(name.text, url.file);
     const char* dot = strchr(name.text, '.');
     if (dot) name.dot = static_cast<int32_t>(dot - name.text);
   } else {

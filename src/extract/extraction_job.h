@@ -11,6 +11,7 @@
 
 class Domain;
 class SavedFile;
+class TakenNames;
 
 // Paths in the folder are folder + name; a path that does not fit is not
 // written (a cut path would name another file).
@@ -38,10 +39,15 @@ class Extractor {
   int32_t queueCapacity = 0;
   // Every entry of the folder when the job started and every name handed
   // out since; item_flags::kClaimed marks the names of this job's files.
-  ItemArray* targetNames = nullptr;
+  TakenNames* targetNames = nullptr;
   char folder[kSavePathCapacity];  // with its closing separator
+  // The longest local name the folder takes, in bytes.
+  int32_t longestName = kLocalNameCapacity - 1;
   char missingName[kLocalNameCapacity];
   char temporaryName[kLocalNameCapacity];
+  // Whether the missing page replaces a file of its name (one that holds
+  // the missing page already).
+  bool missingPageReplaces = false;
   // The domains searched for best matches, by the files of their documents.
   DomainFileIndexes domainFiles;
   bool missingPageUsed = false;

@@ -12,6 +12,7 @@
 #include "extract/extraction_job.h"
 #include "extract/file_helpers.h"
 #include "extract/saved_file.h"
+#include "extract/taken_names.h"
 #include "format/string_helpers.h"
 #include "platform/platform.h"
 
@@ -21,6 +22,8 @@ constexpr uint32_t kMissingPageData = 3;
 constexpr const char* kMissingPageName = "missing.htm";
 // Where a file is written before it takes its name.
 constexpr const char* kTemporaryName = "~zvs.tmp";
+// How often a temporary name found taken at creation gives way to another.
+constexpr int32_t kTemporaryNameTries = 100;
 
 // The heap of unprocessed items: the smallest URL on top.
 bool comesBefore(const SaveItem* a, const SaveItem* b) { return platform::compareTextNoCase(a->name(), b->name()) < 0; }
@@ -68,26 +71,18 @@ bool isBareFileName(const char* name) {
   return name[length - 1] != '.' && name[length - 1] != ' ';
 }
 
-NamedItem* targetEntry(const Extractor& extractor, const char* name) {
-  int32_t index;
-  return extractor.targetNames->findKey(name, &index) ? extractor.targetNames->at(index) : nullptr;
+TakenNames::Entry* targetEntry(const Extractor& extractor, const char* name) {
+  return extractor.targetNames->find(name);
 }
 
 // Adds the name to the target names, claimed. False when memory ran out.
-bool claimNewName(Extractor* extractor, const char* name) {
-  NamedItem* entry = new (std::nothrow) NamedItem(name);
-  if (!entry || entry->status() != 0 || extractor->targetNames->add(entry) < 0) {
-    delete entry;
-    return false;
-  }
-  entry->addFlags(item_flags::kClaimed);
-  return true;
-}
+bool claimNewName(Extractor* extractor, const char* name) { return extractor->targetNames->claim(name) != nullptr; }
 
-// A variant of `name` that no entry has, claimed and copied into `out`.
+// A variant of `name` that no entry has, claimed and copied into `out`
+// (kLocalNameCapacity bytes).
 bool claimUniqueName(Extractor* extractor, const char* name, char* out) {
   bool shortForm = (extractor->options & save_options::kShortFileNames) != 0;
-  uniqueName(name, *extractor->targetNames, shortForm, out, kLocalNameCapacity);
+  extractor->targetNames->uniqueName(name, shortForm, out, extractor->longestName + 1);
   return claimNewName(extractor, out);
 }
 
@@ -119,9 +114,10 @@ bool reserveMissingPageName(Extractor* extractor) {
   bool reuse = page && holdsMissingPage(*extractor, page, length);
   delete[] page;
   if (!reuse) return claimUniqueName(extractor, kMissingPageName, extractor->missingName);
-  NamedItem* entry = targetEntry(*extractor, kMissingPageName);
-  copyBounded(extractor->missingName, entry->name(), kLocalNameCapacity);
-  entry->addFlags(item_flags::kClaimed);
+  TakenNames::Entry* entry = targetEntry(*extractor, kMissingPageName);
+  copyBounded(extractor->missingName, entry->name, kLocalNameCapacity);
+  entry->flags |= item_flags::kClaimed;
+  extractor->missingPageReplaces = true;
   return true;
 }
 
@@ -141,12 +137,13 @@ bool yieldReservedName(Extractor* extractor, const char* name) {
     char moved[kLocalNameCapacity];
     if (!claimUniqueName(extractor, reserved, moved)) return false;
     copyBounded(reserved, moved, kLocalNameCapacity);
+    if (reserved == extractor->missingName) extractor->missingPageReplaces = false;
   }
   return true;
 }
 
-uint32_t duplicateChoice(Extractor* extractor, const NamedItem& entry, const char* name) {
-  if (entry.flags() & item_flags::kClaimed) return duplicate_answer::kAutoRename;
+uint32_t duplicateChoice(Extractor* extractor, const TakenNames::Entry& entry, const char* name) {
+  if (entry.flags & item_flags::kClaimed) return duplicate_answer::kAutoRename;
   if (!(extractor->duplicateAnswer & duplicate_answer::kForAll)) {
     extractor->duplicateAnswer = extractor->host->askDuplicate(name, extractor->duplicateAnswer);
   }
@@ -159,22 +156,38 @@ bool failAdding(Extractor* extractor, SaveItem* item) {
   return false;
 }
 
-// The item's file replaces the entry, under the entry's spelling: the
-// links to it then name the file as the folder spells it.
-bool takeEntry(Extractor* extractor, NamedItem* entry, SaveItem* item) {
-  entry->addFlags(item_flags::kClaimed);
-  return item->setLocalName(entry->name()) || failAdding(extractor, item);
+// The item's file replaces the entry, under the entry's spelling (for an
+// entry found by its short name, its long name): the links to it then name
+// the file as the folder spells it. A file of this job is never replaced:
+// its name was taken from the job's own names.
+bool takeEntry(Extractor* extractor, TakenNames::Entry* entry, SaveItem* item) {
+  if (!(entry->flags & item_flags::kClaimed)) item->addFlags(SaveItem::kReplacesFile);
+  entry->flags |= item_flags::kClaimed;
+  return item->setLocalName(entry->name) || failAdding(extractor, item);
+}
+
+// A name longer than the folder takes is cut, as counter names are: as it
+// stood it could not be written at all.
+bool fitLocalName(Extractor* extractor, SaveItem* item) {
+  if (strlen(item->localName()) <= static_cast<size_t>(extractor->longestName)) return true;
+  char cut[kLocalNameCapacity];
+  copyBounded(cut, item->localName(), kLocalNameCapacity);
+  cutFileName(cut, extractor->longestName);
+  return item->setLocalName(cut);
 }
 
 // Claims the item's name, or another one for it; false when the item is
 // not to be added (skipped, or memory ran out: then the extractor failed).
 bool claimItemName(Extractor* extractor, SaveItem* item) {
-  NamedItem* entry = targetEntry(*extractor, item->localName());
+  if (!fitLocalName(extractor, item)) return failAdding(extractor, item);
+  TakenNames::Entry* entry = targetEntry(*extractor, item->localName());
   if (!entry) return claimNewName(extractor, item->localName()) || failAdding(extractor, item);
   if (item->hasFlags(SaveItem::kNamedByUser)) {
-    if ((entry->flags() & item_flags::kClaimed) && !yieldReservedName(extractor, item->localName())) {
+    if ((entry->flags & item_flags::kClaimed) && !yieldReservedName(extractor, item->localName())) {
       return failAdding(extractor, item);
     }
+    // The user was asked about replacing the file when the name was typed.
+    item->addFlags(SaveItem::kReplacesFile);
     return takeEntry(extractor, entry, item);
   }
   switch (duplicateChoice(extractor, *entry, item->localName())) {
@@ -194,19 +207,60 @@ bool claimItemName(Extractor* extractor, SaveItem* item) {
   }
 }
 
-// Every name of the job is spelt as the folder has it (the entries keep the
-// listing's spelling, and the items take it): the paths are written as they
-// stand.
-MessageCode copyOtherDocument(Extractor* extractor, SaveItem* item, const char* temporary, const char* path) {
-  char cachePath[kDocumentPathCapacity];
-  if (!documentPath(extractor->store, *item->document(), cachePath)) return kFilesNotCopied;
-  MessageCode code = copyFile(cachePath, temporary, platform::createForWritingExactly, platform::openCacheFile);
-  if (code == kSuccess && !platform::moveFileReplacingExactly(temporary, path)) code = kFilesNotCopied;
-  if (code != kSuccess) platform::deleteFile(temporary);
-  return code;
+// Opens a new temporary file in the folder. A name that an entry has by
+// now (another program's file, or a link planted there meanwhile) gives way
+// to a new temporary name, never to the entry.
+bool openTemporary(Extractor* extractor, SavedFile* out) {
+  for (int32_t tries = 0; tries < kTemporaryNameTries; ++tries) {
+    char temporary[kSavePathCapacity];
+    bool taken = false;
+    if (!pathInFolder(*extractor, extractor->temporaryName, temporary)) return false;
+    if (out->open(temporary, &taken)) return true;
+    if (!taken || !claimUniqueName(extractor, kTemporaryName, extractor->temporaryName)) return false;
+  }
+  return false;
 }
 
-MessageCode savePage(Extractor* extractor, SaveItem* item, const char* temporary, const char* path) {
+// On a system with short names, the name the new file got is taken too.
+void noteShortName(Extractor* extractor, const char* localName, const char* path) {
+  char shortName[16];
+  if (platform::shortNameOfFile(path, shortName, sizeof shortName) <= 0 || targetEntry(*extractor, shortName)) return;
+  extractor->targetNames->addOtherName(localName, shortName);
+}
+
+bool commitFile(Extractor* extractor, SavedFile* out, const char* localName, bool replace) {
+  char path[kSavePathCapacity];
+  if (!pathInFolder(*extractor, localName, path) || !out->commit(path, replace)) return false;
+  noteShortName(extractor, localName, path);
+  return true;
+}
+
+// Every name of the job is spelt as the folder has it (the entries keep the
+// listing's spelling, and the items take it): the paths are written as they
+// stand. The blocks are those of copyFile, with the pump after each.
+MessageCode copyOtherDocument(Extractor* extractor, SaveItem* item) {
+  char cachePath[kDocumentPathCapacity];
+  if (!documentPath(extractor->store, *item->document(), cachePath)) return kFilesNotCopied;
+  platform::File* in = platform::openCacheFile(cachePath);
+  if (!in) return kFilesNotCopied;
+  SavedFile out;
+  bool copied = openTemporary(extractor, &out);
+  char block[1024];
+  while (copied) {
+    int32_t got = platform::readFile(in, block, sizeof block);
+    if (got <= 0) {
+      copied = got == 0;
+      break;
+    }
+    out.write(block, static_cast<size_t>(got));
+    pumpMessages();
+  }
+  platform::closeFile(in);
+  if (copied) copied = commitFile(extractor, &out, item->localName(), item->hasFlags(SaveItem::kReplacesFile));
+  return copied ? kSuccess : kFilesNotCopied;
+}
+
+MessageCode savePage(Extractor* extractor, SaveItem* item) {
   char cachePath[kDocumentPathCapacity];
   if (!documentPath(extractor->store, *item->document(), cachePath)) return kFilesNotCopied;
   int32_t length = 0;
@@ -215,16 +269,36 @@ MessageCode savePage(Extractor* extractor, SaveItem* item, const char* temporary
   if (!text) return isFile(cachePath) ? kOutOfMemory : kFilesNotCopied;
   SavedFile out;
   MessageCode code = kFilesNotCopied;
-  if (out.open(temporary)) {
+  if (openTemporary(extractor, &out)) {
     code = rewritePage(extractor, item, text, length, &out);
     if (code != kSuccess || extractor->cancelled) {
       out.discard();
-    } else if (!out.commit(path)) {
+    } else if (!commitFile(extractor, &out, item->localName(), item->hasFlags(SaveItem::kReplacesFile))) {
       code = kFilesNotCopied;
     }
   }
   releaseFileText(text);
   return code;
+}
+
+// A browser opening a saved file from disk knows its type only by its
+// extension: a page saved as search.cgi shows as plain text. Such a page
+// gets the extension of pages behind its own name (in the short form in
+// place of its own), and the links to it name it so.
+void givePageExtension(char* name, bool shortForm) {
+  const char* dot = strrchr(name, '.');
+  if (dot) {
+    for (const char* extension : {".htm", ".html", ".shtml", ".shtm"}) {
+      if (compareNoCase(dot, extension) == 0) return;
+    }
+  }
+  char named[kSuggestedNameCapacity + 8];
+  copyBounded(named, name, kSuggestedNameCapacity);
+  if (shortForm && dot) named[dot - name] = 0;
+  size_t length = strlen(named);
+  memcpy(named + length, shortForm ? ".HTM" : ".htm", 5);
+  cutFileName(named, kSuggestedNameCapacity - 1);
+  copyBounded(name, named, kSuggestedNameCapacity);
 }
 
 }  // namespace
@@ -239,6 +313,7 @@ SaveItem::SaveItem(Document* document, bool shortForm) : NamedItem(document->nam
   if (status() != 0) return;
   char name[kSuggestedNameCapacity];
   suggestFileName(*document, name, shortForm);
+  if (document->typeNumber() == 0) givePageExtension(name, shortForm);
   if (parseUrl(&url_, document->name()) != kSuccess || !setLocalName(name)) setStatus(kOutOfMemory);
 }
 
@@ -299,11 +374,18 @@ Extractor* createExtractor(const DocumentStore& store, const char* folder, uint3
   char last = extractor->folder[length - 1];
   if (last != '\\' && last != '/') appendBackslash(extractor->folder, kSavePathCapacity);
   char pattern[kSavePathCapacity];
-  if (!pathInFolder(*extractor, "*.*", pattern) || !(extractor->targetNames = listFolder(pattern, 0))) {
-    *result = isFolder(folder) ? kOutOfMemory : kFilesNotCopied;
+  bool unlisted = false;
+  if (!pathInFolder(*extractor, "*.*", pattern) ||
+      !(extractor->targetNames = TakenNames::ofFolder(pattern, &unlisted))) {
+    *result = unlisted || !isFolder(folder) ? kFilesNotCopied : kOutOfMemory;
     delete extractor;
     return nullptr;
   }
+  // A path in the folder is the folder and the name.
+  int32_t longest = platform::longestFileName(extractor->folder);
+  int32_t room = kSavePathCapacity - 1 - length - 1;
+  if (longest > room) longest = room;
+  if (longest < extractor->longestName) extractor->longestName = longest > 12 ? longest : 12;
   if (!reserveMissingPageName(extractor) || !reserveTemporaryName(extractor)) {
     delete extractor;
     return nullptr;
@@ -344,14 +426,10 @@ int32_t addItem(Extractor* extractor, SaveItem* item) {
 
 MessageCode processItem(Extractor* extractor, SaveItem* item) {
   item->addFlags(SaveItem::kProcessed);
-  char temporary[kSavePathCapacity];
   char path[kSavePathCapacity];
-  if (!pathInFolder(*extractor, extractor->temporaryName, temporary) ||
-      !pathInFolder(*extractor, item->localName(), path)) {
-    return kFilesNotCopied;
-  }
-  MessageCode code = item->document()->typeNumber() != 0 ? copyOtherDocument(extractor, item, temporary, path)
-                                                         : savePage(extractor, item, temporary, path);
+  if (!pathInFolder(*extractor, item->localName(), path)) return kFilesNotCopied;
+  MessageCode code = item->document()->typeNumber() != 0 ? copyOtherDocument(extractor, item)
+                                                         : savePage(extractor, item);
   if (code == kSuccess && !extractor->cancelled) extractor->host->fileSaved(item->name(), item->localName());
   return code;
 }
@@ -379,14 +457,11 @@ MessageCode writeMissingPage(Extractor* extractor) {
   if (!extractor->missingPageUsed) return kSuccess;
   uint32_t length = 0;
   uint8_t* page = loadMissingPage(&length);
-  char temporary[kSavePathCapacity];
-  char path[kSavePathCapacity];
   MessageCode code = kFilesNotCopied;
   SavedFile out;
-  if (page && pathInFolder(*extractor, extractor->temporaryName, temporary) &&
-      pathInFolder(*extractor, extractor->missingName, path) && out.open(temporary)) {
+  if (page && openTemporary(extractor, &out)) {
     out.write(reinterpret_cast<const char*>(page), length);
-    if (out.commit(path)) code = kSuccess;
+    if (commitFile(extractor, &out, extractor->missingName, extractor->missingPageReplaces)) code = kSuccess;
   }
   delete[] page;
   if (code == kSuccess) extractor->host->fileSaved(nullptr, extractor->missingName);

@@ -18,6 +18,10 @@ class SaveItem final : public NamedItem {
   // counter and is never questioned.
   static constexpr uint32_t kNamedByUser = 0x2;
   static constexpr uint32_t kCounterAdded = 0x4;
+  // The item's file replaces a file of the folder: the user chose to
+  // overwrite it, or typed its name. Any other file of the job takes a
+  // name that nothing has.
+  static constexpr uint32_t kReplacesFile = 0x8;
 
   // The local name is the document's suggested file name in the short or
   // the long form. Status 0, or -1 when memory ran out.

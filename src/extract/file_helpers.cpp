@@ -124,7 +124,7 @@ bool inSet(const ItemArray& set, const char* name) {
 // not fit the capacity, the base gives way, then the extension's end, so
 // that the counter is never cut off (a cut candidate could name a file
 // that is already there).
-void uniqueName(const char* name, const ItemArray& set, bool shortForm, char* out, int32_t capacity) {
+void counterName(const char* name, unsigned counter, bool shortForm, char* out, int32_t capacity) {
   if (capacity <= 0) return;
   if (!name) name = "";
   const char* dot = strrchr(name, '.');
@@ -133,35 +133,57 @@ void uniqueName(const char* name, const ItemArray& set, bool shortForm, char* ou
   int32_t extensionLength = static_cast<int32_t>(strlen(extension));
   char candidate[kUniqueNameRoom];
   if (capacity > kUniqueNameRoom) capacity = kUniqueNameRoom;
-  for (unsigned counter = 1;; ++counter) {
-    char tail[16];
-    int32_t kept = baseLength;
-    int32_t tailLength;
-    if (shortForm) {
-      tailLength = snprintf(tail, sizeof tail, "~%u", counter);
-      if (kept > 6) kept = 6;
-      while (kept > 0 && kept + tailLength > 8) --kept;
-    } else {
-      tailLength = snprintf(tail, sizeof tail, " (%u)", counter);
-    }
-    int32_t room = capacity - 1 - tailLength;
-    int32_t keptExtension = extensionLength < room ? extensionLength : (room > 0 ? room : 0);
-    if (kept > room - keptExtension) kept = room - keptExtension > 0 ? room - keptExtension : 0;
-    int32_t length = 0;
-    memcpy(candidate, name, static_cast<size_t>(kept));
-    length += kept;
-    memcpy(candidate + length, tail, static_cast<size_t>(tailLength));
-    length += tailLength;
-    memcpy(candidate + length, extension, static_cast<size_t>(keptExtension));
-    length += keptExtension;
-    // A cut extension must not leave a dot or a space at the end, which
-    // Windows would drop.
-    while (keptExtension < extensionLength && length > kept + tailLength &&
-           (candidate[length - 1] == '.' || candidate[length - 1] == ' ')) {
-      --length;
-    }
-    candidate[length] = 0;
-    if (!inSet(set, candidate)) break;
+  char tail[16];
+  int32_t kept = baseLength;
+  int32_t tailLength;
+  if (shortForm) {
+    tailLength = snprintf(tail, sizeof tail, "~%u", counter);
+    if (kept > 6) kept = 6;
+    while (kept > 0 && kept + tailLength > 8) --kept;
+  } else {
+    tailLength = snprintf(tail, sizeof tail, " (%u)", counter);
   }
+  int32_t room = capacity - 1 - tailLength;
+  int32_t keptExtension = extensionLength < room ? extensionLength : (room > 0 ? room : 0);
+  if (kept > room - keptExtension) kept = room - keptExtension > 0 ? room - keptExtension : 0;
+  int32_t length = 0;
+  memcpy(candidate, name, static_cast<size_t>(kept));
+  length += kept;
+  memcpy(candidate + length, tail, static_cast<size_t>(tailLength));
+  length += tailLength;
+  memcpy(candidate + length, extension, static_cast<size_t>(keptExtension));
+  length += keptExtension;
+  // A cut extension must not leave a dot or a space at the end, which
+  // Windows would drop.
+  while (keptExtension < extensionLength && length > kept + tailLength &&
+         (candidate[length - 1] == '.' || candidate[length - 1] == ' ')) {
+    --length;
+  }
+  candidate[length] = 0;
   copyBounded(out, candidate, capacity);
+}
+
+void uniqueName(const char* name, const ItemArray& set, bool shortForm, char* out, int32_t capacity) {
+  if (capacity <= 0) return;
+  for (unsigned counter = 1;; ++counter) {
+    counterName(name, counter, shortForm, out, capacity);
+    if (!inSet(set, out)) break;
+  }
+}
+
+void cutFileName(char* name, int32_t longest) {
+  int32_t length = static_cast<int32_t>(strlen(name));
+  if (longest < 1 || length <= longest) return;
+  const char* dot = strrchr(name, '.');
+  int32_t extensionLength = dot ? static_cast<int32_t>(length - (dot - name)) : 0;
+  int32_t baseLength = length - extensionLength;
+  // The base keeps a byte at least, so that the extension does not become
+  // the whole name.
+  int32_t keptExtension = extensionLength < longest ? extensionLength : longest - 1;
+  int32_t keptBase = longest - keptExtension;
+  if (keptBase > baseLength) keptBase = baseLength;
+  memmove(name + keptBase, name + baseLength, static_cast<size_t>(keptExtension));
+  length = keptBase + keptExtension;
+  name[length] = 0;
+  while (length > 1 && (name[length - 1] == '.' || name[length - 1] == ' ')) name[--length] = 0;
 }

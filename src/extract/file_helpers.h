@@ -49,3 +49,8 @@ ItemArray* listFolder(const char* pattern, uint32_t excludedAttributes);
 // kUniqueNameRoom), shortening the base rather than cutting the counter.
 constexpr int32_t kUniqueNameRoom = 600;
 void uniqueName(const char* name, const ItemArray& set, bool shortForm, char* out, int32_t capacity);
+// The candidate of uniqueName with the counter N, whether taken or not.
+void counterName(const char* name, unsigned counter, bool shortForm, char* out, int32_t capacity);
+// A name cut to `longest` bytes as the candidates are cut: the base gives
+// way, then the extension's end, and no dot or space is left at the end.
+void cutFileName(char* name, int32_t longest);

@@ -12,18 +12,27 @@ SavedFile::~SavedFile() {
   delete[] block_;
 }
 
-bool SavedFile::open(const char* temporaryPath) {
+bool SavedFile::open(const char* temporaryPath, bool* nameTaken) {
   discard();
   failed_ = false;
   used_ = 0;
+  if (nameTaken) *nameTaken = false;
   if (!block_) block_ = new (std::nothrow) char[kBlockSize];
   if (!block_ ||
       static_cast<size_t>(copyBounded(temporaryPath_, temporaryPath, sizeof temporaryPath_)) != strlen(temporaryPath)) {
     failed_ = true;
     return false;
   }
-  file_ = platform::createForWritingExactly(temporaryPath_);
-  if (!file_) failed_ = true;
+  file_ = platform::createNewFile(temporaryPath_, nameTaken);
+  if (file_ && !platform::identifyFile(file_, &identity_)) {
+    platform::closeFile(file_);
+    file_ = nullptr;
+    platform::deleteFileExactly(temporaryPath_);
+  }
+  if (!file_) {
+    failed_ = true;
+    temporaryPath_[0] = 0;
+  }
   return file_ != nullptr;
 }
 
@@ -56,14 +65,33 @@ bool SavedFile::close() {
   return !failed_;
 }
 
-bool SavedFile::commit(const char* path) {
-  bool written = close() && platform::moveFileReplacingExactly(temporaryPath_, path);
+// The temporary name is looked at before the move, and the new name after
+// it: a link or file put in the temporary file's place between the two
+// looks went along with the move, and is taken away again.
+bool SavedFile::commit(const char* path, bool replace) {
+  if (!temporaryPath_[0]) return false;
+  bool written = close() && platform::pathNamesFile(temporaryPath_, identity_);
+  if (written) {
+    written = replace ? platform::moveFileReplacingExactly(temporaryPath_, path)
+                      : platform::moveFileWithoutReplacingExactly(temporaryPath_, path);
+    if (written && !platform::pathNamesFile(path, identity_)) {
+      platform::deleteFileExactly(path);
+      written = false;
+    }
+  }
   if (!written) {
-    platform::deleteFile(temporaryPath_);
+    removeTemporary();
     failed_ = true;
   }
   temporaryPath_[0] = 0;
   return written;
+}
+
+// Only the file this one made goes: the name may hold something else now.
+void SavedFile::removeTemporary() {
+  if (temporaryPath_[0] && platform::pathNamesFile(temporaryPath_, identity_)) {
+    platform::deleteFileExactly(temporaryPath_);
+  }
 }
 
 void SavedFile::discard() {
@@ -71,7 +99,7 @@ void SavedFile::discard() {
     platform::closeFile(file_);
     file_ = nullptr;
   }
-  if (temporaryPath_[0]) platform::deleteFile(temporaryPath_);
+  removeTemporary();
   temporaryPath_[0] = 0;
   used_ = 0;
 }

@@ -29,6 +29,25 @@ File* createForWriting(const char* path);
 // side otherwise lists the folder to find a name that differs only in
 // case, which costs a listing per new file in a folder of many.)
 File* createForWritingExactly(const char* path);
+// Creates a new file for binary writing where no entry of that name
+// exists, spelt as for createForWritingExactly: an existing file, folder or
+// link of that name (even a link that leads nowhere) is never opened, and
+// `nameTaken`, when given, then says so. The file a job writes under a
+// temporary name in a folder that others may write to.
+File* createNewFile(const char* path, bool* nameTaken = nullptr);
+// What tells one file from another while it keeps its name or is moved in
+// its folder: on POSIX its device and inode.
+struct FileIdentity {
+  uint64_t volume;
+  uint64_t index;
+};
+bool identifyFile(File* file, FileIdentity* identity);
+// Whether the path, spelt exactly, names the file of that identity itself,
+// and not a link to it or another file put in its place. Where the system
+// gives no lasting identity (on Win32 the index of a file on FAT changes
+// with its name), any regular file that is not a link or a reparse point
+// answers true.
+bool pathNamesFile(const char* path, const FileIdentity& identity);
 // Bytes read (0 at the end), or -1 on an error.
 int32_t readFile(File* file, void* buffer, int32_t count);
 // Bytes written, or -1 on an error.
@@ -57,6 +76,9 @@ uint32_t fileAttributes(const char* path);
 struct FolderEntry {
   const char* name;
   uint32_t attributes;
+  // The entry's other, 8.3 name where the system gives one (Win32), which
+  // opens the same file; null where there is none.
+  const char* shortName;
 };
 enum class ListResult { Listed, NothingMatched, Failed };
 // The visitor answers false to stop early (the result is then Failed).
@@ -68,6 +90,9 @@ using FolderVisitor = bool (*)(const FolderEntry& entry, void* user);
 ListResult listFolderEntries(const char* pattern, FolderVisitor visitor, void* user);
 
 bool deleteFile(const char* path);
+// The same for a path spelt as for createForWritingExactly: a link is
+// removed itself, and no other spelling is looked for.
+bool deleteFileExactly(const char* path);
 bool renameFile(const char* from, const char* to);
 // Moves a file over another one, replacing it in one step when it exists,
 // so that a reader sees either the old file or the whole new one. Both
@@ -79,6 +104,19 @@ bool moveFileReplacing(const char* from, const char* to);
 // The same with both last components spelt as the folder spells them, or
 // naming nothing there, as for createForWritingExactly.
 bool moveFileReplacingExactly(const char* from, const char* to);
+// Moves a file to a name that nothing has, spelt as for
+// createForWritingExactly; fails, leaving both as they were, when the
+// target name is taken, also by a link, or on Win32 by the short name of
+// another file.
+bool moveFileWithoutReplacingExactly(const char* from, const char* to);
+// The short 8.3 name of an existing entry where the system gives one
+// (Win32; the long name itself when it is 8.3 already): its length, 0 when
+// there is none or it does not fit the capacity.
+int32_t shortNameOfFile(const char* path, char* out, int32_t capacity);
+// The longest file name, in bytes of the program's texts, that the file
+// system of a folder takes (255 on most of them); on Win32 also no longer
+// than the folder's path leaves room for in a path of MAX_PATH.
+int32_t longestFileName(const char* folder);
 
 // ---- Texts ----------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 #ifdef _WIN32
 #include <direct.h>
 #else
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -401,3 +402,177 @@ TEST_F(ExtractorTest, ANameTheUserTypedStaysInTheFolderAndWinsOverTheMissingPage
     EXPECT_EQ(filesIn(scratch).size(), 1u + targets);  // keep and the targets only
   }
 }
+
+// Only a name the user chose to overwrite is replaced: a file that comes
+// under a new name after the folder was read stays, and the failure is
+// said; with Overwrite the file is replaced.
+TEST_F(ExtractorTest, AFileThatCameAfterTheFolderWasReadIsReplacedOnlyWhenChosen) {
+  using namespace duplicate_answer;
+  for (uint32_t answer : {kAutoRename, kOverwrite}) {
+    SCOPED_TRACE(answer);
+    freshTarget();
+    if (answer == kOverwrite) {
+      ASSERT_TRUE(writeTestFile(joinPath(target, "page.htm"), "old"));
+    }
+    RecordingHost host;
+    host.answers = {answer};
+    MessageCode code = kOutOfMemory;
+    Extractor* extractor = createExtractor(test->store, target.c_str(), kDefaults, &host, &code);
+    ASSERT_NE(extractor, nullptr);
+    addDocument(extractor, document("http://www.site.test/page.htm"));
+    ASSERT_TRUE(writeTestFile(joinPath(target, "page.htm"), "came meanwhile"));
+    EXPECT_EQ(runExtraction(extractor), answer == kOverwrite ? kSuccess : kFilesNotCopied);
+    destroyExtractor(extractor);
+    EXPECT_EQ(filesIn(target),
+              (Files{{"page.htm", answer == kOverwrite ? "<html>page</html>" : "came meanwhile"}}));
+  }
+}
+
+// A page saved from disk shows as a page only under an extension of pages:
+// a page named otherwise gets one, and the links to it follow; a name the
+// user typed stays as typed.
+TEST_F(ExtractorTest, APageNamedWithoutAnExtensionOfPagesGetsOne) {
+  struct Case {
+    const char* url;
+    uint32_t options;
+    const char* typed;  // the page's name as the user typed it, if so
+    const char* page;
+    const char* saved;
+    std::vector<std::string> files;
+  };
+  const Case cases[] = {
+      {"http://www.site.test/finder.html",
+       kDefaults,
+       nullptr,
+       "finder.html",
+       "<a href=\"search.cgi.htm\">s</a><a href=\"search.cgi.htm#r\">r</a><a href=\"page.htm\">p</a>",
+       {"finder.html", "page.htm", "search.cgi.htm"}},
+      {"http://www.site.test/finder.html",
+       kDefaults | save_options::kShortFileNames,
+       nullptr,
+       "FINDER.HTM",
+       "<a href=\"SEARCH.HTM\">s</a><a href=\"SEARCH.HTM#r\">r</a><a href=\"PAGE.HTM\">p</a>",
+       {"FINDER.HTM", "PAGE.HTM", "SEARCH.HTM"}},
+      {"http://www.site.test/search.cgi", kDefaults, nullptr, "search.cgi.htm",
+       "<title>Found</title><p id=found>found</p>", {"search.cgi.htm"}},
+      {"http://www.site.test/search.cgi", kDefaults, "found.cgi", "found.cgi",
+       "<title>Found</title><p id=found>found</p>", {"found.cgi"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.url) + " " + c.page);
+    freshTarget();
+    MessageCode code = kOutOfMemory;
+    Extractor* extractor = createExtractor(test->store, target.c_str(), c.options, nullptr, &code);
+    ASSERT_NE(extractor, nullptr);
+    auto* item = new SaveItem(document(c.url), (c.options & save_options::kShortFileNames) != 0);
+    if (c.typed) {
+      ASSERT_TRUE(item->setLocalName(c.typed));
+      item->addFlags(SaveItem::kNamedByUser);
+    }
+    ASSERT_EQ(addItem(extractor, item), 0);
+    EXPECT_EQ(runExtraction(extractor), kSuccess);
+    destroyExtractor(extractor);
+    Files files = filesIn(target);
+    std::vector<std::string> names;
+    for (const auto& file : files) names.push_back(file.first);
+    EXPECT_EQ(names, c.files);
+    EXPECT_EQ(files[c.page], c.saved);
+  }
+}
+
+// A file that another program put at the temporary name after the folder
+// was read is neither emptied nor taken: the job writes under another
+// temporary name.
+TEST_F(ExtractorTest, AFileThatCameAtTheTemporaryNameStaysAsItWas) {
+  MessageCode code = kOutOfMemory;
+  Extractor* extractor = createExtractor(test->store, target.c_str(), kDefaults, nullptr, &code);
+  ASSERT_NE(extractor, nullptr);
+  ASSERT_TRUE(writeTestFile(joinPath(target, "~zvs.tmp"), "someone else's"));
+  addDocument(extractor, document("http://www.site.test/media.html"));
+  EXPECT_EQ(runExtraction(extractor), kSuccess);
+  destroyExtractor(extractor);
+  Files files = filesIn(target);
+  EXPECT_EQ(files.size(), 4u);
+  EXPECT_EQ(files["~zvs.tmp"], "someone else's");
+  EXPECT_EQ(files["logo.gif"].size(), 40u);
+  EXPECT_EQ(files["missing.htm"], kMissingPage);
+}
+
+#ifndef _WIN32
+namespace {
+
+bool isLink(const std::string& path) {
+  struct stat info;
+  return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+bool isRegularFile(const std::string& path) {
+  struct stat info;
+  return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+}  // namespace
+
+// The folder is outside input: a link at the temporary name, planted after
+// the folder was listed, is never written through, whether it leads to a
+// file or to nothing yet, and the job goes on under another temporary name.
+TEST_F(ExtractorTest, ATemporaryNameTakenByALinkIsNeverWrittenThrough) {
+  const std::string victim = joinPath(scratch, "victim");
+  const std::string nowhere = joinPath(scratch, "nowhere");
+  for (bool existing : {true, false}) {
+    SCOPED_TRACE(existing ? "a file" : "nothing");
+    freshTarget();
+    if (existing) {
+      ASSERT_TRUE(writeTestFile(victim, "precious"));
+    }
+    MessageCode code = kOutOfMemory;
+    Extractor* extractor = createExtractor(test->store, target.c_str(), kDefaults, nullptr, &code);
+    ASSERT_NE(extractor, nullptr);
+    const std::string planted = joinPath(target, "~zvs.tmp");
+    ASSERT_EQ(symlink((existing ? victim : nowhere).c_str(), planted.c_str()), 0);
+    addDocument(extractor, document("http://www.site.test/media.html"));
+    EXPECT_EQ(runExtraction(extractor), kSuccess);
+    destroyExtractor(extractor);
+    if (existing) {
+      EXPECT_EQ(readTestFile(victim), "precious");
+    } else {
+      EXPECT_FALSE(isRegularFile(nowhere));
+    }
+    EXPECT_TRUE(isLink(planted));
+    for (const char* name : {"media.html", "logo.gif", "missing.htm"}) {
+      EXPECT_TRUE(isRegularFile(joinPath(target, name))) << name;
+    }
+    EXPECT_EQ(readTestFile(joinPath(target, "logo.gif")).size(), 40u);
+    EXPECT_EQ(readTestFile(joinPath(target, "missing.htm")), kMissingPage);
+    unlink(planted.c_str());
+    // Only the saved files are left: no temporary file of another name.
+    EXPECT_EQ(filesIn(target).size(), 3u);
+    unlink(victim.c_str());
+  }
+}
+
+// A link put in the temporary file's place while the page is written, as
+// `ln -sfn` puts it, never takes the page's name, and the failure is said.
+TEST_F(ExtractorTest, ALinkPutInPlaceOfTheTemporaryFileNeverTakesASavedName) {
+  static std::string* outside;
+  static std::string* folder;
+  std::string victim = joinPath(scratch, "victim");
+  ASSERT_TRUE(writeTestFile(victim, "precious"));
+  outside = &victim;
+  folder = &target;
+  setMessagePump([] {
+    std::string temporary = joinPath(*folder, "~zvs.tmp");
+    if (!isRegularFile(temporary)) return true;
+    std::string beside = joinPath(*folder, "planted");
+    return symlink(outside->c_str(), beside.c_str()) == 0 && rename(beside.c_str(), temporary.c_str()) == 0;
+  });
+  EXPECT_EQ(save({"http://www.site.test/links.html"}, kDefaults), kFilesNotCopied);
+  setMessagePump(nullptr);
+  EXPECT_EQ(readTestFile(victim), "precious");
+  EXPECT_FALSE(isLink(joinPath(target, "links.html")));
+  EXPECT_FALSE(isRegularFile(joinPath(target, "links.html")));
+  EXPECT_TRUE(isLink(joinPath(target, "~zvs.tmp")));
+  unlink(joinPath(target, "~zvs.tmp").c_str());
+  unlink(victim.c_str());
+}
+#endif

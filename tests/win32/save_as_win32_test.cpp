@@ -458,3 +458,56 @@ TEST_F(SaveAsHelpExample, ReplaceBrokenLinksOfMediaDoesWhatTheHelpSays) {
   EXPECT_TRUE(targetHas("logo.gif"));
   EXPECT_EQ(messageBoxes(), 0);
 }
+
+// A file opens by its short name as well: a linked document named as the
+// short name of a file in the folder is asked about as that file, and the
+// file stays unless the user overwrites it.
+TEST_F(SaveAsTest, ADocumentNamedAsTheShortNameOfAFileIsAskedAbout) {
+  ASSERT_TRUE(writeTestFile(joinPath(target, "longname.html"), "mine"));
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA(joinPath(target, "longname.html").c_str(), &found);
+  ASSERT_NE(search, INVALID_HANDLE_VALUE);
+  FindClose(search);
+  // The name of the fixture's document.
+  ASSERT_STREQ(found.cAlternateFileName, "LONG~131.HTM");
+  selectDocuments({"http://www.site.test/short.html"});
+  std::string askedName;
+  int questions = 0;
+  DialogDriver driver({saveInto("short.html"), [&] {
+                         HWND question = findThreadDialog("Duplicate File name");
+                         if (!question) return false;
+                         ++questions;
+                         askedName = controlText(question, IDC_DUPLICATE_FILE_NAME);
+                         // Auto-rename, as the question proposes.
+                         pressButton(question, IDOK);
+                         return true;
+                       }});
+  command(IDM_SAVE_AS);
+  EXPECT_TRUE(driver.finished());
+  EXPECT_FALSE(driver.timedOut());
+  EXPECT_EQ(questions, 1);
+  EXPECT_EQ(askedName, "LONG~131.HTM");
+  EXPECT_EQ(targetFile("longname.html"), "mine");
+  EXPECT_EQ(targetFile("LONG~131 (1).HTM"), "short");
+  EXPECT_EQ(targetFile("short.html"), "<a href=\"LONG~131 (1).HTM\">s</a>");
+  EXPECT_EQ(targetFileCount(), 3);
+  EXPECT_EQ(messageBoxes(), 0);
+}
+
+// The name proposed for one page is the one Save As would give it: a page
+// whose name says no page gets the extension of pages.
+TEST_F(SaveAsTest, APageNamedWithoutAnExtensionOfPagesIsProposedWithOne) {
+  selectDocuments({"http://www.site.test/search.cgi"});
+  std::string proposed;
+  DialogDriver driver({[&] {
+    HWND dialog = findThreadDialog("Save As");
+    if (!dialog) return false;
+    proposed = controlText(dialog, edt1);
+    pressButton(dialog, IDCANCEL);
+    return true;
+  }});
+  command(IDM_SAVE_AS);
+  EXPECT_TRUE(driver.finished());
+  EXPECT_EQ(proposed, "search.cgi.htm");
+  EXPECT_EQ(targetFileCount(), 0);
+}

@@ -147,6 +147,28 @@ File* createForWritingExactly(const char* path) {
   return wrap(open(nativePath(path).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644), false);
 }
 
+// O_EXCL alone already refuses a link of that name; O_NOFOLLOW says so
+// where the system would read O_EXCL otherwise.
+File* createNewFile(const char* path, bool* nameTaken) {
+  if (nameTaken) *nameTaken = false;
+  int descriptor = open(nativePath(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (descriptor < 0 && nameTaken) *nameTaken = errno == EEXIST || errno == ELOOP;
+  return wrap(descriptor, false);
+}
+
+bool identifyFile(File* file, FileIdentity* identity) {
+  struct stat info;
+  if (!file || fstat(file->descriptor, &info) != 0) return false;
+  *identity = FileIdentity{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+  return true;
+}
+
+bool pathNamesFile(const char* path, const FileIdentity& identity) {
+  struct stat info;
+  return lstat(nativePath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+         static_cast<uint64_t>(info.st_dev) == identity.volume && static_cast<uint64_t>(info.st_ino) == identity.index;
+}
+
 int32_t readFile(File* file, void* buffer, int32_t count) {
   if (!file || count < 0) return -1;
   char* out = static_cast<char*>(buffer);
@@ -252,7 +274,7 @@ ListResult listFolderEntries(const char* pattern, FolderVisitor visitor, void* u
       if (stat(entryPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) attributes |= kAttributeDirectory;
     }
     result = ListResult::Listed;
-    if (!visitor(FolderEntry{entry->d_name, attributes}, user)) {
+    if (!visitor(FolderEntry{entry->d_name, attributes, nullptr}, user)) {
       result = ListResult::Failed;
       break;
     }
@@ -262,6 +284,8 @@ ListResult listFolderEntries(const char* pattern, FolderVisitor visitor, void* u
 }
 
 bool deleteFile(const char* path) { return unlink(existingPath(path).c_str()) == 0; }
+
+bool deleteFileExactly(const char* path) { return unlink(nativePath(path).c_str()) == 0; }
 
 bool renameFile(const char* from, const char* to) {
   return rename(existingPath(from).c_str(), nativePath(to).c_str()) == 0;
@@ -280,6 +304,29 @@ bool moveFileReplacing(const char* from, const char* to) {
 
 bool moveFileReplacingExactly(const char* from, const char* to) {
   return rename(nativePath(from).c_str(), nativePath(to).c_str()) == 0;
+}
+
+// renameat2 refuses a taken name in the same step as the move; a file
+// system without it gets a hard link, which is refused alike, and the old
+// name goes afterwards.
+bool moveFileWithoutReplacingExactly(const char* from, const char* to) {
+  std::string source = nativePath(from);
+  std::string target = nativePath(to);
+  if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
+  if (link(source.c_str(), target.c_str()) != 0) return false;
+  unlink(source.c_str());
+  return true;
+}
+
+int32_t shortNameOfFile(const char*, char* out, int32_t capacity) {
+  if (out && capacity > 0) out[0] = 0;
+  return 0;
+}
+
+int32_t longestFileName(const char* folder) {
+  long longest = pathconf(nativePath(folder && *folder ? folder : ".").c_str(), _PC_NAME_MAX);
+  return longest > 0 && longest < 4096 ? static_cast<int32_t>(longest) : 255;
 }
 
 uint32_t fileModifiedTime(File* file) {

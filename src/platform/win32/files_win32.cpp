@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <string.h>
+
 #include <new>
 
 #include "platform/platform.h"
@@ -49,6 +51,36 @@ File* openCacheFile(const char* path) { return wrap(openDiskFile(path)); }
 
 File* createForWriting(const char* path) {
   return wrap(CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+File* createNewFile(const char* path, bool* nameTaken) {
+  if (nameTaken) *nameTaken = false;
+  HANDLE handle = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    DWORD error = GetLastError();
+    if (nameTaken) *nameTaken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+    return nullptr;
+  }
+  // A device name opens the device in any folder.
+  if (GetFileType(handle) != FILE_TYPE_DISK) {
+    CloseHandle(handle);
+    return nullptr;
+  }
+  return wrap(handle);
+}
+
+// The index of a file on FAT is made from where its folder entry lies and
+// changes when a rename moves the entry: no identity lasts a move here.
+bool identifyFile(File* file, FileIdentity* identity) {
+  if (!file) return false;
+  *identity = FileIdentity{0, 0};
+  return true;
+}
+
+bool pathNamesFile(const char* path, const FileIdentity&) {
+  constexpr DWORD kReparsePoint = 0x400;  // FILE_ATTRIBUTE_REPARSE_POINT, which Windows 98 lacks
+  DWORD attributes = GetFileAttributesA(path);
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & (FILE_ATTRIBUTE_DIRECTORY | kReparsePoint));
 }
 
 int32_t readFile(File* file, void* buffer, int32_t count) {
@@ -110,7 +142,8 @@ ListResult listFolderEntries(const char* pattern, FolderVisitor visitor, void* u
   }
   ListResult result = ListResult::Listed;
   do {
-    if (!visitor(FolderEntry{found.cFileName, found.dwFileAttributes}, user)) {
+    const char* shortName = found.cAlternateFileName[0] ? found.cAlternateFileName : nullptr;
+    if (!visitor(FolderEntry{found.cFileName, found.dwFileAttributes, shortName}, user)) {
       result = ListResult::Failed;
       break;
     }
@@ -122,10 +155,62 @@ ListResult listFolderEntries(const char* pattern, FolderVisitor visitor, void* u
 
 bool deleteFile(const char* path) { return DeleteFileA(path) != 0; }
 
+bool deleteFileExactly(const char* path) { return deleteFile(path); }
+
 bool renameFile(const char* from, const char* to) { return MoveFileA(from, to) != 0; }
 
 // Windows finds a file whatever the case of its name.
 File* createForWritingExactly(const char* path) { return createForWriting(path); }
+
+bool moveFileReplacingExactly(const char* from, const char* to) { return moveFileReplacing(from, to); }
+
+// MoveFileA never replaces.
+bool moveFileWithoutReplacingExactly(const char* from, const char* to) { return MoveFileA(from, to) != 0; }
+
+int32_t shortNameOfFile(const char* path, char* out, int32_t capacity) {
+  if (!out || capacity <= 0) return 0;
+  out[0] = 0;
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA(path, &found);
+  if (search == INVALID_HANDLE_VALUE) return 0;
+  FindClose(search);
+  const char* name = found.cAlternateFileName[0] ? found.cAlternateFileName : found.cFileName;
+  int32_t length = static_cast<int32_t>(strlen(name));
+  if (length >= capacity || length > 12) return 0;
+  memcpy(out, name, static_cast<size_t>(length) + 1);
+  return length;
+}
+
+// GetVolumeInformationA wants the root of the volume: "C:\" or
+// "\\server\share\".
+int32_t longestFileName(const char* folder) {
+  char full[MAX_PATH];
+  char* leaf = nullptr;
+  DWORD length = GetFullPathNameA(folder && *folder ? folder : ".", sizeof full, full, &leaf);
+  if (length == 0 || length >= sizeof full) return 255;
+  char root[MAX_PATH];
+  memcpy(root, full, length + 1);
+  char* end = nullptr;
+  if (root[0] == '\\' && root[1] == '\\') {
+    char* share = strchr(root + 2, '\\');
+    end = share ? strchr(share + 1, '\\') : nullptr;
+    if (!end) end = root + strlen(root);
+  } else if (root[0] && root[1] == ':') {
+    end = root + 2;
+  }
+  DWORD longest = 255;
+  if (end) {
+    end[0] = '\\';
+    end[1] = 0;
+    DWORD serial = 0, flags = 0;
+    if (!GetVolumeInformationA(root, nullptr, 0, &serial, &longest, &flags, nullptr, 0) || longest == 0) longest = 255;
+  }
+  // A path in the folder: its path, a backslash, the name, below MAX_PATH.
+  bool separated = full[length - 1] == '\\';
+  int32_t room = MAX_PATH - 1 - static_cast<int32_t>(length) - (separated ? 0 : 1);
+  int32_t result = static_cast<int32_t>(longest < 4096 ? longest : 255);
+  return room < result ? (room > 12 ? room : 12) : result;
+}
 
 uint32_t fileModifiedTime(File* file) {
   FILETIME written;
