@@ -4,6 +4,7 @@
 #include "app/settings.h"
 #include "cache/document_store.h"
 #include "cli/commands.h"
+#include "cli/interruption.h"
 #include "cli/listing.h"
 #include "cli/output_fields.h"
 #include "extract/extractor.h"
@@ -63,6 +64,9 @@ class ScriptHost : public ExtractionHost {
     }
     return answer_;
   }
+  // Ctrl-C ends the job before the next document: the file being written
+  // is finished first, so no temporary file stays behind.
+  bool cancelled() override { return interrupted(); }
   void fileSaved(const char* url, const char* localName) override {
     writeTsvField(out_, url ? url : "missing");
     fputc('\t', out_);
@@ -114,10 +118,15 @@ int runSave(const Arguments& arguments, FILE* out) {
   Extractor* extractor = createExtractor(store, folder, options, &host, &code);
   if (!extractor) return printError(code);
   for (int32_t i = 1; i < arguments.operandCount(); ++i) addOperand(extractor, store, arguments.operand(i));
+  catchInterruptions();
   code = runExtraction(extractor);
   destroyExtractor(extractor);
   fflush(out);
   if (code != kSuccess) return printError(code);
+  if (interrupted()) {
+    fprintf(stderr, "zevo-cache: interrupted, %d file(s) saved to %s\n", static_cast<int>(host.saved), folder);
+    return kInterruptedStatus;
+  }
   fprintf(stderr, "zevo-cache: %d file(s) saved to %s\n", static_cast<int>(host.saved), folder);
   return 0;
 }

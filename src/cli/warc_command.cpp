@@ -7,6 +7,7 @@
 #include "cache/document_store.h"
 #include "cli/commands.h"
 #include "cli/index_codings.h"
+#include "cli/interruption.h"
 #include "cli/listing.h"
 #include "cli/output_fields.h"
 #include "cli/warc_export.h"
@@ -58,18 +59,24 @@ const char* baseName(const char* path) {
   return name;
 }
 
-int reportFailure(ExportFailure failure, const char* path) {
-  switch (failure) {
+// The failure with the path and the system's reason.
+int reportFailure(const WarcExportResult& exported, const char* path) {
+  const char* reason = exported.reason[0] ? exported.reason : "the system gave no reason";
+  switch (exported.failure) {
+    case ExportFailure::Refused:
     case ExportFailure::Create:
-      fprintf(stderr, "zevo-cache: %s cannot be written\n", path);
+      fprintf(stderr, "zevo-cache: %s cannot be written: %s\n", path, reason);
       return 1;
     case ExportFailure::Memory:
       return printError(kOutOfMemory);
     case ExportFailure::Random:
       fputs("zevo-cache: the system gave no random numbers for the record identifiers\n", stderr);
       return 1;
+    case ExportFailure::Interrupted:
+      fprintf(stderr, "zevo-cache: interrupted, %s was not written whole\n", path);
+      return kInterruptedStatus;
     default:
-      fprintf(stderr, "zevo-cache: %s could not be written whole\n", path);
+      fprintf(stderr, "zevo-cache: %s could not be written whole: %s\n", path, reason);
       return 1;
   }
 }
@@ -87,11 +94,13 @@ int runWarc(const Arguments& arguments, FILE*) {
   if (result != kSuccess) return printError(result);
 
   const WarcExport request = {
-      path, baseName(path), "zevo-cache " ZEVO_VERSION, static_cast<uint32_t>(time(nullptr)), !indexOnly, 0};
+      path, baseName(path), "zevo-cache " ZEVO_VERSION, static_cast<uint32_t>(time(nullptr)), !indexOnly, 0,
+      interrupted};
   ExportReport report(platform::standardErrorIsTerminal());
+  catchInterruptions();
   WarcExportResult exported = exportWarc(*store, codings, request, &report);
   report.clear();
-  if (exported.failure != ExportFailure::None) return reportFailure(exported.failure, path);
+  if (exported.failure != ExportFailure::None) return reportFailure(exported, path);
   if (exported.leftOut == 0) return 0;
   fprintf(stderr, "zevo-cache: %d of %d documents left out\n", exported.leftOut, exported.leftOut + exported.exported);
   return 1;

@@ -26,23 +26,31 @@ struct WarcExport {
   bool withTitles;
   // How many threads make the records: 0 for one per processor (at most 8).
   int32_t threads;
+  // Asked before each batch is written; true stops the export as a
+  // failure. Null: never.
+  bool (*interrupted)();
 };
 
-enum class ExportFailure { None, Create, Write, Random, Memory };
+// Refused: the path names something that is neither a regular file, a new
+// name nor a special file (see archive_output.h).
+enum class ExportFailure { None, Refused, Create, Write, Random, Memory, Interrupted };
 
 struct WarcExportResult {
   ExportFailure failure;
   int32_t exported;
   int32_t leftOut;
+  // The system's reason for a Refused, Create or Write failure.
+  char reason[160];
 };
 
 // Writes every document of the store's cache root in the store's order
 // (domains by host, documents by URL) as a response record, after a
 // warcinfo record, each record a gzip member of its own. A document whose
 // file cannot be read is left out and told to the listener (which may be
-// null); the export goes on. The records go to the path with ".part"
-// behind it, which takes the path's place once it is complete: on a
-// failure it is removed, and a file that was at the path stays as it was.
+// null); the export goes on. The records go to a part file beside the
+// path, which takes the path's place once it is complete: on a failure it
+// is removed, and a file that was at the path stays as it was. "-" and
+// special files are written directly.
 // The store must not change meanwhile: the threads read its documents
 // without the lock.
 WarcExportResult exportWarc(const DocumentStore& store, const IndexCodings& codings, const WarcExport& request,

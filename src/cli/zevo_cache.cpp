@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "cli/commands.h"
+#include "cli/interruption.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ int finishOutput(int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  ignoreFileSizeSignal();
   if (argc == 2 && (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0)) {
     printUsage(stdout);
     return finishOutput(0);
