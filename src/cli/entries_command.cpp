@@ -30,7 +30,7 @@ bool printEntry(const IndexRecord& record, char* url, PairPlace place, bool list
   if (output.stale ? place != PairPlace::Stale : place != PairPlace::Live || !listed) return true;
   output.heading();
   FILE* out = output.out;
-  writeTsvField(out, url);
+  writeTsvField(out, url, FieldKind::Url);
   fputc('\t', out);
   writeTsvField(out, record.localFileName);
   fputc('\t', out);

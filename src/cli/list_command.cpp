@@ -8,6 +8,7 @@
 #include "cache/cache_loader.h"
 #include "cache/document_store.h"
 #include "cache/preparation.h"
+#include "cli/output_encoding.h"
 #include "cli/output_fields.h"
 #include "platform/platform.h"
 
@@ -17,13 +18,6 @@ const char* const kFieldNames[] = {"url", "file", "type", "size", "modified", "a
 
 // Room for the numbers of a line: the size, three dates and the tabs.
 constexpr size_t kNumbersRoom = 80;
-
-// Copies a field as writeTsvField writes it; the end of the copy.
-char* appendTsvField(char* out, const char* text, size_t length) {
-  memcpy(out, text, length);
-  for (size_t i = strcspn(text, "\t\r\n"); i < length; i += 1 + strcspn(text + i + 1, "\t\r\n")) out[i] = ' ';
-  return out + length;
-}
 
 char* appendText(char* out, const char* text) {
   size_t length = strlen(text);
@@ -44,19 +38,19 @@ char* appendNumber(char* out, int32_t number) {
   return out;
 }
 
-// The size and the three dates, each behind a tab, and the tab before the
-// title.
-char* appendNumbers(char* out, const Document& document) {
-  *out++ = '\t';
+// The size and the three dates, each behind a separator, and the
+// separator before the title.
+char* appendNumbers(char* out, const Document& document, char separator) {
+  *out++ = separator;
   out = appendNumber(out, document.size());
   const uint32_t dates[3] = {document.lastModified(), document.lastAccessed(), document.expires()};
   for (uint32_t date : dates) {
     char text[21];
     formatUtcDate(date, text);
-    *out++ = '\t';
+    *out++ = separator;
     out = appendText(out, text);
   }
-  *out++ = '\t';
+  *out++ = separator;
   return out;
 }
 
@@ -90,32 +84,37 @@ class TsvOutput {
 
 char TsvOutput::block_[1 << 16];
 
-void writeTsvLine(TsvOutput& output, const Document& document, const char* title) {
+const FieldKind kTextKinds[4] = {FieldKind::Url, FieldKind::Text, FieldKind::Text, FieldKind::Text};
+
+// A line of TSV or CSV.
+void writeDelimitedLine(TsvOutput& output, const Document& document, const char* title, FieldSyntax syntax) {
   const char* texts[4] = {document.name(), document.localFileName(), document.typeName(), title};
+  const char separator = syntax == FieldSyntax::Tsv ? '\t' : ',';
+  const char* lineEnd = syntax == FieldSyntax::Tsv ? "\n" : csvLineEnd();
   size_t lengths[4];
-  size_t needed = kNumbersRoom + 4;
-  for (int i = 0; i < 4; ++i) needed += lengths[i] = strlen(texts[i]);
+  size_t needed = kNumbersRoom + 4 + 2;
+  for (int i = 0; i < 4; ++i) needed += (lengths[i] = strlen(texts[i])) * kFieldGrowth + 2;
   char* line = output.room(needed);
   if (!line) {
     FILE* out = output.file();
     for (int i = 0; i < 3; ++i) {
-      if (i) fputc('\t', out);
-      writeTsvField(out, texts[i]);
+      if (i) fputc(separator, out);
+      syntax == FieldSyntax::Tsv ? writeTsvField(out, texts[i], kTextKinds[i]) : writeCsvField(out, texts[i], kTextKinds[i]);
     }
     char numbers[kNumbersRoom];
-    fwrite(numbers, 1, static_cast<size_t>(appendNumbers(numbers, document) - numbers), out);
-    writeTsvField(out, title);
-    fputc('\n', out);
+    fwrite(numbers, 1, static_cast<size_t>(appendNumbers(numbers, document, separator) - numbers), out);
+    syntax == FieldSyntax::Tsv ? writeTsvField(out, title) : writeCsvField(out, title);
+    fputs(lineEnd, out);
     return;
   }
   char* end = line;
   for (int i = 0; i < 3; ++i) {
-    if (i) *end++ = '\t';
-    end = appendTsvField(end, texts[i], lengths[i]);
+    if (i) *end++ = separator;
+    end = appendField(end, texts[i], lengths[i], kTextKinds[i], syntax);
   }
-  end = appendNumbers(end, document);
-  end = appendTsvField(end, title, lengths[3]);
-  *end++ = '\n';
+  end = appendNumbers(end, document, separator);
+  end = appendField(end, title, lengths[3], FieldKind::Text, syntax);
+  end = appendText(end, lineEnd);
   output.commit(end);
 }
 
@@ -132,7 +131,12 @@ void writeJsonLine(FILE* out, const Document& document, const char* title) {
     char date[21];
     formatUtcDate(dates[i], date);
     fprintf(out, ",\"%s\":", kFieldNames[4 + i]);
-    writeJsonString(out, date);
+    // An unknown date is no date: null, not a text.
+    if (date[0]) {
+      writeJsonString(out, date);
+    } else {
+      fputs("null", out);
+    }
   }
   fputs(",\"title\":", out);
   writeJsonString(out, title);
@@ -152,12 +156,12 @@ constexpr int32_t kTextsAhead = 8;
 void writeListing(FILE* out, const RootFolder& root, ListingFormat format) {
   static char buffer[1 << 16];
   setvbuf(out, buffer, _IOFBF, sizeof buffer);
-  if (format == ListingFormat::Tsv) {
+  if (format != ListingFormat::Json) {
     for (size_t i = 0; i < sizeof kFieldNames / sizeof kFieldNames[0]; ++i) {
-      if (i) fputc('\t', out);
+      if (i) fputc(format == ListingFormat::Tsv ? '\t' : ',', out);
       fputs(kFieldNames[i], out);
     }
-    fputc('\n', out);
+    fputs(format == ListingFormat::Tsv ? "\n" : csvLineEnd(), out);
   }
   TsvOutput tsv(out);
   for (int32_t i = 0; i < root.count(); ++i) {
@@ -169,10 +173,10 @@ void writeListing(FILE* out, const RootFolder& root, ListingFormat format) {
       // No worker runs any more (the caller waited for it): the title is
       // read whole, without the lock.
       const char* title = document.title();
-      if (format == ListingFormat::Tsv) {
-        writeTsvLine(tsv, document, title);
-      } else {
+      if (format == ListingFormat::Json) {
         writeJsonLine(out, document, title);
+      } else {
+        writeDelimitedLine(tsv, document, title, format == ListingFormat::Tsv ? FieldSyntax::Tsv : FieldSyntax::Csv);
       }
     }
   }
@@ -214,10 +218,13 @@ DocumentStore* storeOfDirectory(const char* directory) {
 }
 
 ListingFormat listingFormatOf(const Arguments& arguments) {
-  return strcmp(arguments.value("format", "tsv"), "json") == 0 ? ListingFormat::Json : ListingFormat::Tsv;
+  const char* format = arguments.value("format", "tsv");
+  return strcmp(format, "json") == 0  ? ListingFormat::Json
+         : strcmp(format, "csv") == 0 ? ListingFormat::Csv
+                                      : ListingFormat::Tsv;
 }
 
-const char* const kListingFormats[] = {"tsv", "json", nullptr};
+const char* const kListingFormats[] = {"tsv", "csv", "json", nullptr};
 
 namespace {
 
@@ -242,7 +249,7 @@ const CliCommand kListCommand = {"list",
                                  2,
                                  1,
                                  1,
-                                 "list [--index-only] [--format tsv|json] DIR",
+                                 "list [--index-only] [--format tsv|csv|json] DIR",
                                  "  list     prints the documents of the cache as the program shows them, "
                                  "by host and URL:\n"
                                  "           url, file, type, size, modified, accessed, expires, title "

@@ -9,9 +9,10 @@ class RootFolder;
 
 // How list and search write documents: the heading line `url file type
 // size modified accessed expires title` and one tab-separated line per
-// document, or one JSON object per line with the same keys; domains in the
+// document (or the same as CSV), or one JSON object per line with the same
+// keys (unknown dates null); domains in the
 // folder's order (by host), documents by URL.
-enum class ListingFormat { Tsv, Json };
+enum class ListingFormat { Tsv, Csv, Json };
 void writeListing(FILE* out, const RootFolder& folder, ListingFormat format);
 
 // The values of the --format option, and the format it names (TSV when it

@@ -3,6 +3,7 @@
 
 #include "app/settings.h"
 #include "cache/document_store.h"
+#include "cli/command_line_text.h"
 #include "cli/commands.h"
 #include "cli/interruption.h"
 #include "cli/listing.h"
@@ -59,7 +60,9 @@ class ScriptHost : public ExtractionHost {
   ScriptHost(FILE* out, uint32_t answer) : out_(out), answer_(answer) {}
   uint32_t askDuplicate(const char* name, uint32_t) override {
     if ((answer_ & duplicate_answer::kChoiceMask) == duplicate_answer::kSkip) {
-      fprintf(stderr, "zevo-cache: skipped, a file of that name exists: %s\n", name);
+      fputs("zevo-cache: skipped, a file of that name exists: ", stderr);
+      writeProgramText(stderr, name);
+      fputc('\n', stderr);
       return duplicate_answer::kSkip;
     }
     return answer_;
@@ -68,7 +71,7 @@ class ScriptHost : public ExtractionHost {
   // is finished first, so no temporary file stays behind.
   bool cancelled() override { return interrupted(); }
   void fileSaved(const char* url, const char* localName) override {
-    writeTsvField(out_, url ? url : "missing");
+    writeTsvField(out_, url ? url : "missing", FieldKind::Url);
     fputc('\t', out_);
     writeTsvField(out_, localName);
     fputc('\n', out_);
@@ -81,9 +84,24 @@ class ScriptHost : public ExtractionHost {
   uint32_t answer_;
 };
 
+// An operand as the program's text, the form the index holds (as the list
+// prints URLs in the terminal's encoding, they come back in it). False when
+// it cannot be a URL or host of the cache.
+constexpr int32_t kOperandCapacity = 8192;
+bool operandAs1252(const char* operand, char (&text)[kOperandCapacity]) {
+  return argumentAs1252(operand, text, kOperandCapacity) == ArgumentText::Converted;
+}
+
+bool namesSomething(const DocumentStore& store, const char* operand) {
+  char text[kOperandCapacity];
+  return operandAs1252(operand, text) && (findDocument(store.cacheRoot, text) || findDomain(store.cacheRoot, text));
+}
+
 // The documents an operand names: the document of that URL, or else every
 // document of the domain of that host. False when there is neither.
-bool addOperand(Extractor* extractor, const DocumentStore& store, const char* operand) {
+bool addOperand(Extractor* extractor, const DocumentStore& store, const char* argument) {
+  char operand[kOperandCapacity];
+  if (!operandAs1252(argument, operand)) return false;
   if (Document* document = findDocument(store.cacheRoot, operand)) {
     addDocument(extractor, document);
     return true;
@@ -108,7 +126,7 @@ int runSave(const Arguments& arguments, FILE* out) {
   if (code != kSuccess) return printError(code);
   const DocumentStore& store = *loaded;
   for (int32_t i = 1; i < arguments.operandCount(); ++i) {
-    if (!findDocument(store.cacheRoot, arguments.operand(i)) && !findDomain(store.cacheRoot, arguments.operand(i))) {
+    if (!namesSomething(store, arguments.operand(i))) {
       fprintf(stderr, "zevo-cache: neither a document nor a domain of the cache: %s\n", arguments.operand(i));
       return 1;
     }

@@ -86,7 +86,7 @@ const CliCommand kSearchCommand = {"search",
                                    1,
                                    2,
                                    -1,
-                                   "search [--format tsv|json] DIR WORD...",
+                                   "search [--format tsv|csv|json] DIR WORD...",
                                    "  search   prints, as list does, the documents whose text holds every word, "
                                    "in any\n"
                                    "           order and case: pages with their character references decoded "

@@ -34,9 +34,9 @@ class ExportReport : public ExportListener {
   void documentLeftOut(const Document& document) override {
     clear();
     fputs("zevo-cache: left out, its cache file cannot be read: ", stderr);
-    writeTsvField(stderr, document.name());
+    writeProgramText(stderr, document.name(), FieldKind::Url);
     fputs(" (", stderr);
-    writeTsvField(stderr, document.localFileName());
+    writeProgramText(stderr, document.localFileName());
     fputs(")\n", stderr);
   }
 

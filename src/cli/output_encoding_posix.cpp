@@ -1,0 +1,5 @@
+#include "cli/output_encoding.h"
+
+bool outputIsUtf8() { return true; }
+
+const char* csvLineEnd() { return "\r\n"; }

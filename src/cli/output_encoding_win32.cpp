@@ -1,0 +1,5 @@
+#include "cli/output_encoding.h"
+
+bool outputIsUtf8() { return false; }
+
+const char* csvLineEnd() { return "\n"; }
