@@ -5,6 +5,7 @@
 
 #include "cache/index_survey.h"
 #include "cli/commands.h"
+#include "cli/failure_reasons.h"
 #include "cli/output_fields.h"
 
 namespace {
@@ -44,7 +45,7 @@ int runEntries(const Arguments& arguments, FILE* out) {
   IndexFacts facts;
   MessageCode code = surveyCacheIndex(arguments.operand(0), IndexNames::WindowsOrUnix,
                                       SurveyConsumer{nullptr, printEntry}, &output, &facts);
-  if (code != kSuccess) return printError(code);
+  if (code != kSuccess) return printCacheError(code, arguments.operand(0));
   output.heading();
   return 0;
 }
@@ -66,4 +67,5 @@ const CliCommand kEntriesCommand = {"entries",
                                     "           seconds since 1970-01-01 UTC); --stale prints the pairs left on "
                                     "the pages\n"
                                     "           the index has freed instead, whether or not their file exists.\n",
-                                    runEntries};
+                                    runEntries,
+    "DIR"};

@@ -8,6 +8,7 @@
 
 #include "cache/index_survey.h"
 #include "cli/commands.h"
+#include "cli/failure_reasons.h"
 #include "cli/output_fields.h"
 
 namespace {
@@ -49,7 +50,7 @@ int runInfo(const Arguments& arguments, FILE* out) {
   IndexFacts facts;
   MessageCode code = surveyCacheIndex(arguments.operand(0), IndexNames::WindowsOrUnix, SurveyConsumer{nullptr, nullptr},
                                       nullptr, &facts);
-  if (code != kSuccess) return printError(code);
+  if (code != kSuccess) return printCacheError(code, arguments.operand(0));
   const int64_t* versions = facts.entriesByVersion;
   const InfoField fields[] = {
       {"index", facts.indexName, 0},
@@ -88,4 +89,5 @@ const CliCommand kInfoCommand = {"info",
                                  "           file is missing, damaged records skipped, big items (pairs across pages), "
                                  "stale\n"
                                  "           pairs and the total size of the entries whose file exists.\n",
-                                 runInfo};
+                                 runInfo,
+    "DIR"};

@@ -1,4 +1,5 @@
 #include "cli/commands.h"
+#include "cli/failure_reasons.h"
 #include "cli/listing.h"
 
 #include <string.h>
@@ -232,9 +233,9 @@ int runList(const Arguments& arguments, FILE* out) {
   const bool indexOnly = arguments.has("index-only");
   DocumentStore* store = storeOfDirectory(arguments.operand(0));
   if (!store) return printError(kOutOfMemory);
-  if (store->status() != 0) return printError(store->status());
+  if (store->status() != 0) return printCacheError(store->status(), arguments.operand(0));
   MessageCode result = loadStore(store, indexOnly);
-  if (result != kSuccess) return printError(result);
+  if (result != kSuccess) return printCacheError(result, arguments.operand(0));
   writeListing(out, store->cacheRoot, listingFormatOf(arguments));
   return 0;
 }
@@ -258,4 +259,5 @@ const CliCommand kListCommand = {"list",
                                  "           YYYY-MM-DDTHH:MM:SSZ, empty when unknown). The titles are read "
                                  "from the\n"
                                  "           pages; --index-only keeps the titles taken from the URLs.\n",
-                                 runList};
+                                 runList,
+    "DIR"};

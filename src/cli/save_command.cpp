@@ -1,3 +1,4 @@
+#include <errno.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -5,6 +6,7 @@
 #include "cache/document_store.h"
 #include "cli/command_line_text.h"
 #include "cli/commands.h"
+#include "cli/failure_reasons.h"
 #include "cli/interruption.h"
 #include "cli/listing.h"
 #include "cli/output_fields.h"
@@ -115,15 +117,20 @@ bool addOperand(Extractor* extractor, const DocumentStore& store, const char* ar
 int runSave(const Arguments& arguments, FILE* out) {
   const char* folder = arguments.value("to");
   uint32_t options = defaultSettings().saveOptions;
-  if (!folder || (arguments.has("options") && !parseOptionList(arguments.value("options"), &options))) return 2;
+  if (!folder) return usageError("--to FOLDER is missing");
+  if (arguments.has("options") && !parseOptionList(arguments.value("options"), &options)) {
+    return usageError("--options takes a comma-separated list of text-internal, text-external, text-broken, "
+                      "media-internal, media-external, media-broken, or none; not %.259s",
+                      arguments.value("options"));
+  }
   if (arguments.has("short-names")) options |= save_options::kShortFileNames;
 
   DocumentStore* loaded = storeOfDirectory(arguments.operand(0));
   if (!loaded) return printError(kOutOfMemory);
-  if (loaded->status() != 0) return printError(loaded->status());
+  if (loaded->status() != 0) return printCacheError(loaded->status(), arguments.operand(0));
   // The titles name the pages whose URLs name no file, as in the program.
   MessageCode code = loadStore(loaded, false);
-  if (code != kSuccess) return printError(code);
+  if (code != kSuccess) return printCacheError(code, arguments.operand(0));
   const DocumentStore& store = *loaded;
   for (int32_t i = 1; i < arguments.operandCount(); ++i) {
     if (!namesSomething(store, arguments.operand(i))) {
@@ -134,12 +141,25 @@ int runSave(const Arguments& arguments, FILE* out) {
 
   ScriptHost host(out, duplicateAnswerOf(arguments.value("on-duplicate", "rename")));
   Extractor* extractor = createExtractor(store, folder, options, &host, &code);
-  if (!extractor) return printError(code);
+  if (!extractor) {
+    if (code != kFilesNotCopied) return printError(code);
+    char reason[300];
+    targetFolderProblem(folder, reason, sizeof reason);
+    return printErrorAbout(code, folder, reason);
+  }
   for (int32_t i = 1; i < arguments.operandCount(); ++i) addOperand(extractor, store, arguments.operand(i));
   catchInterruptions();
+  // The system's reason of a failed write is the last it gave.
+  errno = 0;
   code = runExtraction(extractor);
+  const int writeError = errno;
   destroyExtractor(extractor);
   fflush(out);
+  if (code == kFilesNotCopied) {
+    char reason[300];
+    targetFolderProblem(folder, reason, sizeof reason);
+    return printErrorAbout(code, folder, reason[0] || !writeError ? reason : strerror(writeError));
+  }
   if (code != kSuccess) return printError(code);
   if (interrupted()) {
     fprintf(stderr, "zevo-cache: interrupted, %d file(s) saved to %s\n", static_cast<int>(host.saved), folder);
@@ -172,4 +192,5 @@ const CliCommand kSaveCommand = {
     "           --on-duplicate: for names of files already in FOLDER (default: rename).\n"
     "           Prints one line per file saved: the URL (missing for the missing page), a tab\n"
     "           and its file name.\n",
-    runSave};
+    runSave,
+    "DIR URL..."};

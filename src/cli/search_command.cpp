@@ -10,6 +10,7 @@
 #include "cache/preparation.h"
 #include "cli/command_line_text.h"
 #include "cli/commands.h"
+#include "cli/failure_reasons.h"
 #include "cli/listing.h"
 #include "cli/output_fields.h"
 #include "extract/html_scanner_text.h"
@@ -64,14 +65,17 @@ MessageCode searchCache(DocumentStore* store, const char* text) {
 int runSearch(const Arguments& arguments, FILE* out) {
   char text[kSearchTextCapacity];
   Words words = searchTextOf(arguments, text);
-  if (words == Words::Unusable) return 2;
+  if (words == Words::Unusable) {
+    return usageError("the words, joined by spaces, must hold something and be at most %d bytes",
+                      kSearchTextCapacity - 1);
+  }
   DocumentStore* store = storeOfDirectory(arguments.operand(0));
   if (!store) return printError(kOutOfMemory);
-  if (store->status() != 0) return printError(store->status());
+  if (store->status() != 0) return printCacheError(store->status(), arguments.operand(0));
   // Titles are read from the pages found, while they are searched.
   MessageCode result = loadDocuments(store);
   if (result == kSuccess && words == Words::Ready) result = searchCache(store, text);
-  if (result != kSuccess) return printError(result);
+  if (result != kSuccess) return printCacheError(result, arguments.operand(0));
   if (store->searchResults.countNested() == 0) return printError(kNoMatchingDocuments);
   writeListing(out, store->searchResults, listingFormatOf(arguments));
   return 0;
@@ -94,4 +98,5 @@ const CliCommand kSearchCommand = {"search",
                                    "           markup kept, and plain texts. The words (at most 259 bytes) are "
                                    "matched as\n"
                                    "           code page 1252 text; without a match, message 794 and status 1.\n",
-                                   runSearch};
+                                   runSearch,
+    "DIR WORD..."};

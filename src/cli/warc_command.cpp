@@ -6,6 +6,7 @@
 #include "cache/document.h"
 #include "cache/document_store.h"
 #include "cli/commands.h"
+#include "cli/failure_reasons.h"
 #include "cli/index_codings.h"
 #include "cli/interruption.h"
 #include "cli/listing.h"
@@ -86,12 +87,12 @@ int runWarc(const Arguments& arguments, FILE*) {
   const char* path = arguments.operand(1);
   DocumentStore* store = storeOfDirectory(arguments.operand(0));
   if (!store) return printError(kOutOfMemory);
-  if (store->status() != 0) return printError(store->status());
+  if (store->status() != 0) return printCacheError(store->status(), arguments.operand(0));
   MessageCode result = loadStore(store, indexOnly);
-  if (result != kSuccess) return printError(result);
+  if (result != kSuccess) return printCacheError(result, arguments.operand(0));
   IndexCodings codings;
   result = codings.read(store->cacheDirectory());
-  if (result != kSuccess) return printError(result);
+  if (result != kSuccess) return printCacheError(result, arguments.operand(0));
 
   const WarcExport request = {
       path, baseName(path), "zevo-cache " ZEVO_VERSION, static_cast<uint32_t>(time(nullptr)), !indexOnly, 0,
@@ -127,4 +128,5 @@ const CliCommand kWarcCommand = {"warc",
                                  "titles.\n"
                                  "           Documents whose file cannot be read are left out and named on "
                                  "stderr (exit 1).\n",
-                                 runWarc};
+                                 runWarc,
+    "DIR OUT.warc.gz"};

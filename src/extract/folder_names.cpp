@@ -275,15 +275,15 @@ bool FolderNames::sort() {
 
 // The samples narrow the search to one stretch of kSampleStride names: the
 // comparisons of a plain binary search, in memory that stays cached.
-bool FolderNames::searchSorted(const char* name) const {
+const char* FolderNames::searchSorted(const char* name) const {
   bool found = false;
   int32_t after = searchNames(samples_, sampleCount_, name, &found);
-  if (found) return true;
-  if (after == 0) return false;
+  if (found) return samples_[after];
+  if (after == 0) return nullptr;
   int32_t start = (after - 1) * kSampleStride;
   int32_t length = count_ - start < kSampleStride ? count_ - start : kSampleStride;
-  searchNames(names_ + start, length, name, &found);
-  return found;
+  int32_t at = searchNames(names_ + start, length, name, &found);
+  return found ? names_[start + at] : nullptr;
 }
 
 // A name spelt exactly as listed compares equal to itself, so the hash
@@ -293,4 +293,10 @@ FolderNames::Lookup FolderNames::find(const char* name) {
   if (containsExactly(name)) return Lookup::Found;
   if (!sort()) return Lookup::OutOfMemory;
   return searchSorted(name) ? Lookup::Found : Lookup::Absent;
+}
+
+const char* FolderNames::spelling(const char* name) {
+  if (!count_) return nullptr;
+  if (containsExactly(name)) return name;
+  return sort() ? searchSorted(name) : nullptr;
 }

@@ -46,6 +46,10 @@ class FolderNames {
   // binary search in the sorted names compares it (which sorts them first
   // if need be, and can run out of memory doing so).
   Lookup find(const char* name);
+  // The name as the folder spells it: `name` itself when it is listed so,
+  // else a listed name equal to it without regard to case (as find finds
+  // it); null when there is none or memory ran out.
+  const char* spelling(const char* name);
   // Asks for the memory a find of the name reads first, so that a reader
   // with several names at hand waits on memory for them all at once.
   void prefetch(const char* name) const;
@@ -57,7 +61,7 @@ class FolderNames {
                         bool (*descend)(const char* name));
   bool buildExactTable();
   bool containsExactly(const char* name) const;
-  bool searchSorted(const char* name) const;
+  const char* searchSorted(const char* name) const;
 
   char* text_ = nullptr;  // the names one after another, each with its NUL
   int32_t textSize_ = 0;

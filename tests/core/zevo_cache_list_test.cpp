@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "format/code_page_1252.h"
 #include "test_paths.h"
@@ -53,11 +54,15 @@ TEST(ZevoCacheList, JsonCarriesThePageTitles) {
 }
 
 TEST(ZevoCacheList, FailsWithMessage784OnAnInvalidDirectory) {
-  for (const std::string& directory : {fixturePath("no-such-cache"), std::string(ZEVO_TEST_DATA_DIR)}) {
+  const std::pair<std::string, const char*> cases[] = {
+      {fixturePath("no-such-cache"), kNoSuchFile},
+      {std::string(ZEVO_TEST_DATA_DIR), "it holds neither FAT.DB nor index.db"},
+  };
+  for (const auto& [directory, reason] : cases) {
     RunResult run = runTool("list " + quoted(directory));
     EXPECT_EQ(run.status, 1) << directory;
     EXPECT_EQ(run.out, "") << directory;
-    EXPECT_EQ(run.err, kMessage784) << directory;
+    EXPECT_EQ(run.err, message784(directory, reason)) << directory;
   }
 }
 
