@@ -9,6 +9,7 @@
 #include "cache/cache_loader.h"
 #include "cache/document_store.h"
 #include "cache/preparation.h"
+#include "cli/disk_names.h"
 #include "cli/output_encoding.h"
 #include "cli/output_fields.h"
 #include "platform/platform.h"
@@ -85,46 +86,83 @@ class TsvOutput {
 
 char TsvOutput::block_[1 << 16];
 
-const FieldKind kTextKinds[4] = {FieldKind::Url, FieldKind::Text, FieldKind::Text, FieldKind::Text};
+// What a line says of a document's file: its name on disk (or the
+// index's, when no file has it) and its path as found.
+struct FileFields {
+  const char* name;
+  FieldKind kind;
+  const char* path;  // empty when no file has the name
+  char pathBuffer[1100];
+};
+
+void findFile(const Document& document, DiskNames* disk, bool withPath, FileFields* file) {
+  const char* onDisk = disk ? disk->onDisk(document.localFileName()) : nullptr;
+  file->name = onDisk ? onDisk : document.localFileName();
+  file->kind = onDisk ? FieldKind::Native : FieldKind::Text;
+  file->path = "";
+  if (withPath && disk && disk->pathOf(document.localFileName(), file->pathBuffer, sizeof file->pathBuffer)) {
+    file->path = file->pathBuffer;
+  }
+}
 
 // A line of TSV or CSV.
-void writeDelimitedLine(TsvOutput& output, const Document& document, const char* title, FieldSyntax syntax) {
-  const char* texts[4] = {document.name(), document.localFileName(), document.typeName(), title};
+void writeDelimitedLine(TsvOutput& output, const Document& document, const char* title, const FileFields& file,
+                        bool withPath, FieldSyntax syntax) {
+  const char* texts[5] = {document.name(), file.name, document.typeName(), title, file.path};
+  const FieldKind kinds[5] = {FieldKind::Url, file.kind, FieldKind::Text, FieldKind::Text, FieldKind::Native};
+  const int textCount = withPath ? 5 : 4;
   const char separator = syntax == FieldSyntax::Tsv ? '\t' : ',';
   const char* lineEnd = syntax == FieldSyntax::Tsv ? "\n" : csvLineEnd();
-  size_t lengths[4];
+  size_t lengths[5];
   size_t needed = kNumbersRoom + 4 + 2;
-  for (int i = 0; i < 4; ++i) needed += (lengths[i] = strlen(texts[i])) * kFieldGrowth + 2;
+  for (int i = 0; i < textCount; ++i) needed += (lengths[i] = strlen(texts[i])) * kFieldGrowth + 3;
   char* line = output.room(needed);
   if (!line) {
     FILE* out = output.file();
+    auto writeField = [&](int i) {
+      if (syntax == FieldSyntax::Tsv) {
+        writeTsvField(out, texts[i], kinds[i]);
+      } else {
+        writeCsvField(out, texts[i], kinds[i]);
+      }
+    };
     for (int i = 0; i < 3; ++i) {
       if (i) fputc(separator, out);
-      syntax == FieldSyntax::Tsv ? writeTsvField(out, texts[i], kTextKinds[i]) : writeCsvField(out, texts[i], kTextKinds[i]);
+      writeField(i);
     }
     char numbers[kNumbersRoom];
     fwrite(numbers, 1, static_cast<size_t>(appendNumbers(numbers, document, separator) - numbers), out);
-    syntax == FieldSyntax::Tsv ? writeTsvField(out, title) : writeCsvField(out, title);
+    for (int i = 3; i < textCount; ++i) {
+      if (i > 3) fputc(separator, out);
+      writeField(i);
+    }
     fputs(lineEnd, out);
     return;
   }
   char* end = line;
   for (int i = 0; i < 3; ++i) {
     if (i) *end++ = separator;
-    end = appendField(end, texts[i], lengths[i], kTextKinds[i], syntax);
+    end = appendField(end, texts[i], lengths[i], kinds[i], syntax);
   }
   end = appendNumbers(end, document, separator);
-  end = appendField(end, title, lengths[3], FieldKind::Text, syntax);
+  for (int i = 3; i < textCount; ++i) {
+    if (i > 3) *end++ = separator;
+    end = appendField(end, texts[i], lengths[i], kinds[i], syntax);
+  }
   end = appendText(end, lineEnd);
   output.commit(end);
 }
 
-void writeJsonLine(FILE* out, const Document& document, const char* title) {
+void writeJsonLine(FILE* out, const Document& document, const char* title, const FileFields& file, bool withPath) {
   const uint32_t dates[3] = {document.lastModified(), document.lastAccessed(), document.expires()};
   fputs("{\"url\":", out);
   writeJsonString(out, document.name());
   fputs(",\"file\":", out);
-  writeJsonString(out, document.localFileName());
+  if (file.kind == FieldKind::Native) {
+    writeJsonNative(out, file.name);
+  } else {
+    writeJsonString(out, file.name);
+  }
   fputs(",\"type\":", out);
   writeJsonString(out, document.typeName());
   fprintf(out, ",\"size\":%d", static_cast<int>(document.size()));
@@ -141,6 +179,14 @@ void writeJsonLine(FILE* out, const Document& document, const char* title) {
   }
   fputs(",\"title\":", out);
   writeJsonString(out, title);
+  if (withPath) {
+    fputs(",\"path\":", out);
+    if (file.path[0]) {
+      writeJsonNative(out, file.path);
+    } else {
+      fputs("null", out);
+    }
+  }
   fputs("}\n", out);
 }
 
@@ -154,30 +200,42 @@ constexpr int32_t kTextsAhead = 8;
 
 }  // namespace
 
-void writeListing(FILE* out, const RootFolder& root, ListingFormat format) {
+void writeListing(FILE* out, const RootFolder& root, const ListingOptions& options) {
   static char buffer[1 << 16];
   setvbuf(out, buffer, _IOFBF, sizeof buffer);
-  if (format != ListingFormat::Json) {
+  const ListingFormat format = options.format;
+  const bool withPath = options.withPath || options.nulPaths;
+  if (format != ListingFormat::Json && !options.nulPaths) {
     for (size_t i = 0; i < sizeof kFieldNames / sizeof kFieldNames[0]; ++i) {
       if (i) fputc(format == ListingFormat::Tsv ? '\t' : ',', out);
       fputs(kFieldNames[i], out);
     }
+    if (withPath) fputs(format == ListingFormat::Tsv ? "\tpath" : ",path", out);
     fputs(format == ListingFormat::Tsv ? "\n" : csvLineEnd(), out);
   }
   TsvOutput tsv(out);
+  FileFields file;
   for (int32_t i = 0; i < root.count(); ++i) {
     const Domain* domain = root.domain(i);
     for (int32_t j = 0; j < domain->count(); ++j) {
       if (j + kDocumentsAhead < domain->count()) __builtin_prefetch(domain->document(j + kDocumentsAhead));
       if (j + kTextsAhead < domain->count()) __builtin_prefetch(domain->document(j + kTextsAhead)->name());
       const Document& document = *domain->document(j);
+      findFile(document, options.disk, withPath, &file);
+      if (options.nulPaths) {
+        // The bytes as they are, for xargs -0: a NUL ends each, and no
+        // path holds one.
+        if (file.path[0]) fwrite(file.path, 1, strlen(file.path) + 1, out);
+        continue;
+      }
       // No worker runs any more (the caller waited for it): the title is
       // read whole, without the lock.
       const char* title = document.title();
       if (format == ListingFormat::Json) {
-        writeJsonLine(out, document, title);
+        writeJsonLine(out, document, title, file, withPath);
       } else {
-        writeDelimitedLine(tsv, document, title, format == ListingFormat::Tsv ? FieldSyntax::Tsv : FieldSyntax::Csv);
+        writeDelimitedLine(tsv, document, title, file, withPath,
+                           format == ListingFormat::Tsv ? FieldSyntax::Tsv : FieldSyntax::Csv);
       }
     }
   }
@@ -225,6 +283,15 @@ ListingFormat listingFormatOf(const Arguments& arguments) {
                                       : ListingFormat::Tsv;
 }
 
+ListingOptions listingOptionsOf(const Arguments& arguments, DiskNames* disk) {
+  ListingOptions options;
+  options.format = listingFormatOf(arguments);
+  options.withPath = arguments.has("path");
+  options.nulPaths = arguments.has("null");
+  options.disk = disk;
+  return options;
+}
+
 const char* const kListingFormats[] = {"tsv", "csv", "json", nullptr};
 
 namespace {
@@ -236,21 +303,26 @@ int runList(const Arguments& arguments, FILE* out) {
   if (store->status() != 0) return printCacheError(store->status(), arguments.operand(0));
   MessageCode result = loadStore(store, indexOnly);
   if (result != kSuccess) return printCacheError(result, arguments.operand(0));
-  writeListing(out, store->cacheRoot, listingFormatOf(arguments));
+  DiskNames disk;
+  disk.read(arguments.operand(0));
+  writeListing(out, store->cacheRoot, listingOptionsOf(arguments, &disk));
   return 0;
 }
 
-const OptionSpec kListOptions[] = {{"index-only", false, nullptr}, {"format", true, kListingFormats}};
+const OptionSpec kListOptions[] = {{"index-only", false, nullptr},
+                                   {"format", true, kListingFormats},
+                                   {"path", false, nullptr},
+                                   {"null", false, nullptr}};
 
 }  // namespace
 
 // Once per process: the store it lists is never destroyed.
 const CliCommand kListCommand = {"list",
                                  kListOptions,
-                                 2,
+                                 4,
                                  1,
                                  1,
-                                 "list [--index-only] [--format tsv|csv|json] DIR",
+                                 "list [--index-only] [--format tsv|csv|json] [--path] [-0] DIR",
                                  "  list     prints the documents of the cache as the program shows them, "
                                  "by host and URL:\n"
                                  "           url, file, type, size, modified, accessed, expires, title "

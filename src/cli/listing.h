@@ -4,6 +4,7 @@
 #include "base/message_code.h"
 #include "cli/arguments.h"
 
+class DiskNames;
 class DocumentStore;
 class RootFolder;
 
@@ -13,12 +14,20 @@ class RootFolder;
 // keys (unknown dates null); domains in the
 // folder's order (by host), documents by URL.
 enum class ListingFormat { Tsv, Csv, Json };
-void writeListing(FILE* out, const RootFolder& folder, ListingFormat format);
+struct ListingOptions {
+  ListingFormat format = ListingFormat::Tsv;
+  bool withPath = false;  // --path: a last field, the path of the file as found on disk
+  bool nulPaths = false;  // --null (-0): only the paths, each ended by a NUL, for xargs -0
+  DiskNames* disk = nullptr;  // the names on disk of the cache's files
+};
+void writeListing(FILE* out, const RootFolder& folder, const ListingOptions& options);
 
 // The values of the --format option, and the format it names (TSV when it
 // was not given).
 extern const char* const kListingFormats[];
 ListingFormat listingFormatOf(const Arguments& arguments);
+// The options of list and search: --format, --path and --null.
+ListingOptions listingOptionsOf(const Arguments& arguments, DiskNames* disk);
 
 // The store of the cache directory a command reads, made once; it lives
 // until the process ends. Null when there was no memory for it; its status

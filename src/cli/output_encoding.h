@@ -8,3 +8,6 @@ bool outputIsUtf8();
 // The line end of a CSV record, CR LF: written as such on POSIX, as a line
 // feed on Windows, whose standard output in text mode makes it CR LF.
 const char* csvLineEnd();
+
+// The separator of the folders of a path the tool prints.
+char nativeSeparator();

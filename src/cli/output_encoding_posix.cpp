@@ -3,3 +3,5 @@
 bool outputIsUtf8() { return true; }
 
 const char* csvLineEnd() { return "\r\n"; }
+
+char nativeSeparator() { return '/'; }

@@ -3,3 +3,5 @@
 bool outputIsUtf8() { return false; }
 
 const char* csvLineEnd() { return "\n"; }
+
+char nativeSeparator() { return '\\'; }

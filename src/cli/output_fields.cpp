@@ -96,7 +96,7 @@ char* appendBytes(char* out, const char* text, size_t length, FieldKind kind, Sy
     out += in - run;
     if (in == end) break;
     unsigned char c = *in++;
-    if (isControl(c, utf8)) {
+    if (isControl(c, utf8 && kind != FieldKind::Native)) {
       out = kind == FieldKind::Url ? putHex(out, '%', c) : putControl(out, c, syntax);
     } else if (c == '\\' && syntax == Syntax::Tsv) {
       *out++ = '\\';
@@ -104,7 +104,7 @@ char* appendBytes(char* out, const char* text, size_t length, FieldKind kind, Sy
     } else if (c == '"' && quoted) {
       *out++ = '"';
       *out++ = '"';
-    } else if (c >= 0x80 && utf8) {
+    } else if (c >= 0x80 && utf8 && kind != FieldKind::Native) {
       out = putUtf8(out, unicodeOf1252(c));
     } else {
       *out++ = static_cast<char>(c);
@@ -144,6 +144,45 @@ void writeTsvField(FILE* out, const char* text, FieldKind kind) { writeIn(out, t
 void writeCsvField(FILE* out, const char* text, FieldKind kind) { writeIn(out, text, kind, Syntax::Csv); }
 
 void writeProgramText(FILE* out, const char* text, FieldKind kind) { writeIn(out, text, kind, Syntax::Plain); }
+
+namespace {
+
+void writeJsonEscape(FILE* out, uint32_t character) {
+  if (character >= 0x10000) {
+    character -= 0x10000;
+    fprintf(out, "\\u%04x\\u%04x", 0xD800 + (character >> 10), 0xDC00 + (character & 0x3FF));
+  } else {
+    fprintf(out, "\\u%04x", static_cast<unsigned>(character));
+  }
+}
+
+}  // namespace
+
+void writeJsonNative(FILE* out, const char* text) {
+  if (!outputIsUtf8()) {
+    writeJsonString(out, text);
+    return;
+  }
+  fputc('"', out);
+  for (const char* c = text; *c;) {
+    uint32_t character = 0;
+    int32_t size = utf8CharacterAt(c, &character);
+    if (size == 0) {
+      character = unicodeOf1252(static_cast<unsigned char>(*c));
+      size = 1;
+    }
+    if (character == '"' || character == '\\') {
+      fputc('\\', out);
+      fputc(static_cast<int>(character), out);
+    } else if (character < 0x20 || character >= 0x7F) {
+      writeJsonEscape(out, character);
+    } else {
+      fputc(static_cast<int>(character), out);
+    }
+    c += size;
+  }
+  fputc('"', out);
+}
 
 void writeJsonString(FILE* out, const char* text) {
   fputc('"', out);

@@ -21,11 +21,17 @@
 // JSON: texts are quoted and escaped, and bytes 128-255 are the code page
 // 1252 characters they stand for, written as \u escapes, so that every
 // line is pure ASCII.
-enum class FieldKind { Text, Url };
+// Native: a name or path as the system spells it (the name of a file on
+// disk), written in its own bytes, its control bytes escaped as in a text.
+enum class FieldKind { Text, Url, Native };
 enum class FieldSyntax { Tsv, Csv };
 void writeTsvField(FILE* out, const char* text, FieldKind kind = FieldKind::Text);
 void writeCsvField(FILE* out, const char* text, FieldKind kind = FieldKind::Text);
 void writeJsonString(FILE* out, const char* text);
+// A name or path as the system spells it, as a JSON string: on POSIX its
+// UTF-8 characters as \u escapes (a byte that is not UTF-8 as the code page
+// 1252 character it would be); on Windows as writeJsonString.
+void writeJsonNative(FILE* out, const char* text);
 // The field as the functions above write it, into `out`, which has room for
 // kFieldGrowth bytes per byte of the text and 2 more; the end of it.
 constexpr size_t kFieldGrowth = 4;

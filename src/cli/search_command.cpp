@@ -10,6 +10,7 @@
 #include "cache/preparation.h"
 #include "cli/command_line_text.h"
 #include "cli/commands.h"
+#include "cli/disk_names.h"
 #include "cli/failure_reasons.h"
 #include "cli/listing.h"
 #include "cli/output_fields.h"
@@ -77,20 +78,23 @@ int runSearch(const Arguments& arguments, FILE* out) {
   if (result == kSuccess && words == Words::Ready) result = searchCache(store, text);
   if (result != kSuccess) return printCacheError(result, arguments.operand(0));
   if (store->searchResults.countNested() == 0) return printError(kNoMatchingDocuments);
-  writeListing(out, store->searchResults, listingFormatOf(arguments));
+  DiskNames disk;
+  disk.read(arguments.operand(0));
+  writeListing(out, store->searchResults, listingOptionsOf(arguments, &disk));
   return 0;
 }
 
-const OptionSpec kSearchOptions[] = {{"format", true, kListingFormats}};
+const OptionSpec kSearchOptions[] = {
+    {"format", true, kListingFormats}, {"path", false, nullptr}, {"null", false, nullptr}};
 
 }  // namespace
 
 const CliCommand kSearchCommand = {"search",
                                    kSearchOptions,
-                                   1,
+                                   3,
                                    2,
                                    -1,
-                                   "search [--format tsv|csv|json] DIR WORD...",
+                                   "search [--format tsv|csv|json] [--path] [-0] DIR WORD...",
                                    "  search   prints, as list does, the documents whose text holds every word, "
                                    "in any\n"
                                    "           order and case: pages with their character references decoded "

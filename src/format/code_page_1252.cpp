@@ -94,3 +94,7 @@ int32_t utf8Of1252(const char* text, char* out, int32_t capacity) {
   if (capacity > 0) out[length < capacity ? length : capacity - 1] = 0;
   return length;
 }
+
+int32_t utf8CharacterAt(const char* text, uint32_t* character) {
+  return utf8Sequence(reinterpret_cast<const unsigned char*>(text), character);
+}

@@ -23,3 +23,7 @@ int32_t utf8To1252(const char* text, char* out, int32_t capacity);
 // characters of their value). The length of the whole conversion; the
 // output holds it only when that is below the capacity.
 int32_t utf8Of1252(const char* text, char* out, int32_t capacity);
+
+// The character of the UTF-8 sequence at `text` and the sequence's length;
+// 0 when it is not well-formed.
+int32_t utf8CharacterAt(const char* text, uint32_t* character);

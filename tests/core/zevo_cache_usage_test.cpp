@@ -69,7 +69,7 @@ TEST(ZevoCacheUsage, AUsageErrorSaysWhatWasWrongThenTheCommandsUsage) {
     EXPECT_EQ(lines[0], arguments.empty()             ? "zevo-cache: no command given"
                         : arguments[0] == 'f'         ? "zevo-cache: no such command: frobnicate"
                                                       : "zevo-cache: no such command: nothing");
-    EXPECT_EQ(lines[1], "usage: zevo-cache entries [--stale] DIR");
+    EXPECT_EQ(lines[1], "usage: zevo-cache entries [--stale] [--format tsv|json] [--path] [-0] DIR");
     EXPECT_EQ(lines.back(), "Try 'zevo-cache --help' for more.");
   }
 }
@@ -85,8 +85,8 @@ TEST(ZevoCacheUsage, HelpAndTheVersionGoToStandardOutput) {
       {"list --help", "usage: zevo-cache list [--index-only]"},
       {"warc " + dir + " --help", "usage: zevo-cache warc [--index-only]"},
       {"help save", "usage: zevo-cache save "},
-      {"--help", "usage: zevo-cache entries [--stale] DIR\n"},
-      {"help", "usage: zevo-cache entries [--stale] DIR\n"},
+      {"--help", "usage: zevo-cache entries [--stale] [--format tsv|json] [--path] [-0] DIR\n"},
+      {"help", "usage: zevo-cache entries [--stale] [--format tsv|json] [--path] [-0] DIR\n"},
       {"--version", "zevo-cache 1."},
   };
   for (const Case& c : cases) {
