@@ -10,6 +10,7 @@
 #include "cli/interruption.h"
 #include "cli/listing.h"
 #include "cli/output_fields.h"
+#include "cli/progress_line.h"
 #include "extract/extractor.h"
 
 namespace {
@@ -62,6 +63,7 @@ class ScriptHost : public ExtractionHost {
   ScriptHost(FILE* out, uint32_t answer) : out_(out), answer_(answer) {}
   uint32_t askDuplicate(const char* name, uint32_t) override {
     if ((answer_ & duplicate_answer::kChoiceMask) == duplicate_answer::kSkip) {
+      progress.clear();
       fputs("zevo-cache: skipped, a file of that name exists: ", stderr);
       writeProgramText(stderr, name);
       fputc('\n', stderr);
@@ -72,6 +74,7 @@ class ScriptHost : public ExtractionHost {
   // Ctrl-C ends the job before the next document: the file being written
   // is finished first, so no temporary file stays behind.
   bool cancelled() override { return interrupted(); }
+  void showProgress(int32_t position, int32_t total) override { progress.show(position, total); }
   void fileSaved(const char* url, const char* localName) override {
     writeTsvField(out_, url ? url : "missing", FieldKind::Url);
     fputc('\t', out_);
@@ -80,6 +83,7 @@ class ScriptHost : public ExtractionHost {
     ++saved;
   }
   int32_t saved = 0;
+  ProgressLine progress;
 
  private:
   FILE* out_;
@@ -154,6 +158,7 @@ int runSave(const Arguments& arguments, FILE* out) {
   code = runExtraction(extractor);
   const int writeError = errno;
   destroyExtractor(extractor);
+  host.progress.clear();
   fflush(out);
   if (code == kFilesNotCopied) {
     char reason[300];

@@ -11,29 +11,20 @@
 #include "cli/interruption.h"
 #include "cli/listing.h"
 #include "cli/output_fields.h"
+#include "cli/progress_line.h"
 #include "cli/warc_export.h"
 #include "platform/platform.h"
 
 namespace {
 
 // Tells on standard error what the export does: the documents left out,
-// and, when standard error is a terminal, a line of progress that is
-// rewritten in place and cleared at the end.
+// and, on a terminal, a line of progress.
 class ExportReport : public ExportListener {
  public:
-  explicit ExportReport(bool showProgress) : showProgress_(showProgress) {}
-
-  void documentDone(int32_t done, int32_t total) override {
-    // About a hundred steps: a line per document would cost more than the
-    // export of a small one.
-    if (!showProgress_ || (done != total && done - shown_ < total / 100)) return;
-    shown_ = done;
-    clear();
-    lineLength_ = fprintf(stderr, "zevo-cache: %d of %d documents", done, total);
-  }
+  void documentDone(int32_t done, int32_t total) override { progress.show(done, total); }
 
   void documentLeftOut(const Document& document) override {
-    clear();
+    progress.clear();
     fputs("zevo-cache: left out, its cache file cannot be read: ", stderr);
     writeProgramText(stderr, document.name(), FieldKind::Url);
     fputs(" (", stderr);
@@ -41,15 +32,7 @@ class ExportReport : public ExportListener {
     fputs(")\n", stderr);
   }
 
-  void clear() {
-    if (lineLength_ > 0) fprintf(stderr, "\r%*s\r", lineLength_, "");
-    lineLength_ = 0;
-  }
-
- private:
-  bool showProgress_;
-  int32_t shown_ = 0;
-  int lineLength_ = 0;
+  ProgressLine progress;
 };
 
 const char* baseName(const char* path) {
@@ -97,10 +80,10 @@ int runWarc(const Arguments& arguments, FILE*) {
   const WarcExport request = {
       path, baseName(path), "zevo-cache " ZEVO_VERSION, static_cast<uint32_t>(time(nullptr)), !indexOnly, 0,
       interrupted};
-  ExportReport report(platform::standardErrorIsTerminal());
+  ExportReport report;
   catchInterruptions();
   WarcExportResult exported = exportWarc(*store, codings, request, &report);
-  report.clear();
+  report.progress.clear();
   if (exported.failure != ExportFailure::None) return reportFailure(exported, path);
   if (exported.leftOut == 0) return 0;
   fprintf(stderr, "zevo-cache: %d of %d documents left out\n", exported.leftOut, exported.leftOut + exported.exported);
