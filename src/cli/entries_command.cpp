@@ -136,12 +136,12 @@ const CliCommand kEntriesCommand = {"entries",
                                     1,
                                     1,
                                     "entries [--stale] [--format tsv|json] [--path] [-0] DIR",
-                                    "  entries  prints the entries of the cache index whose cache file exists, "
-                                    "one per line:\n"
-                                    "           url, file, type, size, modified, accessed, expires "
-                                    "(tab-separated; dates as\n"
-                                    "           seconds since 1970-01-01 UTC); --stale prints the pairs left on "
-                                    "the pages\n"
-                                    "           the index has freed instead, whether or not their file exists.\n",
-                                    runEntries,
+                                    "  entries  prints the entries of the cache index whose cache file exists, one per line:\n"
+    "           url, file, type, size, modified, accessed, expires (tab-separated; dates as\n"
+    "           seconds since 1970-01-01 UTC, 0 for none); --stale prints the pairs left on\n"
+    "           the pages the index has freed instead, whether or not their file exists.\n"
+    "           --format json: one JSON object per line (null for no date). The file is\n"
+    "           the name found on disk; --path adds its path (DIR/NAME); -0 (--null)\n"
+    "           prints the paths alone, each ended by a NUL, for xargs -0.\n",
+    runEntries,
     "DIR"};

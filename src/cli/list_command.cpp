@@ -323,13 +323,12 @@ const CliCommand kListCommand = {"list",
                                  1,
                                  1,
                                  "list [--index-only] [--format tsv|csv|json] [--path] [-0] DIR",
-                                 "  list     prints the documents of the cache as the program shows them, "
-                                 "by host and URL:\n"
-                                 "           url, file, type, size, modified, accessed, expires, title "
-                                 "(tab-separated\n"
-                                 "           with a header line, or one JSON object per line; dates as UTC\n"
-                                 "           YYYY-MM-DDTHH:MM:SSZ, empty when unknown). The titles are read "
-                                 "from the\n"
-                                 "           pages; --index-only keeps the titles taken from the URLs.\n",
-                                 runList,
+                                 "  list     prints the documents of the cache as the program shows them, by host and URL:\n"
+    "           url, file, type, size, modified, accessed, expires, title (tab-separated\n"
+    "           with a header line, CSV with --format csv, or one JSON object per line;\n"
+    "           dates as UTC YYYY-MM-DDTHH:MM:SSZ, empty when unknown, null in JSON). The\n"
+    "           titles are read from the pages; --index-only keeps the titles taken from\n"
+    "           the URLs. --path and -0 as for entries. TSV escapes \\, tab and line\n"
+    "           breaks as \\\\, \\t, \\n, \\r; URLs show control bytes as %XX.\n",
+    runList,
     "DIR"};
