@@ -41,8 +41,8 @@ OutputTarget outputTargetOf(const char* path, char* reason, size_t capacity) {
   if (S_ISREG(link.st_mode)) return OutputTarget::PartFile;
   struct stat target;
   if (stat(path, &target) == 0 && isSpecial(target.st_mode)) return OutputTarget::Direct;
-  const char* why = S_ISDIR(link.st_mode)    ? "it is a folder"
-                    : !S_ISLNK(link.st_mode) ? "it is not a regular file"
+  const char* why = S_ISDIR(link.st_mode)     ? "it is a folder"
+                    : !S_ISLNK(link.st_mode)  ? "it is not a regular file"
                     : S_ISDIR(target.st_mode) ? "it is a link to a folder"
                                               : "it is a link (name the file itself, or - for the standard output)";
   if (capacity) snprintf(reason, capacity, "%s", why);

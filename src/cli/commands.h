@@ -21,7 +21,6 @@ struct CliCommand {
   const char* operandNames;  // for the usage errors: "DIR WORD..."
 };
 
-
 // Every command, in the order of the usage text.
 extern const CliCommand kEntriesCommand;
 extern const CliCommand kListCommand;

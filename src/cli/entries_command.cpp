@@ -123,20 +123,19 @@ int runEntries(const Arguments& arguments, FILE* out) {
 }
 
 const char* const kEntriesFormats[] = {"tsv", "json", nullptr};
-const OptionSpec kEntriesOptions[] = {{"stale", false, nullptr},
-                                      {"format", true, kEntriesFormats},
-                                      {"path", false, nullptr},
-                                      {"null", false, nullptr}};
+const OptionSpec kEntriesOptions[] = {
+    {"stale", false, nullptr}, {"format", true, kEntriesFormats}, {"path", false, nullptr}, {"null", false, nullptr}};
 
 }  // namespace
 
-const CliCommand kEntriesCommand = {"entries",
-                                    kEntriesOptions,
-                                    4,
-                                    1,
-                                    1,
-                                    "entries [--stale] [--format tsv|json] [--path] [-0] DIR",
-                                    "  entries  prints the entries of the cache index whose cache file exists, one per line:\n"
+const CliCommand kEntriesCommand = {
+    "entries",
+    kEntriesOptions,
+    4,
+    1,
+    1,
+    "entries [--stale] [--format tsv|json] [--path] [-0] DIR",
+    "  entries  prints the entries of the cache index whose cache file exists, one per line:\n"
     "           url, file, type, size, modified, accessed, expires (tab-separated; dates as\n"
     "           seconds since 1970-01-01 UTC, 0 for none); --stale prints the pairs left on\n"
     "           the pages the index has freed instead, whether or not their file exists.\n"

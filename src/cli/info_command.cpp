@@ -90,4 +90,4 @@ const CliCommand kInfoCommand = {"info",
                                  "stale\n"
                                  "           pairs and the total size of the entries whose file exists.\n",
                                  runInfo,
-    "DIR"};
+                                 "DIR"};

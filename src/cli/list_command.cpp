@@ -317,13 +317,14 @@ const OptionSpec kListOptions[] = {{"index-only", false, nullptr},
 }  // namespace
 
 // Once per process: the store it lists is never destroyed.
-const CliCommand kListCommand = {"list",
-                                 kListOptions,
-                                 4,
-                                 1,
-                                 1,
-                                 "list [--index-only] [--format tsv|csv|json] [--path] [-0] DIR",
-                                 "  list     prints the documents of the cache as the program shows them, by host and URL:\n"
+const CliCommand kListCommand = {
+    "list",
+    kListOptions,
+    4,
+    1,
+    1,
+    "list [--index-only] [--format tsv|csv|json] [--path] [-0] DIR",
+    "  list     prints the documents of the cache as the program shows them, by host and URL:\n"
     "           url, file, type, size, modified, accessed, expires, title (tab-separated\n"
     "           with a header line, CSV with --format csv, or one JSON object per line;\n"
     "           dates as UTC YYYY-MM-DDTHH:MM:SSZ, empty when unknown, null in JSON). The\n"

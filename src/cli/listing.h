@@ -16,8 +16,8 @@ class RootFolder;
 enum class ListingFormat { Tsv, Csv, Json };
 struct ListingOptions {
   ListingFormat format = ListingFormat::Tsv;
-  bool withPath = false;  // --path: a last field, the path of the file as found on disk
-  bool nulPaths = false;  // --null (-0): only the paths, each ended by a NUL, for xargs -0
+  bool withPath = false;      // --path: a last field, the path of the file as found on disk
+  bool nulPaths = false;      // --null (-0): only the paths, each ended by a NUL, for xargs -0
   DiskNames* disk = nullptr;  // the names on disk of the cache's files
 };
 void writeListing(FILE* out, const RootFolder& folder, const ListingOptions& options);

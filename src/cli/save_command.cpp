@@ -123,9 +123,10 @@ int runSave(const Arguments& arguments, FILE* out) {
   uint32_t options = defaultSettings().saveOptions;
   if (!folder) return usageError("--to FOLDER is missing");
   if (arguments.has("options") && !parseOptionList(arguments.value("options"), &options)) {
-    return usageError("--options takes a comma-separated list of text-internal, text-external, text-broken, "
-                      "media-internal, media-external, media-broken, or none; not %.259s",
-                      arguments.value("options"));
+    return usageError(
+        "--options takes a comma-separated list of text-internal, text-external, text-broken, "
+        "media-internal, media-external, media-broken, or none; not %.259s",
+        arguments.value("options"));
   }
   if (arguments.has("short-names")) options |= save_options::kShortFileNames;
 

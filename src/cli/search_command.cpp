@@ -89,13 +89,14 @@ const OptionSpec kSearchOptions[] = {
 
 }  // namespace
 
-const CliCommand kSearchCommand = {"search",
-                                   kSearchOptions,
-                                   3,
-                                   2,
-                                   -1,
-                                   "search [--format tsv|csv|json] [--path] [-0] DIR WORD...",
-                                   "  search   prints, as list does, the documents whose text holds every word, in any\n"
+const CliCommand kSearchCommand = {
+    "search",
+    kSearchOptions,
+    3,
+    2,
+    -1,
+    "search [--format tsv|csv|json] [--path] [-0] DIR WORD...",
+    "  search   prints, as list does, the documents whose text holds every word, in any\n"
     "           order and case: pages with their character references decoded and their\n"
     "           markup kept, and plain texts. The words (at most 259 bytes) are matched as\n"
     "           code page 1252 text; without a match, message 794 and status 1.\n",

@@ -78,8 +78,8 @@ int runWarc(const Arguments& arguments, FILE*) {
   if (result != kSuccess) return printCacheError(result, arguments.operand(0));
 
   const WarcExport request = {
-      path, baseName(path), "zevo-cache " ZEVO_VERSION, static_cast<uint32_t>(time(nullptr)), !indexOnly, 0,
-      interrupted};
+      path, baseName(path), "zevo-cache " ZEVO_VERSION, static_cast<uint32_t>(time(nullptr)), !indexOnly,
+      0,    interrupted};
   ExportReport report;
   catchInterruptions();
   WarcExportResult exported = exportWarc(*store, codings, request, &report);
@@ -112,4 +112,4 @@ const CliCommand kWarcCommand = {"warc",
                                  "           Documents whose file cannot be read are left out and named on "
                                  "stderr (exit 1).\n",
                                  runWarc,
-    "DIR OUT.warc.gz"};
+                                 "DIR OUT.warc.gz"};

@@ -5,9 +5,9 @@
 
 #include <new>
 
+#include "base/byte_buffer.h"
 #include "cache/document.h"
 #include "cache/document_store.h"
-#include "base/byte_buffer.h"
 #include "cli/archive_output.h"
 #include "cli/index_codings.h"
 #include "cli/warc_records.h"

@@ -23,7 +23,7 @@ std::string basic() { return fixturePath("basic"); }
 }  // namespace
 
 TEST(ZevoCacheFiles, TheFileFieldIsTheNameOnDisk) {
-  const std::string commands[] = {"list ", "list --format json ", "list --format csv ", "list --index-only ",
+  const std::string commands[] = {"list ",    "list --format json ",   "list --format csv ", "list --index-only ",
                                   "entries ", "entries --format json "};
   for (const std::string& command : commands) {
     SCOPED_TRACE(command);
@@ -69,8 +69,7 @@ TEST(ZevoCacheFiles, PathGivesWhereEachFileWasFound) {
 TEST(ZevoCacheFiles, NullEndsEachPathWithANulAndPrintsNothingElse) {
   for (const char* command : {"list -0 ", "list --null --format json ", "entries -0 ", "search --null "}) {
     SCOPED_TRACE(command);
-    RunResult run =
-        runTool(command + quoted(basic()) + (std::string(command).rfind("search", 0) == 0 ? " quorv" : ""));
+    RunResult run = runTool(command + quoted(basic()) + (std::string(command).rfind("search", 0) == 0 ? " quorv" : ""));
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_FALSE(run.out.empty());
     EXPECT_EQ(run.out.back(), '\0');

@@ -116,8 +116,7 @@ TEST_F(ZevoCacheSave, FailuresExitWithTheirMessage) {
       {"save --to " + ::quoted(joinPath(scratch, "no-such-folder")) + " " + cache + " " + kSite + "page.htm",
        "zevo-cache: One ore more files have not been copied! (" + joinPath(scratch, "no-such-folder") +
            ": No such file or directory)\n"},
-      {"save --to " + ::quoted(target) + " " + ::quoted(fixturePath("no-such-cache")) + " " + kSite +
-           "page.htm",
+      {"save --to " + ::quoted(target) + " " + ::quoted(fixturePath("no-such-cache")) + " " + kSite + "page.htm",
        message784(fixturePath("no-such-cache"), kNoSuchFile)},
   };
   for (const Case& c : cases) {

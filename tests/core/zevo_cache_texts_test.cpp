@@ -91,8 +91,7 @@ TEST(ZevoCacheTexts, CsvQuotesFieldsAsRfc4180Says) {
                   "\"\"\"Quoted, with a comma\"") +
           kCsvEnd,
       std::string("http://evil.test/a%09b.html,E0000003.HTM,text/html,18,,1997-03-03T00:00:00Z,,Tab") + kCsvEnd,
-      asToolWrites("http://evil.test/café.html,E0000008.HTM,text/html,38,,1997-03-08T00:00:00Z,,Été au café") +
-          kCsvEnd,
+      asToolWrites("http://evil.test/café.html,E0000008.HTM,text/html,38,,1997-03-08T00:00:00Z,,Été au café") + kCsvEnd,
   };
   for (const std::string& line : lines) EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
   EXPECT_EQ(run.out.rfind(lines[0], 0), 0u);
@@ -117,5 +116,6 @@ TEST(ZevoCacheTexts, NamesAndTitlesAreUtf8OnPosixAndTheProgramsCodePageOnWindows
                 scratch);
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, asToolWrites("http://evil.test/café.html\tcafé.html\n"));
-  EXPECT_EQ(readTestFile(joinPath(target, asToolWrites("café.html"))).substr(0, 26), "<title>\xc9t\xe9 au caf\xe9</title>");
+  EXPECT_EQ(readTestFile(joinPath(target, asToolWrites("café.html"))).substr(0, 26),
+            "<title>\xc9t\xe9 au caf\xe9</title>");
 }

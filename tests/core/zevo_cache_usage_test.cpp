@@ -66,9 +66,9 @@ TEST(ZevoCacheUsage, AUsageErrorSaysWhatWasWrongThenTheCommandsUsage) {
     EXPECT_EQ(run.status, 2);
     std::vector<std::string> lines = linesOf(run.err);
     ASSERT_GE(lines.size(), 8u) << run.err;
-    EXPECT_EQ(lines[0], arguments.empty()             ? "zevo-cache: no command given"
-                        : arguments[0] == 'f'         ? "zevo-cache: no such command: frobnicate"
-                                                      : "zevo-cache: no such command: nothing");
+    EXPECT_EQ(lines[0], arguments.empty()     ? "zevo-cache: no command given"
+                        : arguments[0] == 'f' ? "zevo-cache: no such command: frobnicate"
+                                              : "zevo-cache: no such command: nothing");
     EXPECT_EQ(lines[1], "usage: zevo-cache entries [--stale] [--format tsv|json] [--path] [-0] DIR");
     EXPECT_EQ(lines.back(), "Try 'zevo-cache --help' for more.");
   }
