@@ -4,8 +4,9 @@
 // are installed, SIGINT and SIGTERM (on Windows the console's Ctrl-C and
 // Ctrl-Break) no longer end the process; they are noted, and the command
 // stops at its next step, removes what it had not finished and exits with
-// kInterruptedStatus. Before that, they end the process as usual: nothing
-// has been written then.
+// kInterruptedStatus; a second one ends the process at once (a job that
+// waits on a pipe nobody reads cannot stop). Before the handlers are
+// installed, they end the process as usual: nothing has been written then.
 void catchInterruptions();
 bool interrupted();
 

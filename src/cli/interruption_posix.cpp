@@ -6,7 +6,17 @@ namespace {
 
 volatile sig_atomic_t caught = 0;
 
-void noteInterruption(int) { caught = 1; }
+// The first signal asks the job to stop; a second one, for a job that
+// cannot (a write to a pipe nobody reads), ends the process as the signal
+// does by default.
+void noteInterruption(int signal) {
+  if (caught) {
+    ::signal(signal, SIG_DFL);
+    raise(signal);
+    return;
+  }
+  caught = 1;
+}
 
 }  // namespace
 
