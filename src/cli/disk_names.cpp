@@ -6,10 +6,38 @@
 #include "cache/index_pages.h"
 #include "cli/output_encoding.h"
 
-DiskNames::~DiskNames() { delete names_; }
+DiskNames::~DiskNames() {
+  finishReading();
+  delete names_;
+}
 
-bool DiskNames::read(const char* directory) {
+namespace {
+
+uint32_t readOnThread(void* user) {
+  DiskNames* names = static_cast<DiskNames*>(user);
+  names->read(nullptr);
+  return 0;
+}
+
+}  // namespace
+
+void DiskNames::startReading(const char* directory) {
   directory_ = directory;
+  reader_ = platform::startThread(readOnThread, this);
+  if (!reader_) read(directory);
+}
+
+void DiskNames::finishReading() {
+  if (!reader_) return;
+  platform::waitForThread(reader_);
+  platform::closeThread(reader_);
+  reader_ = nullptr;
+}
+
+// A null directory: the one startReading was given.
+bool DiskNames::read(const char* directory) {
+  if (directory) directory_ = directory;
+  directory = directory_;
   index_pages::OpenedIndex index;
   if (index_pages::openIndex(directory, IndexNames::WindowsOrUnix, &index) != kSuccess) return false;
   MessageCode failure = kSuccess;

@@ -2,6 +2,9 @@
 #include <stddef.h>
 
 class FolderNames;
+namespace platform {
+struct Thread;
+}
 
 // The cache files of a directory as the file system spells them: a cache
 // copied with lower-cased names is read without regard to case, and what
@@ -18,6 +21,11 @@ class DiskNames {
   // Lists the directory as the index reader lists it. False when it could
   // not: every name is then the index's.
   bool read(const char* directory);
+  // The same on a thread of its own, beside the reading of the index, which
+  // lists the folder too: the second listing then costs no time of its
+  // own. The names are there once finishReading returns.
+  void startReading(const char* directory);
+  void finishReading();
   // The name on disk of the index's file name, or null when no file has it.
   const char* onDisk(const char* indexName);
   // The file's path as found: the directory as given, a separator and the
@@ -28,4 +36,5 @@ class DiskNames {
  private:
   FolderNames* names_ = nullptr;
   const char* directory_ = "";
+  platform::Thread* reader_ = nullptr;
 };

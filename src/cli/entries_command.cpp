@@ -79,6 +79,7 @@ bool printEntry(const IndexRecord& record, char* url, PairPlace place, bool list
   if (output.stale ? place != PairPlace::Stale : place != PairPlace::Live || !listed) return true;
   output.heading();
   FILE* out = output.out;
+  output.disk->finishReading();
   const char* onDisk = output.disk->onDisk(record.localFileName);
   char pathBuffer[1100];
   const char* path = output.disk->pathOf(record.localFileName, pathBuffer, sizeof pathBuffer) ? pathBuffer : nullptr;
@@ -107,7 +108,7 @@ bool printEntry(const IndexRecord& record, char* url, PairPlace place, bool list
 
 int runEntries(const Arguments& arguments, FILE* out) {
   DiskNames disk;
-  disk.read(arguments.operand(0));
+  disk.startReading(arguments.operand(0));
   EntriesOutput output{out,
                        arguments.has("stale"),
                        strcmp(arguments.value("format", "tsv"), "json") == 0 ? EntriesFormat::Json : EntriesFormat::Tsv,

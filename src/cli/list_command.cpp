@@ -301,10 +301,11 @@ int runList(const Arguments& arguments, FILE* out) {
   DocumentStore* store = storeOfDirectory(arguments.operand(0));
   if (!store) return printError(kOutOfMemory);
   if (store->status() != 0) return printCacheError(store->status(), arguments.operand(0));
-  MessageCode result = loadStore(store, indexOnly);
-  if (result != kSuccess) return printCacheError(result, arguments.operand(0));
   DiskNames disk;
-  disk.read(arguments.operand(0));
+  disk.startReading(arguments.operand(0));
+  MessageCode result = loadStore(store, indexOnly);
+  disk.finishReading();
+  if (result != kSuccess) return printCacheError(result, arguments.operand(0));
   writeListing(out, store->cacheRoot, listingOptionsOf(arguments, &disk));
   return 0;
 }

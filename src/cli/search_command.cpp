@@ -73,13 +73,14 @@ int runSearch(const Arguments& arguments, FILE* out) {
   DocumentStore* store = storeOfDirectory(arguments.operand(0));
   if (!store) return printError(kOutOfMemory);
   if (store->status() != 0) return printCacheError(store->status(), arguments.operand(0));
+  DiskNames disk;
+  disk.startReading(arguments.operand(0));
   // Titles are read from the pages found, while they are searched.
   MessageCode result = loadDocuments(store);
   if (result == kSuccess && words == Words::Ready) result = searchCache(store, text);
   if (result != kSuccess) return printCacheError(result, arguments.operand(0));
   if (store->searchResults.countNested() == 0) return printError(kNoMatchingDocuments);
-  DiskNames disk;
-  disk.read(arguments.operand(0));
+  disk.finishReading();
   writeListing(out, store->searchResults, listingOptionsOf(arguments, &disk));
   return 0;
 }
