@@ -197,6 +197,7 @@ const CliCommand kSaveCommand = {
     "           media-broken, or none (default: all six); --short-names: 8.3 file names;\n"
     "           --on-duplicate: for names of files already in FOLDER (default: rename).\n"
     "           Prints one line per file saved: the URL (missing for the missing page), a tab\n"
-    "           and its file name.\n",
+    "           and its file name; on a terminal, a line of progress. Ctrl-C stops after the\n"
+    "           file being written (exit 130).\n",
     runSave,
     "DIR URL..."};

@@ -110,6 +110,10 @@ const CliCommand kWarcCommand = {"warc",
                                  "           metadata record with each page title read; --index-only reads no "
                                  "titles.\n"
                                  "           Documents whose file cannot be read are left out and named on "
-                                 "stderr (exit 1).\n",
+                                 "stderr (exit 1).\n"
+                                 "           OUT - writes to standard output; a pipe, FIFO or device is written "
+                                 "directly;\n"
+                                 "           a file is written as OUT.part first. Ctrl-C removes it (exit "
+                                 "130).\n",
                                  runWarc,
                                  "DIR OUT.warc.gz"};
