@@ -98,16 +98,54 @@ bool operandAs1252(const char* operand, char (&text)[kOperandCapacity]) {
   return argumentAs1252(operand, text, kOperandCapacity) == ArgumentText::Converted;
 }
 
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// The URL as the listings print it back to its bytes: their %XX of a
+// control byte (see output_fields.h) is the byte again. False when there
+// was none.
+bool decodeControlEscapes(char* text) {
+  bool decoded = false;
+  char* out = text;
+  for (const char* in = text; *in; ++in) {
+    int high = in[0] == '%' ? hexValue(in[1]) : -1;
+    int low = high >= 0 ? hexValue(in[2]) : -1;
+    int byte = high * 16 + low;
+    if (low >= 0 && byte > 0 && (byte < 0x20 || byte == 0x7F || (byte >= 0x80 && byte < 0xA0))) {
+      *out++ = static_cast<char>(byte);
+      in += 2;
+      decoded = true;
+    } else {
+      *out++ = *in;
+    }
+  }
+  *out = 0;
+  return decoded;
+}
+
+// The operand's text in the index's form: as given, or else with the
+// listings' %XX of control bytes decoded, whichever names a document or a
+// domain; false when neither does.
+bool findOperand(const DocumentStore& store, const char* argument, char (&operand)[kOperandCapacity]) {
+  if (!operandAs1252(argument, operand)) return false;
+  if (findDocument(store.cacheRoot, operand) || findDomain(store.cacheRoot, operand)) return true;
+  return decodeControlEscapes(operand) && findDocument(store.cacheRoot, operand);
+}
+
 bool namesSomething(const DocumentStore& store, const char* operand) {
   char text[kOperandCapacity];
-  return operandAs1252(operand, text) && (findDocument(store.cacheRoot, text) || findDomain(store.cacheRoot, text));
+  return findOperand(store, operand, text);
 }
 
 // The documents an operand names: the document of that URL, or else every
 // document of the domain of that host. False when there is neither.
 bool addOperand(Extractor* extractor, const DocumentStore& store, const char* argument) {
   char operand[kOperandCapacity];
-  if (!operandAs1252(argument, operand)) return false;
+  if (!findOperand(store, argument, operand)) return false;
   if (Document* document = findDocument(store.cacheRoot, operand)) {
     addDocument(extractor, document);
     return true;

@@ -119,3 +119,17 @@ TEST(ZevoCacheTexts, NamesAndTitlesAreUtf8OnPosixAndTheProgramsCodePageOnWindows
   EXPECT_EQ(readTestFile(joinPath(target, asToolWrites("café.html"))).substr(0, 26),
             "<title>\xc9t\xe9 au caf\xe9</title>");
 }
+
+TEST(ZevoCacheTexts, AUrlAsTheListingsPrintItNamesItsDocumentForSave) {
+  const std::string scratch = makeScratchFolder();
+  const std::string target = joinPath(scratch, "saved");
+  ASSERT_TRUE(makeTestFolder(target));
+  for (const char* url : {kEscapes, "http://evil.test/del%7F.html", "http://evil.test/a%09b.html"}) {
+    SCOPED_TRACE(url);
+    RunResult run = runTool("save --options none --on-duplicate overwrite --to " + quoted(target) + " " + cache() +
+                                " " + quoted(url),
+                            scratch);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind(std::string(url) + "\t", 0), 0u) << run.out;
+  }
+}
