@@ -1,10 +1,38 @@
 #include "cli/arguments.h"
 
+#include <stdarg.h>
+
+#include <stdio.h>
 #include <string.h>
 
 #include <new>
 
 namespace {
+
+// The choices as "a, b or c".
+void listChoices(const char* const* choices, char* out, size_t capacity) {
+  out[0] = 0;
+  size_t used = 0;
+  for (int i = 0; choices[i] && used < capacity; ++i) {
+    const char* joint = i == 0 ? "" : choices[i + 1] ? ", " : " or ";
+    used += static_cast<size_t>(snprintf(out + used, capacity - used, "%s%s", joint, choices[i]));
+  }
+}
+
+// The n-th word of the operand names, without the dots of a repeated one.
+void operandName(const char* names, int32_t n, char* out, size_t capacity) {
+  out[0] = 0;
+  for (int32_t i = 0; *names; ++i) {
+    size_t length = strcspn(names, " ");
+    if (i == n) {
+      while (length && names[length - 1] == '.') --length;
+      snprintf(out, capacity, "%.*s", static_cast<int>(length), names);
+      return;
+    }
+    names += length;
+    while (*names == ' ') ++names;
+  }
+}
 
 bool isListed(const char* value, const char* const* choices) {
   if (!choices) return true;
@@ -29,7 +57,8 @@ const char* Arguments::value(const char* name, const char* fallback) const {
 }
 
 bool Arguments::parse(int argc, char** argv, const OptionSpec* specs, int32_t specCount, int32_t minOperands,
-                      int32_t maxOperands) {
+                      int32_t maxOperands, const char* operandNames) {
+  error_[0] = 0;
   if (specCount > kMaxOptions) return false;
   specs_ = specs;
   specCount_ = specCount;
@@ -44,17 +73,50 @@ bool Arguments::parse(int argc, char** argv, const OptionSpec* specs, int32_t sp
       optionsEnded = true;
       continue;
     }
-    if (optionsEnded || argument[0] != '-' || argument[1] != '-') {
+    const bool nulShort = !optionsEnded && strcmp(argument, "-0") == 0;
+    if (!nulShort && (optionsEnded || argument[0] != '-' || argument[1] != '-')) {
       operands_[operandCount_++] = argument;
       continue;
     }
-    int32_t spec = indexOf(argument + 2);
-    if (spec < 0) return false;
+    const char* name = nulShort ? "null" : argument + 2;
+    int32_t spec = indexOf(name);
+    if (spec < 0) {
+      snprintf(error_, sizeof error_, "unknown option %.259s", argument);
+      return false;
+    }
     given_[spec] = true;
     if (!specs_[spec].takesValue) continue;
-    if (i + 1 >= argc || !isListed(argv[i + 1], specs_[spec].choices)) return false;
+    if (i + 1 >= argc) {
+      snprintf(error_, sizeof error_, "%.259s needs a value", argument);
+      return false;
+    }
+    if (!isListed(argv[i + 1], specs_[spec].choices)) {
+      char choices[160];
+      listChoices(specs_[spec].choices, choices, sizeof choices);
+      snprintf(error_, sizeof error_, "%.40s takes %s, not %.100s", argument, choices, argv[i + 1]);
+      return false;
+    }
     values_[spec] = argv[++i];
   }
-  if (operandCount_ < minOperands) return false;
-  return maxOperands < 0 || operandCount_ <= maxOperands;
+  if (operandCount_ < minOperands) {
+    char missing[64];
+    operandName(operandNames, operandCount_, missing, sizeof missing);
+    snprintf(error_, sizeof error_, "%s is missing", missing[0] ? missing : "an operand");
+    return false;
+  }
+  if (maxOperands >= 0 && operandCount_ > maxOperands) {
+    snprintf(error_, sizeof error_, "an operand too many: %.259s", operands_[maxOperands]);
+    return false;
+  }
+  return true;
+}
+
+int usageError(const char* format, ...) {
+  fputs("zevo-cache: ", stderr);
+  va_list arguments;
+  va_start(arguments, format);
+  vfprintf(stderr, format, arguments);
+  va_end(arguments);
+  fputc('\n', stderr);
+  return 2;
 }

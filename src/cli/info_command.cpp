@@ -8,6 +8,7 @@
 
 #include "cache/index_survey.h"
 #include "cli/commands.h"
+#include "cli/failure_reasons.h"
 #include "cli/output_fields.h"
 
 namespace {
@@ -49,7 +50,7 @@ int runInfo(const Arguments& arguments, FILE* out) {
   IndexFacts facts;
   MessageCode code = surveyCacheIndex(arguments.operand(0), IndexNames::WindowsOrUnix, SurveyConsumer{nullptr, nullptr, nullptr},
                                       nullptr, &facts);
-  if (code != kSuccess) return printError(code);
+  if (code != kSuccess) return printCacheError(code, arguments.operand(0));
   const int64_t* versions = facts.entriesByVersion;
   const InfoField fields[] = {
       {"index", facts.indexName, 0},
@@ -92,4 +93,5 @@ const CliCommand kInfoCommand = {"info",
                                  "           pages), stale pairs, leftover records in live pages and the total "
                                  "size of the\n"
                                  "           entries whose file exists.\n",
-                                 runInfo};
+                                 runInfo,
+                                 "DIR"};

@@ -1,4 +1,5 @@
 #include "cli/commands.h"
+#include "cli/failure_reasons.h"
 #include "cli/listing.h"
 
 #include <string.h>
@@ -9,9 +10,11 @@
 #include "cache/document.h"
 #include "cache/document_store.h"
 #include "cache/preparation.h"
+#include "cli/disk_names.h"
 #include "cli/document_filter.h"
 #include "cli/file_digest.h"
 #include "cli/index_codings.h"
+#include "cli/output_encoding.h"
 #include "cli/output_fields.h"
 #include "platform/platform.h"
 
@@ -21,13 +24,6 @@ const char* const kFieldNames[] = {"url", "file", "type", "size", "modified", "a
 
 // Room for the numbers of a line: the size, three dates and the tabs.
 constexpr size_t kNumbersRoom = 80;
-
-// Copies a field as writeTsvField writes it; the end of the copy.
-char* appendTsvField(char* out, const char* text, size_t length) {
-  memcpy(out, text, length);
-  for (size_t i = strcspn(text, "\t\r\n"); i < length; i += 1 + strcspn(text + i + 1, "\t\r\n")) out[i] = ' ';
-  return out + length;
-}
 
 char* appendText(char* out, const char* text) {
   size_t length = strlen(text);
@@ -48,19 +44,19 @@ char* appendNumber(char* out, int32_t number) {
   return out;
 }
 
-// The size and the three dates, each behind a tab, and the tab before the
-// title.
-char* appendNumbers(char* out, const Document& document) {
-  *out++ = '\t';
+// The size and the three dates, each behind a separator, and the
+// separator before the title.
+char* appendNumbers(char* out, const Document& document, char separator) {
+  *out++ = separator;
   out = appendNumber(out, document.size());
   const uint32_t dates[3] = {document.lastModified(), document.lastAccessed(), document.expires()};
   for (uint32_t date : dates) {
     char text[21];
     formatUtcDate(date, text);
-    *out++ = '\t';
+    *out++ = separator;
     out = appendText(out, text);
   }
-  *out++ = '\t';
+  *out++ = separator;
   return out;
 }
 
@@ -94,37 +90,78 @@ class TsvOutput {
 
 char TsvOutput::block_[1 << 16];
 
-void writeTsvLine(TsvOutput& output, const Document& document, const char* title, const char* digest) {
-  const char* texts[4] = {document.name(), document.localFileName(), document.typeName(), title};
-  size_t lengths[4];
-  size_t needed = kNumbersRoom + 4 + (digest ? 1 + strlen(digest) : 0);
-  for (int i = 0; i < 4; ++i) needed += lengths[i] = strlen(texts[i]);
+// What a line says of a document's file: its name on disk (or the
+// index's, when no file has it) and its path as found.
+struct FileFields {
+  const char* name;
+  FieldKind kind;
+  const char* path;  // empty when no file has the name
+  char pathBuffer[1100];
+};
+
+void findFile(const Document& document, DiskNames* disk, bool withPath, FileFields* file) {
+  const char* onDisk = disk ? disk->onDisk(document.localFileName()) : nullptr;
+  file->name = onDisk ? onDisk : document.localFileName();
+  file->kind = onDisk ? FieldKind::Native : FieldKind::Text;
+  file->path = "";
+  if (withPath && disk && disk->pathOf(document.localFileName(), file->pathBuffer, sizeof file->pathBuffer)) {
+    file->path = file->pathBuffer;
+  }
+}
+
+// A line of TSV or CSV.
+// The digest, when asked for, is the last field.
+void writeDelimitedLine(TsvOutput& output, const Document& document, const char* title, const FileFields& file,
+                        bool withPath, const char* digest, FieldSyntax syntax) {
+  const char* texts[6] = {document.name(), file.name, document.typeName(), title, file.path, digest};
+  FieldKind kinds[6] = {FieldKind::Url, file.kind, FieldKind::Text, FieldKind::Text, FieldKind::Native,
+                        FieldKind::Text};
+  int textCount = 4;
+  if (withPath) textCount++;
+  if (digest) {
+    texts[textCount] = digest;
+    kinds[textCount] = FieldKind::Text;
+    textCount++;
+  }
+  const char separator = syntax == FieldSyntax::Tsv ? '\t' : ',';
+  const char* lineEnd = syntax == FieldSyntax::Tsv ? "\n" : csvLineEnd();
+  size_t lengths[6];
+  size_t needed = kNumbersRoom + 4 + 2;
+  for (int i = 0; i < textCount; ++i) needed += (lengths[i] = strlen(texts[i])) * kFieldGrowth + 3;
   char* line = output.room(needed);
   if (!line) {
     FILE* out = output.file();
+    auto writeField = [&](int i) {
+      if (syntax == FieldSyntax::Tsv) {
+        writeTsvField(out, texts[i], kinds[i]);
+      } else {
+        writeCsvField(out, texts[i], kinds[i]);
+      }
+    };
     for (int i = 0; i < 3; ++i) {
-      if (i) fputc('\t', out);
-      writeTsvField(out, texts[i]);
+      if (i) fputc(separator, out);
+      writeField(i);
     }
     char numbers[kNumbersRoom];
-    fwrite(numbers, 1, static_cast<size_t>(appendNumbers(numbers, document) - numbers), out);
-    writeTsvField(out, title);
-    if (digest) fprintf(out, "\t%s", digest);
-    fputc('\n', out);
+    fwrite(numbers, 1, static_cast<size_t>(appendNumbers(numbers, document, separator) - numbers), out);
+    for (int i = 3; i < textCount; ++i) {
+      if (i > 3) fputc(separator, out);
+      writeField(i);
+    }
+    fputs(lineEnd, out);
     return;
   }
   char* end = line;
   for (int i = 0; i < 3; ++i) {
-    if (i) *end++ = '\t';
-    end = appendTsvField(end, texts[i], lengths[i]);
+    if (i) *end++ = separator;
+    end = appendField(end, texts[i], lengths[i], kinds[i], syntax);
   }
-  end = appendNumbers(end, document);
-  end = appendTsvField(end, title, lengths[3]);
-  if (digest) {
-    *end++ = '\t';
-    end = appendText(end, digest);
+  end = appendNumbers(end, document, separator);
+  for (int i = 3; i < textCount; ++i) {
+    if (i > 3) *end++ = separator;
+    end = appendField(end, texts[i], lengths[i], kinds[i], syntax);
   }
-  *end++ = '\n';
+  end = appendText(end, lineEnd);
   output.commit(end);
 }
 
@@ -135,13 +172,17 @@ void writeCompleteness(FILE* out, const Document& document, const IndexCodings* 
   if (coding.incomplete) fprintf(out, ",\"incomplete\":true,\"real_length\":%u", coding.realLength);
 }
 
-void writeJsonLine(FILE* out, const Document& document, const char* title, const ListingExtras& extras,
-                   const char* digest) {
+void writeJsonLine(FILE* out, const Document& document, const char* title, const FileFields& file,
+                   const ListingOptions& options, bool withPath, const char* digest) {
   const uint32_t dates[3] = {document.lastModified(), document.lastAccessed(), document.expires()};
   fputs("{\"url\":", out);
   writeJsonString(out, document.name());
   fputs(",\"file\":", out);
-  writeJsonString(out, document.localFileName());
+  if (file.kind == FieldKind::Native) {
+    writeJsonNative(out, file.name);
+  } else {
+    writeJsonString(out, file.name);
+  }
   fputs(",\"type\":", out);
   writeJsonString(out, document.typeName());
   fprintf(out, ",\"size\":%d", static_cast<int>(document.size()));
@@ -149,12 +190,25 @@ void writeJsonLine(FILE* out, const Document& document, const char* title, const
     char date[21];
     formatUtcDate(dates[i], date);
     fprintf(out, ",\"%s\":", kFieldNames[4 + i]);
-    writeJsonString(out, date);
+    // An unknown date is no date: null, not a text.
+    if (date[0]) {
+      writeJsonString(out, date);
+    } else {
+      fputs("null", out);
+    }
   }
   fputs(",\"title\":", out);
   writeJsonString(out, title);
-  writeCompleteness(out, document, extras.codings);
-  if (digest) fprintf(out, ",\"%s\":\"%s\"", digestName(extras.hash), digest);
+  if (withPath) {
+    fputs(",\"path\":", out);
+    if (file.path[0]) {
+      writeJsonNative(out, file.path);
+    } else {
+      fputs("null", out);
+    }
+  }
+  writeCompleteness(out, document, options.codings);
+  if (digest) fprintf(out, ",\"%s\":\"%s\"", digestName(options.hash), digest);
   fputs("}\n", out);
 }
 
@@ -168,38 +222,53 @@ constexpr int32_t kTextsAhead = 8;
 
 }  // namespace
 
-void writeListing(FILE* out, const RootFolder& root, ListingFormat format, const ListingExtras& extras) {
+void writeListing(FILE* out, const RootFolder& root, const ListingOptions& options) {
   static char buffer[1 << 16];
   setvbuf(out, buffer, _IOFBF, sizeof buffer);
-  if (format == ListingFormat::Tsv) {
+  const ListingFormat format = options.format;
+  const bool withPath = options.withPath || options.nulPaths;
+  if (format != ListingFormat::Json && !options.nulPaths) {
     for (size_t i = 0; i < sizeof kFieldNames / sizeof kFieldNames[0]; ++i) {
-      if (i) fputc('\t', out);
+      if (i) fputc(format == ListingFormat::Tsv ? '\t' : ',', out);
       fputs(kFieldNames[i], out);
     }
-    if (extras.hashStore) fprintf(out, "\t%s", digestName(extras.hash));
-    fputc('\n', out);
+    if (withPath) fputs(format == ListingFormat::Tsv ? "\tpath" : ",path", out);
+    if (options.hashStore) {
+      fputc(format == ListingFormat::Tsv ? '\t' : ',', out);
+      fputs(digestName(options.hash), out);
+    }
+    fputs(format == ListingFormat::Tsv ? "\n" : csvLineEnd(), out);
   }
   TsvOutput tsv(out);
+  FileFields file;
   for (int32_t i = 0; i < root.count(); ++i) {
     const Domain* domain = root.domain(i);
     for (int32_t j = 0; j < domain->count(); ++j) {
       if (j + kDocumentsAhead < domain->count()) __builtin_prefetch(domain->document(j + kDocumentsAhead));
       if (j + kTextsAhead < domain->count()) __builtin_prefetch(domain->document(j + kTextsAhead)->name());
       const Document& document = *domain->document(j);
-      if (extras.filter && !extras.filter->passes(document)) continue;
+      if (options.filter && !options.filter->passes(document)) continue;
+      findFile(document, options.disk, withPath, &file);
+      if (options.nulPaths) {
+        // The bytes as they are, for xargs -0: a NUL ends each, and no
+        // path holds one.
+        if (file.path[0]) fwrite(file.path, 1, strlen(file.path) + 1, out);
+        continue;
+      }
       // No worker runs any more (the caller waited for it): the title is
       // read whole, without the lock.
       const char* title = document.title();
       char digest[kDigestTextCapacity] = "";
-      if (extras.hashStore) {
+      if (options.hashStore) {
         char path[kDocumentPathCapacity];
-        if (documentPath(*extras.hashStore, document, path)) digestCacheFile(path, extras.hash, digest);
+        if (documentPath(*options.hashStore, document, path)) digestCacheFile(path, options.hash, digest);
       }
-      const char* digestText = extras.hashStore ? digest : nullptr;
-      if (format == ListingFormat::Tsv) {
-        writeTsvLine(tsv, document, title, digestText);
+      const char* digestText = options.hashStore ? digest : nullptr;
+      if (format == ListingFormat::Json) {
+        writeJsonLine(out, document, title, file, options, withPath, digestText);
       } else {
-        writeJsonLine(out, document, title, extras, digestText);
+        writeDelimitedLine(tsv, document, title, file, withPath, digestText,
+                           format == ListingFormat::Tsv ? FieldSyntax::Tsv : FieldSyntax::Csv);
       }
     }
   }
@@ -235,39 +304,51 @@ MessageCode loadStore(DocumentStore* store, bool indexOnly) {
   return kSuccess;
 }
 
-const char* const kHashNames[] = {"sha256", "md5", nullptr};
-
-MessageCode writeStoreListing(FILE* out, const DocumentStore& store, const RootFolder& folder, ListingFormat format,
-                              const Arguments& arguments, const DocumentFilter& filter) {
-  ListingExtras extras;
-  if (filter.active()) extras.filter = &filter;
-  // Only JSON says which files are incomplete: the store does not keep it,
-  // and the index is read once more for it.
-  IndexCodings codings;
-  if (format == ListingFormat::Json) {
-    MessageCode result = codings.read(store.cacheDirectory());
-    if (result != kSuccess) return result;
-    extras.codings = &codings;
-  }
-  const char* hash = arguments.value("hash");
-  if (hash) {
-    extras.hashStore = &store;
-    extras.hash = strcmp(hash, "md5") == 0 ? DigestKind::Md5 : DigestKind::Sha256;
-  }
-  writeListing(out, folder, format, extras);
-  return kSuccess;
-}
-
 DocumentStore* storeOfDirectory(const char* directory) {
   if (!listedCache) listedCache = new (std::nothrow) ListedCache(directory);
   return listedCache ? &listedCache->store : nullptr;
 }
 
 ListingFormat listingFormatOf(const Arguments& arguments) {
-  return strcmp(arguments.value("format", "tsv"), "json") == 0 ? ListingFormat::Json : ListingFormat::Tsv;
+  const char* format = arguments.value("format", "tsv");
+  return strcmp(format, "json") == 0  ? ListingFormat::Json
+         : strcmp(format, "csv") == 0 ? ListingFormat::Csv
+                                      : ListingFormat::Tsv;
 }
 
-const char* const kListingFormats[] = {"tsv", "json", nullptr};
+ListingOptions listingOptionsOf(const Arguments& arguments, DiskNames* disk) {
+  ListingOptions options;
+  options.format = listingFormatOf(arguments);
+  options.withPath = arguments.has("path");
+  options.nulPaths = arguments.has("null");
+  options.disk = disk;
+  return options;
+}
+
+const char* const kListingFormats[] = {"tsv", "csv", "json", nullptr};
+
+const char* const kHashNames[] = {"sha256", "md5", nullptr};
+
+MessageCode writeStoreListing(FILE* out, const DocumentStore& store, const RootFolder& folder,
+                              const Arguments& arguments, const DocumentFilter& filter, DiskNames* disk) {
+  ListingOptions options = listingOptionsOf(arguments, disk);
+  if (filter.active()) options.filter = &filter;
+  // Only JSON says which files are incomplete: the store does not keep it,
+  // and the index is read once more for it.
+  IndexCodings codings;
+  if (options.format == ListingFormat::Json) {
+    MessageCode result = codings.read(store.cacheDirectory());
+    if (result != kSuccess) return result;
+    options.codings = &codings;
+  }
+  const char* hash = arguments.value("hash");
+  if (hash) {
+    options.hashStore = &store;
+    options.hash = strcmp(hash, "md5") == 0 ? DigestKind::Md5 : DigestKind::Sha256;
+  }
+  writeListing(out, folder, options);
+  return kSuccess;
+}
 
 namespace {
 
@@ -277,34 +358,40 @@ int runList(const Arguments& arguments, FILE* out) {
   if (!filter.read(arguments)) return 2;
   DocumentStore* store = storeOfDirectory(arguments.operand(0));
   if (!store) return printError(kOutOfMemory);
-  if (store->status() != 0) return printError(store->status());
+  if (store->status() != 0) return printCacheError(store->status(), arguments.operand(0));
+  DiskNames disk;
+  disk.startReading(arguments.operand(0));
   MessageCode result = loadStore(store, indexOnly);
-  if (result != kSuccess) return printError(result);
-  result = writeStoreListing(out, *store, store->cacheRoot, listingFormatOf(arguments), arguments, filter);
+  disk.finishReading();
+  if (result != kSuccess) return printCacheError(result, arguments.operand(0));
+  result = writeStoreListing(out, *store, store->cacheRoot, arguments, filter, &disk);
   return result == kSuccess ? 0 : printError(result);
 }
 
-const OptionSpec kListOptions[] = {
-    {"index-only", false, nullptr}, {"format", true, kListingFormats}, {"hash", true, kHashNames}, ZEVO_FILTER_OPTIONS};
+const OptionSpec kListOptions[] = {{"index-only", false, nullptr},
+                                   {"format", true, kListingFormats},
+                                   {"path", false, nullptr},
+                                   {"null", false, nullptr},
+                                   {"hash", true, kHashNames},
+                                   ZEVO_FILTER_OPTIONS};
 
 }  // namespace
 
 // Once per process: the store it lists is never destroyed.
-const CliCommand kListCommand = {"list",
-                                 kListOptions,
-                                 3 + kFilterOptionCount,
-                                 1,
-                                 1,
-                                 "list [--index-only] [--format tsv|json] [--hash sha256|md5] " ZEVO_FILTER_SYNOPSIS
-                                 " DIR",
-                                 "  list     prints the documents of the cache as the program shows them, "
-                                 "by host and URL:\n"
-                                 "           url, file, type, size, modified, accessed, expires, title "
-                                 "(tab-separated\n"
-                                 "           with a header line, or one JSON object per line; dates as UTC\n"
-                                 "           YYYY-MM-DDTHH:MM:SSZ, empty when unknown). The titles are read "
-                                 "from the\n"
-                                 "           pages; --index-only keeps the titles taken from the URLs. --hash "
-                                 "adds the\n"
-                                 "           checksum of each cache file (empty when it cannot be read).\n",
-                                 runList};
+const CliCommand kListCommand = {
+    "list",
+    kListOptions,
+    5 + kFilterOptionCount,
+    1,
+    1,
+    "list [--index-only] [--format tsv|csv|json] [--path] [-0] [--hash sha256|md5] " ZEVO_FILTER_SYNOPSIS " DIR",
+    "  list     prints the documents of the cache as the program shows them, by host and URL:\n"
+    "           url, file, type, size, modified, accessed, expires, title (tab-separated\n"
+    "           with a header line, CSV with --format csv, or one JSON object per line;\n"
+    "           dates as UTC YYYY-MM-DDTHH:MM:SSZ, empty when unknown, null in JSON). The\n"
+    "           titles are read from the pages; --index-only keeps the titles taken from\n"
+    "           the URLs. --path and -0 as for entries. TSV escapes \\, tab and line\n"
+    "           breaks as \\\\, \\t, \\n, \\r; URLs show control bytes as %XX. --hash adds the\n"
+    "           checksum of each cache file (empty when it cannot be read).\n",
+    runList,
+    "DIR"};

@@ -12,6 +12,8 @@
 #include "cli/command_line_text.h"
 #include "cli/commands.h"
 #include "cli/document_filter.h"
+#include "cli/disk_names.h"
+#include "cli/failure_reasons.h"
 #include "cli/listing.h"
 #include "cli/output_fields.h"
 #include "extract/html_scanner_text.h"
@@ -70,36 +72,42 @@ MessageCode searchCache(DocumentStore* store, const char* text, const DocumentFi
 int runSearch(const Arguments& arguments, FILE* out) {
   char text[kSearchTextCapacity];
   Words words = searchTextOf(arguments, text);
-  if (words == Words::Unusable) return 2;
+  if (words == Words::Unusable) {
+    return usageError("the words, joined by spaces, must hold something and be at most %d bytes",
+                      kSearchTextCapacity - 1);
+  }
   DocumentFilter filter;
   if (!filter.read(arguments)) return 2;
   DocumentStore* store = storeOfDirectory(arguments.operand(0));
   if (!store) return printError(kOutOfMemory);
-  if (store->status() != 0) return printError(store->status());
+  if (store->status() != 0) return printCacheError(store->status(), arguments.operand(0));
+  DiskNames disk;
+  disk.startReading(arguments.operand(0));
   // Titles are read from the pages found, while they are searched.
   MessageCode result = loadDocuments(store);
   if (result == kSuccess && words == Words::Ready) result = searchCache(store, text, filter);
-  if (result != kSuccess) return printError(result);
+  if (result != kSuccess) return printCacheError(result, arguments.operand(0));
   if (store->searchResults.countNested() == 0) return printError(kNoMatchingDocuments);
-  result = writeStoreListing(out, *store, store->searchResults, listingFormatOf(arguments), arguments, filter);
+  disk.finishReading();
+  result = writeStoreListing(out, *store, store->searchResults, arguments, filter, &disk);
   return result == kSuccess ? 0 : printError(result);
 }
 
-const OptionSpec kSearchOptions[] = {{"format", true, kListingFormats}, ZEVO_FILTER_OPTIONS};
+const OptionSpec kSearchOptions[] = {
+    {"format", true, kListingFormats}, {"path", false, nullptr}, {"null", false, nullptr}, ZEVO_FILTER_OPTIONS};
 
 }  // namespace
 
-const CliCommand kSearchCommand = {"search",
-                                   kSearchOptions,
-                                   1 + kFilterOptionCount,
-                                   2,
-                                   -1,
-                                   "search [--format tsv|json] " ZEVO_FILTER_SYNOPSIS " DIR WORD...",
-                                   "  search   prints, as list does, the documents whose text holds every word, "
-                                   "in any\n"
-                                   "           order and case: pages with their character references decoded "
-                                   "and their\n"
-                                   "           markup kept, and plain texts. The words (at most 259 bytes) are "
-                                   "matched as\n"
-                                   "           code page 1252 text; without a match, message 794 and status 1.\n",
-                                   runSearch};
+const CliCommand kSearchCommand = {
+    "search",
+    kSearchOptions,
+    3 + kFilterOptionCount,
+    2,
+    -1,
+    "search [--format tsv|csv|json] [--path] [-0] " ZEVO_FILTER_SYNOPSIS " DIR WORD...",
+    "  search   prints, as list does, the documents whose text holds every word, in any\n"
+    "           order and case: pages with their character references decoded and their\n"
+    "           markup kept, and plain texts. The words (at most 259 bytes) are matched as\n"
+    "           code page 1252 text; without a match, message 794 and status 1.\n",
+    runSearch,
+    "DIR WORD..."};

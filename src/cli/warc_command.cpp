@@ -7,48 +7,33 @@
 #include "cache/document_store.h"
 #include "cli/commands.h"
 #include "cli/document_filter.h"
+#include "cli/failure_reasons.h"
 #include "cli/index_codings.h"
+#include "cli/interruption.h"
 #include "cli/listing.h"
 #include "cli/output_fields.h"
+#include "cli/progress_line.h"
 #include "cli/warc_export.h"
 #include "platform/platform.h"
 
 namespace {
 
 // Tells on standard error what the export does: the documents left out,
-// and, when standard error is a terminal, a line of progress that is
-// rewritten in place and cleared at the end.
+// and, on a terminal, a line of progress.
 class ExportReport : public ExportListener {
  public:
-  explicit ExportReport(bool showProgress) : showProgress_(showProgress) {}
-
-  void documentDone(int32_t done, int32_t total) override {
-    // About a hundred steps: a line per document would cost more than the
-    // export of a small one.
-    if (!showProgress_ || (done != total && done - shown_ < total / 100)) return;
-    shown_ = done;
-    clear();
-    lineLength_ = fprintf(stderr, "zevo-cache: %d of %d documents", done, total);
-  }
+  void documentDone(int32_t done, int32_t total) override { progress.show(done, total); }
 
   void documentLeftOut(const Document& document) override {
-    clear();
+    progress.clear();
     fputs("zevo-cache: left out, its cache file cannot be read: ", stderr);
-    writeTsvField(stderr, document.name());
+    writeProgramText(stderr, document.name(), FieldKind::Url);
     fputs(" (", stderr);
-    writeTsvField(stderr, document.localFileName());
+    writeProgramText(stderr, document.localFileName());
     fputs(")\n", stderr);
   }
 
-  void clear() {
-    if (lineLength_ > 0) fprintf(stderr, "\r%*s\r", lineLength_, "");
-    lineLength_ = 0;
-  }
-
- private:
-  bool showProgress_;
-  int32_t shown_ = 0;
-  int lineLength_ = 0;
+  ProgressLine progress;
 };
 
 const char* baseName(const char* path) {
@@ -59,18 +44,24 @@ const char* baseName(const char* path) {
   return name;
 }
 
-int reportFailure(ExportFailure failure, const char* path) {
-  switch (failure) {
+// The failure with the path and the system's reason.
+int reportFailure(const WarcExportResult& exported, const char* path) {
+  const char* reason = exported.reason[0] ? exported.reason : "the system gave no reason";
+  switch (exported.failure) {
+    case ExportFailure::Refused:
     case ExportFailure::Create:
-      fprintf(stderr, "zevo-cache: %s cannot be written\n", path);
+      fprintf(stderr, "zevo-cache: %s cannot be written: %s\n", path, reason);
       return 1;
     case ExportFailure::Memory:
       return printError(kOutOfMemory);
     case ExportFailure::Random:
       fputs("zevo-cache: the system gave no random numbers for the record identifiers\n", stderr);
       return 1;
+    case ExportFailure::Interrupted:
+      fprintf(stderr, "zevo-cache: interrupted, %s was not written whole\n", path);
+      return kInterruptedStatus;
     default:
-      fprintf(stderr, "zevo-cache: %s could not be written whole\n", path);
+      fprintf(stderr, "zevo-cache: %s could not be written whole: %s\n", path, reason);
       return 1;
   }
 }
@@ -82,12 +73,12 @@ int runWarc(const Arguments& arguments, FILE*) {
   const char* path = arguments.operand(1);
   DocumentStore* store = storeOfDirectory(arguments.operand(0));
   if (!store) return printError(kOutOfMemory);
-  if (store->status() != 0) return printError(store->status());
+  if (store->status() != 0) return printCacheError(store->status(), arguments.operand(0));
   MessageCode result = loadStore(store, indexOnly);
-  if (result != kSuccess) return printError(result);
+  if (result != kSuccess) return printCacheError(result, arguments.operand(0));
   IndexCodings codings;
   result = codings.read(store->cacheDirectory());
-  if (result != kSuccess) return printError(result);
+  if (result != kSuccess) return printCacheError(result, arguments.operand(0));
 
   const WarcExport request = {path,
                               baseName(path),
@@ -95,11 +86,13 @@ int runWarc(const Arguments& arguments, FILE*) {
                               static_cast<uint32_t>(time(nullptr)),
                               !indexOnly,
                               0,
-                              filter.active() ? &filter : nullptr};
-  ExportReport report(platform::standardErrorIsTerminal());
+                              filter.active() ? &filter : nullptr,
+                              interrupted};
+  ExportReport report;
+  catchInterruptions();
   WarcExportResult exported = exportWarc(*store, codings, request, &report);
-  report.clear();
-  if (exported.failure != ExportFailure::None) return reportFailure(exported.failure, path);
+  report.progress.clear();
+  if (exported.failure != ExportFailure::None) return reportFailure(exported, path);
   if (exported.leftOut == 0) return 0;
   fprintf(stderr, "zevo-cache: %d of %d documents left out\n", exported.leftOut, exported.leftOut + exported.exported);
   return 1;
@@ -125,5 +118,10 @@ const CliCommand kWarcCommand = {"warc",
                                  "           metadata record with each page title read; --index-only reads no "
                                  "titles.\n"
                                  "           Documents whose file cannot be read are left out and named on "
-                                 "stderr (exit 1).\n",
-                                 runWarc};
+                                 "stderr (exit 1).\n"
+                                 "           OUT - writes to standard output; a pipe, FIFO or device is written "
+                                 "directly;\n"
+                                 "           a file is written as OUT.part first. Ctrl-C removes it (exit "
+                                 "130).\n",
+                                 runWarc,
+                                 "DIR OUT.warc.gz"};

@@ -1,13 +1,16 @@
 #include "cli/warc_export.h"
 
 #include <stdio.h>
+#include <string.h>
 
 #include <new>
 
+#include "base/byte_buffer.h"
 #include "cache/document.h"
 #include "cache/document_store.h"
 #include "base/byte_buffer.h"
 #include "cli/document_filter.h"
+#include "cli/archive_output.h"
 #include "cli/index_codings.h"
 #include "cli/warc_records.h"
 #include "platform/platform.h"
@@ -233,8 +236,9 @@ uint32_t runMaker(void* user) {
   }
 }
 
-bool writeAll(platform::File* file, const ByteBuffer& bytes) {
-  return bytes.size() == 0 || platform::writeFile(file, bytes.data(), bytes.size()) == bytes.size();
+bool writeAll(ArchiveOutput* file, const ByteBuffer& bytes, WarcExportResult* result) {
+  return bytes.size() == 0 ||
+         writeOutput(file, bytes.data(), static_cast<size_t>(bytes.size()), result->reason, sizeof result->reason);
 }
 
 int32_t threadCount(int32_t asked) {
@@ -244,9 +248,10 @@ int32_t threadCount(int32_t asked) {
 
 // Writes the batches in order as they are made, making batches itself
 // while the next one is not ready. The listener hears of each document.
-ExportFailure writeBatches(ExportJob& job, Maker& self, platform::File* file, ExportListener* listener,
-                           WarcExportResult* result) {
+ExportFailure writeBatches(ExportJob& job, Maker& self, ArchiveOutput* file, const WarcExport& request,
+                           ExportListener* listener, WarcExportResult* result) {
   while (job.written() < job.batchCount()) {
+    if (request.interrupted && request.interrupted()) return ExportFailure::Interrupted;
     Batch* batch = job.nextToWrite();
     if (!batch) {
       int32_t number;
@@ -258,7 +263,7 @@ ExportFailure writeBatches(ExportJob& job, Maker& self, platform::File* file, Ex
       continue;
     }
     if (batch->failure != WarcRecords::Failure::None) return failureOf(batch->failure);
-    if (!writeAll(file, batch->bytes)) return ExportFailure::Write;
+    if (!writeAll(file, batch->bytes, result)) return ExportFailure::Write;
     int32_t first = batch->number * kBatchSize;
     int32_t end = first + kBatchSize < job.count() ? first + kBatchSize : job.count();
     for (int32_t i = first; i < end; ++i) {
@@ -280,7 +285,7 @@ ExportFailure writeBatches(ExportJob& job, Maker& self, platform::File* file, Ex
 
 WarcExportResult exportWarc(const DocumentStore& store, const IndexCodings& codings, const WarcExport& request,
                             ExportListener* listener) {
-  WarcExportResult result = {ExportFailure::None, 0, 0};
+  WarcExportResult result = {ExportFailure::None, 0, 0, ""};
   const int32_t threads = threadCount(request.threads);
   ExportJob job(store, codings, request);
   Maker* makers = new (std::nothrow) Maker[threads];
@@ -289,14 +294,22 @@ WarcExportResult exportWarc(const DocumentStore& store, const IndexCodings& codi
     result.failure = ExportFailure::Memory;
     return result;
   }
-  char partPath[kPathCapacity];
-  platform::File* file = nullptr;
-  if (snprintf(partPath, sizeof partPath, "%s.part", request.path) < static_cast<int>(sizeof partPath)) {
-    file = platform::createForWriting(partPath);
+  char partPath[kPathCapacity] = "";
+  ArchiveOutput* file = nullptr;
+  switch (outputTargetOf(request.path, result.reason, sizeof result.reason)) {
+    case OutputTarget::Refused:
+      result.failure = ExportFailure::Refused;
+      break;
+    case OutputTarget::Direct:
+      file = openDirectOutput(request.path, result.reason, sizeof result.reason);
+      break;
+    case OutputTarget::PartFile:
+      file = createPartFile(request.path, partPath, sizeof partPath, result.reason, sizeof result.reason);
+      break;
   }
   if (!file) {
     delete[] makers;
-    result.failure = ExportFailure::Create;
+    if (result.failure == ExportFailure::None) result.failure = ExportFailure::Create;
     return result;
   }
   // The warcinfo record first; every maker's records name it.
@@ -304,7 +317,7 @@ WarcExportResult exportWarc(const DocumentStore& store, const IndexCodings& codi
   ByteBuffer head;
   if (!makers[0].records.warcinfo(request.fileName, request.software, request.now, warcinfoId, head)) {
     result.failure = failureOf(makers[0].records.failure());
-  } else if (!writeAll(file, head)) {
+  } else if (!writeAll(file, head, &result)) {
     result.failure = ExportFailure::Write;
   } else {
     for (int32_t i = 0; i < threads; ++i) {
@@ -314,7 +327,7 @@ WarcExportResult exportWarc(const DocumentStore& store, const IndexCodings& codi
     // The calling thread is the first maker; a thread that cannot be
     // started leaves its share to the others.
     for (int32_t i = 1; i < threads; ++i) makers[i].thread = platform::startThread(runMaker, &makers[i]);
-    result.failure = writeBatches(job, makers[0], file, listener, &result);
+    result.failure = writeBatches(job, makers[0], file, request, listener, &result);
     job.stop();
     for (int32_t i = 1; i < threads; ++i) {
       if (!makers[i].thread) continue;
@@ -322,11 +335,23 @@ WarcExportResult exportWarc(const DocumentStore& store, const IndexCodings& codi
       platform::closeThread(makers[i].thread);
     }
   }
-  if (!platform::closeFile(file) && result.failure == ExportFailure::None) result.failure = ExportFailure::Write;
-  if (result.failure == ExportFailure::None && !platform::moveFileReplacing(partPath, request.path)) {
-    result.failure = ExportFailure::Create;
+  char closeReason[sizeof result.reason];
+  if (!closeOutput(file, closeReason, sizeof closeReason) && result.failure == ExportFailure::None) {
+    result.failure = ExportFailure::Write;
+    memcpy(result.reason, closeReason, sizeof result.reason);
   }
-  if (result.failure != ExportFailure::None) platform::deleteFile(partPath);
+  // An interruption that came while the last batch was written still
+  // leaves no archive behind.
+  if (result.failure == ExportFailure::None && request.interrupted && request.interrupted()) {
+    result.failure = ExportFailure::Interrupted;
+  }
+  if (partPath[0]) {
+    if (result.failure == ExportFailure::None &&
+        !commitPartFile(partPath, request.path, result.reason, sizeof result.reason)) {
+      result.failure = ExportFailure::Create;
+    }
+    if (result.failure != ExportFailure::None) removePartFile(partPath);
+  }
   delete[] makers;
   return result;
 }

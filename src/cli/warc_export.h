@@ -29,14 +29,21 @@ struct WarcExport {
   int32_t threads;
   // The documents exported: those it lets pass, or all when null.
   const DocumentFilter* filter;
+  // Asked before each batch is written; true stops the export as a
+  // failure. Null: never.
+  bool (*interrupted)();
 };
 
-enum class ExportFailure { None, Create, Write, Random, Memory };
+// Refused: the path names something that is neither a regular file, a new
+// name nor a special file (see archive_output.h).
+enum class ExportFailure { None, Refused, Create, Write, Random, Memory, Interrupted };
 
 struct WarcExportResult {
   ExportFailure failure;
   int32_t exported;
   int32_t leftOut;
+  // The system's reason for a Refused, Create or Write failure.
+  char reason[160];
 };
 
 // Writes every document of the store's cache root (that the request's
@@ -44,9 +51,10 @@ struct WarcExportResult {
 // (domains by host, documents by URL) as a response record, after a
 // warcinfo record, each record a gzip member of its own. A document whose
 // file cannot be read is left out and told to the listener (which may be
-// null); the export goes on. The records go to the path with ".part"
-// behind it, which takes the path's place once it is complete: on a
-// failure it is removed, and a file that was at the path stays as it was.
+// null); the export goes on. The records go to a part file beside the
+// path, which takes the path's place once it is complete: on a failure it
+// is removed, and a file that was at the path stays as it was. "-" and
+// special files are written directly.
 // The store must not change meanwhile: the threads read its documents
 // without the lock.
 WarcExportResult exportWarc(const DocumentStore& store, const IndexCodings& codings, const WarcExport& request,

@@ -340,14 +340,20 @@ Extractor::~Extractor() {
   delete targetNames;
 }
 
+// The folder is the system's own path; the name, the program's text, is
+// spelt as the file system spells names (UTF-8 on POSIX), which is also the
+// name a browser looks for when a saved page links to it.
 bool pathInFolder(const Extractor& extractor, const char* name, char* path) {
   path[0] = 0;
   if (!isBareFileName(name)) return false;
   size_t folderLength = strlen(extractor.folder);
-  size_t nameLength = strlen(name);
-  if (folderLength + nameLength >= static_cast<size_t>(kSavePathCapacity)) return false;
+  if (folderLength >= static_cast<size_t>(kSavePathCapacity)) return false;
+  int32_t room = kSavePathCapacity - static_cast<int32_t>(folderLength);
+  if (platform::fileNameOfText(name, path + folderLength, room) >= room) {
+    path[0] = 0;
+    return false;
+  }
   memcpy(path, extractor.folder, folderLength);
-  memcpy(path + folderLength, name, nameLength + 1);
   return true;
 }
 

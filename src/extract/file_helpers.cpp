@@ -99,12 +99,22 @@ ItemArray* listFolder(const char* pattern, uint32_t excludedAttributes) {
   if (!names) return nullptr;
   ItemArray* set = new (std::nothrow) ItemArray(nullptr, 10, 10, {true, true, false});
   bool filled = set && set->status() == 0 && names->sort() && set->reserve(names->count());
-  // The names come sorted: each goes to the end of the set.
+  // The names come sorted: each goes to the end of the set. Spelt as the
+  // program's text (see textOfFileName), they may need sorting once more.
+  bool respelt = false;
   for (int32_t i = 0; filled && i < names->count(); ++i) {
-    NamedItem* item = new (std::nothrow) NamedItem(names->at(i));
+    char text[1024];
+    const char* name = names->at(i);
+    if (platform::textOfFileName(name, text, sizeof text) < static_cast<int32_t>(sizeof text) &&
+        strcmp(text, name) != 0) {
+      name = text;
+      respelt = true;
+    }
+    NamedItem* item = new (std::nothrow) NamedItem(name);
     filled = item && item->status() == 0 && set->insertAt(i, item) == i;
     if (!filled) delete item;
   }
+  if (filled && respelt) set->sortStable();
   delete names;
   if (!filled) {
     delete set;

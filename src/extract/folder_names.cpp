@@ -301,3 +301,9 @@ FolderNames::Lookup FolderNames::find(const char* name, const char** listed) {
   if (listed) *listed = match;
   return match ? Lookup::Found : Lookup::Absent;
 }
+
+const char* FolderNames::spelling(const char* name) {
+  if (!count_) return nullptr;
+  if (containsExactly(name)) return name;
+  return sort() ? searchSorted(name) : nullptr;
+}

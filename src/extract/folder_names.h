@@ -49,6 +49,10 @@ class FolderNames {
   // name itself when it is spelt so), which is what opens the file on a
   // system whose names differ in case.
   Lookup find(const char* name, const char** listed = nullptr);
+  // The name as the folder spells it: `name` itself when it is listed so,
+  // else a listed name equal to it without regard to case (as find finds
+  // it); null when there is none or memory ran out.
+  const char* spelling(const char* name);
   // Asks for the memory a find of the name reads first, so that a reader
   // with several names at hand waits on memory for them all at once.
   void prefetch(const char* name) const;

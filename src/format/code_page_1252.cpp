@@ -68,3 +68,33 @@ int32_t utf8To1252(const char* text, char* out, int32_t capacity) {
   if (capacity > 0) out[length < capacity ? length : capacity - 1] = 0;
   return result < 0 ? result : length;
 }
+
+int32_t utf8Of1252(const char* text, char* out, int32_t capacity) {
+  int32_t length = 0;
+  for (const unsigned char* in = reinterpret_cast<const unsigned char*>(text); *in; ++in) {
+    uint32_t character = unicodeOf1252(*in);
+    unsigned char bytes[3];
+    int size = 1;
+    if (character < 0x80) {
+      bytes[0] = static_cast<unsigned char>(character);
+    } else if (character < 0x800) {
+      bytes[0] = static_cast<unsigned char>(0xC0 | (character >> 6));
+      bytes[1] = static_cast<unsigned char>(0x80 | (character & 0x3F));
+      size = 2;
+    } else {
+      bytes[0] = static_cast<unsigned char>(0xE0 | (character >> 12));
+      bytes[1] = static_cast<unsigned char>(0x80 | ((character >> 6) & 0x3F));
+      bytes[2] = static_cast<unsigned char>(0x80 | (character & 0x3F));
+      size = 3;
+    }
+    for (int i = 0; i < size; ++i, ++length) {
+      if (length + 1 < capacity) out[length] = static_cast<char>(bytes[i]);
+    }
+  }
+  if (capacity > 0) out[length < capacity ? length : capacity - 1] = 0;
+  return length;
+}
+
+int32_t utf8CharacterAt(const char* text, uint32_t* character) {
+  return utf8Sequence(reinterpret_cast<const unsigned char*>(text), character);
+}

@@ -18,3 +18,12 @@ int32_t byteOf1252(uint32_t character);
 constexpr int32_t kNotUtf8 = -1;
 constexpr int32_t kNotIn1252 = -2;
 int32_t utf8To1252(const char* text, char* out, int32_t capacity);
+
+// Converts code page 1252 text to UTF-8 (the five undefined bytes as the
+// characters of their value). The length of the whole conversion; the
+// output holds it only when that is below the capacity.
+int32_t utf8Of1252(const char* text, char* out, int32_t capacity);
+
+// The character of the UTF-8 sequence at `text` and the sequence's length;
+// 0 when it is not well-formed.
+int32_t utf8CharacterAt(const char* text, uint32_t* character);

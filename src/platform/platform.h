@@ -145,6 +145,14 @@ int32_t loadString(uint32_t id, char* buffer, int32_t capacity);
 // with delete[]. The host build knows the items the core uses.
 uint8_t* loadRawData(uint32_t id, uint32_t* size);
 
+// A file name written in the program's text as the file system spells it,
+// and back: on POSIX, where names are UTF-8, converted from and to code
+// page 1252 (a listed name that is not UTF-8, or holds a character the code
+// page lacks, keeps its bytes); on Windows the same bytes. The length; the
+// output holds the name only when that is below the capacity.
+int32_t fileNameOfText(const char* text, char* out, int32_t capacity);
+int32_t textOfFileName(const char* name, char* out, int32_t capacity);
+
 // ---- Profile (INI) files ------------------------------------------------------
 
 // The contracts of the system's private profile functions. Sections and keys

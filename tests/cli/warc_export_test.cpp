@@ -167,3 +167,33 @@ TEST(WarcExport, AnArchiveCutShortGoesAndTheFileItWouldReplaceStays) {
   if (part) fclose(part);
 }
 #endif
+
+namespace {
+
+// Interrupted from the third time it is asked on: after some batches were
+// written.
+int interruptionQuestions = 0;
+bool interruptedAtTheThirdQuestion() { return ++interruptionQuestions >= 3; }
+
+}  // namespace
+
+TEST(WarcExport, AnInterruptedExportLeavesNoPartAndTheOlderArchiveStays) {
+  const std::string scratch = makeScratchFolder();
+  TestStore test(joinPath(scratch, "ZEVO.INI"), fixturePath("generated"));
+  ASSERT_EQ(loadDocuments(&test.store), kSuccess);
+  IndexCodings codings;
+  const std::string path = joinPath(scratch, "out.warc.gz");
+  ASSERT_TRUE(writeTestFile(path, "an older archive"));
+  interruptionQuestions = 0;
+  WarcExport request = exportTo(path, 2);
+  request.interrupted = interruptedAtTheThirdQuestion;
+  RecordingListener listener;
+  WarcExportResult result = exportWarc(test.store, codings, request, &listener);
+  EXPECT_EQ(result.failure, ExportFailure::Interrupted);
+  EXPECT_GT(listener.calls, 0);
+  EXPECT_LT(listener.calls, 1500);
+  EXPECT_EQ(readTestFile(path), "an older archive");
+  FILE* part = fopen((path + ".part").c_str(), "rb");
+  EXPECT_EQ(part, nullptr);
+  if (part) fclose(part);
+}

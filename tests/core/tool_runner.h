@@ -16,6 +16,9 @@ RunResult runTool(const std::string& arguments, const std::string& errorFolder =
 
 inline std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
-constexpr char kMessage784[] =
-    "zevo-cache: No valid Cache Directory has been found!\n\nPlease use the Tools/Preferences command to setup a "
-    "valid directory.\n";
+// Message 784 as the tool writes it: the program's words, the directory
+// and why.
+inline std::string message784(const std::string& directory, const std::string& reason) {
+  return "zevo-cache: No valid Cache Directory has been found! (" + directory + ": " + reason + ")\n";
+}
+constexpr char kNoSuchFile[] = "No such file or directory";

@@ -185,7 +185,7 @@ TEST(ZevoCacheInfo, FailsLikeTheOtherCommands) {
   RunResult run = runTool("info " + quoted(fixturePath("no-such-cache")));
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, kMessage784);
+  EXPECT_EQ(run.err, message784(fixturePath("no-such-cache"), kNoSuchFile));
   run = runTool("entries --stale " + quoted(fixturePath("no-such-cache")));
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");

@@ -3,9 +3,28 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
+#include "format/code_page_1252.h"
 #include "test_paths.h"
 #include "tool_runner.h"
+
+namespace {
+
+// The expected listings are UTF-8, as the tool writes texts on POSIX; on
+// Windows it writes the program's code page 1252.
+std::string asToolWrites(const std::string& utf8) {
+#ifdef _WIN32
+  std::string text(utf8.size() + 1, '\0');
+  int32_t length = utf8To1252(utf8.c_str(), &text[0], static_cast<int32_t>(text.size()));
+  text.resize(length > 0 ? static_cast<size_t>(length) : 0);
+  return text;
+#else
+  return utf8;
+#endif
+}
+
+}  // namespace
 
 TEST(ZevoCacheList, PrintsWhatTheManifestImplies) {
   struct Case {
@@ -21,7 +40,7 @@ TEST(ZevoCacheList, PrintsWhatTheManifestImplies) {
     RunResult run = runTool(std::string("list ") + c.options + quoted(fixturePath("store_listing")));
     EXPECT_EQ(run.status, 0) << c.options;
     EXPECT_EQ(run.err, "") << c.options;
-    EXPECT_EQ(run.out, readTestFile(testDataPath(c.expected))) << c.options;
+    EXPECT_EQ(run.out, asToolWrites(readTestFile(testDataPath(c.expected)))) << c.options;
   }
 }
 
@@ -54,11 +73,15 @@ TEST(ZevoCacheList, JsonSaysWhichFilesAreIncomplete) {
 }
 
 TEST(ZevoCacheList, FailsWithMessage784OnAnInvalidDirectory) {
-  for (const std::string& directory : {fixturePath("no-such-cache"), std::string(ZEVO_TEST_DATA_DIR)}) {
+  const std::pair<std::string, const char*> cases[] = {
+      {fixturePath("no-such-cache"), kNoSuchFile},
+      {std::string(ZEVO_TEST_DATA_DIR), "it holds neither FAT.DB nor index.db"},
+  };
+  for (const auto& [directory, reason] : cases) {
     RunResult run = runTool("list " + quoted(directory));
     EXPECT_EQ(run.status, 1) << directory;
     EXPECT_EQ(run.out, "") << directory;
-    EXPECT_EQ(run.err, kMessage784) << directory;
+    EXPECT_EQ(run.err, message784(directory, reason)) << directory;
   }
 }
 

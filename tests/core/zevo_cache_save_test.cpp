@@ -109,18 +109,17 @@ TEST_F(ZevoCacheSave, NamesOfFilesAlreadyThereAreAnsweredFromTheCommandLine) {
 TEST_F(ZevoCacheSave, FailuresExitWithTheirMessage) {
   struct Case {
     std::string arguments;
-    const char* message;
+    std::string message;
   };
   const std::string cache = ::quoted(fixturePath("save"));
   const Case cases[] = {
       {"save --to " + ::quoted(target) + " " + cache + " http://www.site.test/nowhere.htm",
        "zevo-cache: neither a document nor a domain of the cache: http://www.site.test/nowhere.htm\n"},
       {"save --to " + ::quoted(joinPath(scratch, "no-such-folder")) + " " + cache + " " + kSite + "page.htm",
-       "zevo-cache: One ore more files have not been copied!\n"},
-      {"save --to " + ::quoted(target) + " " + ::quoted(fixturePath("no-such-cache")) + " " + kSite +
-           "page.htm",
-       "zevo-cache: No valid Cache Directory has been found!\n\nPlease use the Tools/Preferences command to setup a "
-       "valid directory.\n"},
+       "zevo-cache: One ore more files have not been copied! (" + joinPath(scratch, "no-such-folder") +
+           ": No such file or directory)\n"},
+      {"save --to " + ::quoted(target) + " " + ::quoted(fixturePath("no-such-cache")) + " " + kSite + "page.htm",
+       message784(fixturePath("no-such-cache"), kNoSuchFile)},
   };
   for (const Case& c : cases) {
     RunResult run = runTool(c.arguments, scratch);

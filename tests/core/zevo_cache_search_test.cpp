@@ -102,7 +102,7 @@ TEST(ZevoCacheSearch, FailsWithMessage784OnAnInvalidDirectory) {
   RunResult run = runTool("search " + quoted(fixturePath("no-such-cache")) + " net");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, kMessage784);
+  EXPECT_EQ(run.err, message784(fixturePath("no-such-cache"), kNoSuchFile));
 }
 
 TEST(ZevoCacheSearch, UsageErrorsExitWith2) {

@@ -3,6 +3,8 @@
 // folded texts, which is all the core's binary searches need.
 #include <string.h>
 
+#include "format/code_page_1252.h"
+#include "format/string_helpers.h"
 #include "platform/platform.h"
 #include "platform/posix/text_posix.h"
 
@@ -91,6 +93,19 @@ int32_t loadString(uint32_t id, char* buffer, int32_t capacity) {
     return static_cast<int32_t>(length);
   }
   return 0;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+int32_t fileNameOfText(const char* text, char* out, int32_t capacity) { return utf8Of1252(text, out, capacity); }
+
+int32_t textOfFileName(const char* name, char* out, int32_t capacity) {
+  int32_t length = utf8To1252(name, out, capacity);
+  if (length >= 0) return length;
+  copyBounded(out, name, capacity);
+  return static_cast<int32_t>(strlen(name));
 }
 
 }  // namespace platform

@@ -36,3 +36,16 @@ int32_t loadString(uint32_t id, char* buffer, int32_t capacity) {
 }
 
 }  // namespace platform
+
+namespace platform {
+
+// The ANSI functions take the program's bytes as the file system's names.
+int32_t fileNameOfText(const char* text, char* out, int32_t capacity) {
+  int32_t length = lstrlenA(text);
+  if (length < capacity) lstrcpynA(out, text, capacity);
+  return length;
+}
+
+int32_t textOfFileName(const char* name, char* out, int32_t capacity) { return fileNameOfText(name, out, capacity); }
+
+}  // namespace platform
