@@ -69,7 +69,7 @@ std::string headerOf(const std::string& record, const std::string& name) {
 WarcExport exportTo(const std::string& path, int32_t threads) {
   static std::string kept;
   kept = path;
-  return WarcExport{kept.c_str(), "out.warc.gz", "zevo-cache test", 1000000000u, false, threads, nullptr};
+  return WarcExport{kept.c_str(), "out.warc.gz", "zevo-cache test", 1000000000u, false, threads, nullptr, nullptr};
 }
 
 }  // namespace

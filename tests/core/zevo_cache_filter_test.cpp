@@ -44,13 +44,13 @@ TEST(ZevoCacheFilter, ListKeepsTheDocumentsEveryFilterLetsPass) {
       {"--since 1997-03-09T00:00:01 --until 1997-03-10", {"http://www.quorv.com/app.zip"}},
       // The last modification counts as well as the last access.
       {"--since 1997-02-01T08:00Z --until 1997-02-01T08:00Z", {"http://www.quorv.com/"}},
-      {"--since 2038-01-01", {"http://zevo.org/tab here.html"}},
+      {"--since 2038-01-01", {"http://zevo.org/tab%09here.html"}},
       {"--until 857000000", {"http://www.quorv.com/"}},
       // The glob covers the whole URL, in any case.
       {"--url \"*.TXT\"", {"ftp://ftp.zevo.org/pub/file.txt", "http://www.quorv.com/readme.txt"}},
       {"--url \"http://www.quorv.com/????.h*\"", {"http://www.quorv.com/late.html"}},
       {"--url \"*zevo.org/*\" --type text/html",
-       {"https://secure.zevo.org/account.html", "http://zevo.org/tab here.html"}},
+       {"https://secure.zevo.org/account.html", "http://zevo.org/tab%09here.html"}},
       {"--host nowhere.test", {}},
   };
   for (const auto& c : cases) {

@@ -17,8 +17,8 @@ std::string cache() { return quoted(fixturePath("letter_case-unix")); }
 TEST(ZevoCacheLetterCase, ListReadsTheTitlesOfFilesSpeltOtherwise) {
   RunResult run = runTool("list " + cache());
   ASSERT_EQ(run.status, 0) << run.err;
-  // The file column keeps the index's name.
-  EXPECT_NE(run.out.find("\t7D/cache3300A1B200067D.html\ttext/html\t114\t\t1996-05-01T10:00:00Z\t\tFolder in other "
+  // The file column gives the name on disk.
+  EXPECT_NE(run.out.find("\t7d/cache3300a1b200067d.html\ttext/html\t114\t\t1996-05-01T10:00:00Z\t\tFolder in other "
                          "case\n"),
             std::string::npos)
       << run.out;

@@ -58,7 +58,7 @@ TEST(ZevoCacheList, JsonCarriesThePageTitles) {
 TEST(ZevoCacheList, JsonSaysWhichFilesAreIncomplete) {
   RunResult run = runTool("list --format json " + quoted(fixturePath("partial-unix")));
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.out.find("\"size\":2500,\"modified\":\"\",\"accessed\":\"1996-06-02T09:16:00Z\",\"expires\":\"\","
+  EXPECT_NE(run.out.find("\"size\":2500,\"modified\":null,\"accessed\":\"1996-06-02T09:16:00Z\",\"expires\":null,"
                          "\"title\":\"map.gif\",\"incomplete\":true,\"real_length\":2575}\n"),
             std::string::npos)
       << run.out;

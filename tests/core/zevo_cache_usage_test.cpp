@@ -69,7 +69,8 @@ TEST(ZevoCacheUsage, AUsageErrorSaysWhatWasWrongThenTheCommandsUsage) {
     EXPECT_EQ(lines[0], arguments.empty()     ? "zevo-cache: no command given"
                         : arguments[0] == 'f' ? "zevo-cache: no such command: frobnicate"
                                               : "zevo-cache: no such command: nothing");
-    EXPECT_EQ(lines[1], "usage: zevo-cache entries [--stale] [--format tsv|json] [--path] [-0] DIR");
+    EXPECT_EQ(lines[1], "usage: zevo-cache entries [--stale | --missing] [--format tsv|json] [--path] [-0] [--hash sha256|md5] "
+                         "[--host HOST] [--type TYPE] [--since DATE] [--until DATE] [--url GLOB] DIR");
     EXPECT_EQ(lines.back(), "Try 'zevo-cache --help' for more.");
   }
 }
@@ -85,8 +86,10 @@ TEST(ZevoCacheUsage, HelpAndTheVersionGoToStandardOutput) {
       {"list --help", "usage: zevo-cache list [--index-only]"},
       {"warc " + dir + " --help", "usage: zevo-cache warc [--index-only]"},
       {"help save", "usage: zevo-cache save "},
-      {"--help", "usage: zevo-cache entries [--stale] [--format tsv|json] [--path] [-0] DIR\n"},
-      {"help", "usage: zevo-cache entries [--stale] [--format tsv|json] [--path] [-0] DIR\n"},
+      {"--help", "usage: zevo-cache entries [--stale | --missing] [--format tsv|json] [--path] [-0] [--hash sha256|md5] "
+                         "[--host HOST] [--type TYPE] [--since DATE] [--until DATE] [--url GLOB] DIR\n"},
+      {"help", "usage: zevo-cache entries [--stale | --missing] [--format tsv|json] [--path] [-0] [--hash sha256|md5] "
+                         "[--host HOST] [--type TYPE] [--since DATE] [--until DATE] [--url GLOB] DIR\n"},
       {"--version", "zevo-cache 1."},
   };
   for (const Case& c : cases) {

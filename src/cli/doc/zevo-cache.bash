@@ -23,6 +23,13 @@ _zevo_cache() {
       mapfile -t COMPREPLY < <(compgen -W "overwrite skip rename" -- "$cur")
       return
       ;;
+    --hash)
+      mapfile -t COMPREPLY < <(compgen -W "sha256 md5" -- "$cur")
+      return
+      ;;
+    --host | --type | --since | --until | --url)
+      return
+      ;;
     --options)
       # A comma-separated list: the names after the last comma.
       local done=
@@ -43,14 +50,14 @@ _zevo_cache() {
     return
   fi
   if [[ $cur == -* ]]; then
-    local options=
+    local options= filters="--host --type --since --until --url"
     case $command in
-      entries) options="--stale --format --path --null -0" ;;
-      list) options="--index-only --format --path --null -0" ;;
-      search) options="--format --path --null -0" ;;
-      save) options="--options --short-names --on-duplicate --to" ;;
+      entries) options="--stale --missing --format --path --null -0 --hash $filters" ;;
+      list) options="--index-only --format --path --null -0 --hash $filters" ;;
+      search) options="--format --path --null -0 $filters" ;;
+      save) options="--options --short-names --on-duplicate --to $filters" ;;
       info) options="--format" ;;
-      warc) options="--index-only" ;;
+      warc) options="--index-only $filters" ;;
     esac
     mapfile -t COMPREPLY < <(compgen -W "$options --help" -- "$cur")
     return
@@ -59,7 +66,7 @@ _zevo_cache() {
   local operands=0 i
   for ((i = 2; i < COMP_CWORD; ++i)); do
     case ${COMP_WORDS[i]} in
-      --format | --on-duplicate | --options | --to) ((++i)) ;;
+      --format | --on-duplicate | --options | --to | --hash | --host | --type | --since | --until | --url) ((++i)) ;;
       -*) ;;
       *) ((++operands)) ;;
     esac
