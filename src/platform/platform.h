@@ -29,6 +29,17 @@ File* createForWriting(const char* path);
 // side otherwise lists the folder to find a name that differs only in
 // case, which costs a listing per new file in a folder of many.)
 File* createForWritingExactly(const char* path);
+// A folder whose cache files are opened by their names inside it, so that
+// opening one walks no path: the search opens every page of the cache. Null
+// when the folder cannot be opened.
+struct Folder;
+Folder* openCacheFolder(const char* path);
+void closeCacheFolder(Folder* folder);
+// Opens a cache file as openCacheFile opens its path (the folder's path,
+// a backslash and the name, which begins at path + nameOffset), and gives
+// its size. The file does not read ahead: the caller reads it in blocks of
+// its own.
+File* openCacheFileIn(Folder* folder, const char* path, int32_t nameOffset, int64_t* size);
 // Bytes read (0 at the end), or -1 on an error.
 int32_t readFile(File* file, void* buffer, int32_t count);
 // Bytes written, or -1 on an error.
@@ -191,8 +202,9 @@ void freeSharedMemory(SharedMemory* block);
 // ---- Threads ----------------------------------------------------------------
 
 // Beside the UI thread run at most the preparing worker and, while the
-// index is read, the thread listing the cache folder (the console tool's
-// export runs threads of its own in its own process). A thread cannot be
+// index is read, the thread listing the cache folder; the content search's
+// worker shares its candidates with helpers of its own, one per processor
+// (the console tool's export runs threads of its own in its own process). A thread cannot be
 // cancelled; one still running at exit ends with the process.
 struct Thread;
 using ThreadBody = uint32_t (*)(void* user);

@@ -33,6 +33,30 @@ File* openForReading(const char* path) {
 
 File* openCacheFile(const char* path) { return openForReading(path); }
 
+// Windows opens by path in any case: the folder is only a token.
+struct Folder {
+  int unused;
+};
+
+Folder* openCacheFolder(const char*) { return new (std::nothrow) Folder{0}; }
+
+void closeCacheFolder(Folder* folder) { delete folder; }
+
+File* openCacheFileIn(Folder* folder, const char* path, int32_t, int64_t* size) {
+  *size = 0;
+  if (!folder || !path) return nullptr;
+  File* file = openCacheFile(path);
+  if (!file) return nullptr;
+  DWORD high = 0;
+  DWORD low = GetFileSize(file->handle, &high);
+  if (low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) {
+    closeFile(file);
+    return nullptr;
+  }
+  *size = (static_cast<int64_t>(high) << 32) | low;
+  return file;
+}
+
 File* createForWriting(const char* path) {
   return wrap(CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
