@@ -229,6 +229,13 @@ void acquireLock(Lock* lock);
 void releaseLock(Lock* lock);
 void destroyLock(Lock* lock);
 
+// Gives the calling thread a table of open files of its own where the
+// system keeps one per process (Linux), so that a thread opening and
+// closing many files takes no lock the other threads wait on. Files the
+// thread opens afterwards are its own; those it had stay open in both.
+// Nothing where every thread's opening is independent already (Win32).
+void useOwnFileTable();
+
 // Gives up the rest of the time slice (Sleep(0)).
 void yieldThread();
 uint32_t currentThreadId();

@@ -281,6 +281,9 @@ void searchBatches(SharedSearch* share, ContentMatcher* matcher, bool steps) {
 
 uint32_t searchHelper(void* user) {
   SharedSearch* share = static_cast<SharedSearch*>(user);
+  // Each page is opened and closed: where the open files are the
+  // process's, every thread would wait on the others' at each of them.
+  platform::useOwnFileTable();
   ContentMatcher matcher(share->store->searchText);
   // Without its buffers a helper takes no candidates: the others search them.
   if (!matcher.ready()) return 0;

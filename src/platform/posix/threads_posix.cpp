@@ -88,6 +88,13 @@ void destroyLock(Lock* lock) {
   delete lock;
 }
 
+void useOwnFileTable() {
+#ifdef __linux__
+  // A failure leaves the shared table, which works as well, only slower.
+  (void)unshare(CLONE_FILES);
+#endif
+}
+
 void yieldThread() { sched_yield(); }
 
 uint32_t currentThreadId() { return static_cast<uint32_t>(syscall(SYS_gettid)); }
