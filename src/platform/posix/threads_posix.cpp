@@ -88,8 +88,10 @@ void destroyLock(Lock* lock) {
   delete lock;
 }
 
+// ThreadSanitizer takes a descriptor number for one file in the whole
+// process, and would see the same number in two tables as a race.
 void useOwnFileTable() {
-#ifdef __linux__
+#if defined(__linux__) && !defined(__SANITIZE_THREAD__)
   // A failure leaves the shared table, which works as well, only slower.
   (void)unshare(CLONE_FILES);
 #endif
