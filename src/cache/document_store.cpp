@@ -124,13 +124,31 @@ DocumentStore::DocumentStore(const char* hiddenListFile)
 }
 
 DocumentStore::~DocumentStore() {
+  platform::closeCacheFolder(cacheFolder_);
   releaseText(cacheDirectory_);
   releaseText(profile_);
   releaseText(hiddenListFile_);
   releaseText(searchText);
 }
 
-bool DocumentStore::setCacheDirectory(const char* directory) { return replaceText(&cacheDirectory_, directory); }
+bool DocumentStore::setCacheDirectory(const char* directory) {
+  {
+    StoreLockHolder hold;
+    platform::closeCacheFolder(cacheFolder_);
+    cacheFolder_ = nullptr;
+    cacheFolderTried_ = false;
+  }
+  return replaceText(&cacheDirectory_, directory);
+}
+
+platform::Folder* DocumentStore::cacheFolder() const {
+  StoreLockHolder hold;
+  if (!cacheFolderTried_) {
+    cacheFolderTried_ = true;
+    cacheFolder_ = platform::openCacheFolder(cacheDirectory());
+  }
+  return cacheFolder_;
+}
 
 bool DocumentStore::setProfile(const char* profile) { return replaceText(&profile_, profile); }
 

@@ -7,6 +7,10 @@
 #include "cache/host_index.h"
 #include "cache/type_list.h"
 
+namespace platform {
+struct Folder;
+}
+
 struct IndexRecord;
 class WorkListener;
 class CacheDirectorySource;
@@ -36,7 +40,11 @@ class DocumentStore : public NamedItem {
 
   // Empty until a valid directory was found.
   const char* cacheDirectory() const { return cacheDirectory_ ? cacheDirectory_ : ""; }
+  // Setting it (each load does) forgets the folder opened for it.
   bool setCacheDirectory(const char* directory);
+  // The cache directory opened for its files to be opened inside it, on
+  // first use from any thread; null when it cannot be opened.
+  platform::Folder* cacheFolder() const;
   const char* profile() const { return profile_ ? profile_ : ""; }
   bool setProfile(const char* profile);
   const char* hiddenListFile() const { return hiddenListFile_ ? hiddenListFile_ : ""; }
@@ -78,6 +86,8 @@ class DocumentStore : public NamedItem {
 
  private:
   char* cacheDirectory_ = nullptr;
+  mutable platform::Folder* cacheFolder_ = nullptr;
+  mutable bool cacheFolderTried_ = false;
   char* profile_ = nullptr;
   char* hiddenListFile_ = nullptr;
 };

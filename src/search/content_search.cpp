@@ -282,7 +282,8 @@ void searchBatches(SharedSearch* share, ContentMatcher* matcher, bool steps) {
 uint32_t searchHelper(void* user) {
   SharedSearch* share = static_cast<SharedSearch*>(user);
   // Each page is opened and closed: where the open files are the
-  // process's, every thread would wait on the others' at each of them.
+  // process's, every thread would wait on the others' at each of them. The
+  // cache folder was opened before, in the table the helper starts with.
   platform::useOwnFileTable();
   ContentMatcher matcher(share->store->searchText);
   // Without its buffers a helper takes no candidates: the others search them.
@@ -300,7 +301,7 @@ uint32_t searchWorker(void* user) {
   ItemArray& candidates = store->searchCandidates;
   int32_t count = candidates.count();
   {
-    SharedSearch share{store, platform::openCacheFolder(store->cacheDirectory()), platform::createLock(),
+    SharedSearch share{store, store->cacheFolder(), platform::createLock(),
                        new (std::nothrow) uint8_t[count > 0 ? count : 1], 0, 0, 0};
     ContentMatcher matcher(store->searchText);
     matcher.setFolder(share.folder);
@@ -334,7 +335,6 @@ uint32_t searchWorker(void* user) {
     }
     delete[] share.hits;
     if (share.lock) platform::destroyLock(share.lock);
-    platform::closeCacheFolder(share.folder);
   }
   releaseText(store->searchText);
   store->searchText = nullptr;

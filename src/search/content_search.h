@@ -37,8 +37,8 @@ class ContentMatcher {
   ContentMatcher(const ContentMatcher&) = delete;
   ContentMatcher& operator=(const ContentMatcher&) = delete;
 
-  // Cache files are opened inside this folder (the store's cache
-  // directory, opened once for the search), else by their paths.
+  // Cache files are opened inside this folder (the store's cache folder),
+  // else by their paths.
   void setFolder(platform::Folder* folder) { folder_ = folder; }
 
   // With `takeTitle`, a matching page whose title has not been read yet
