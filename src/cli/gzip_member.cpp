@@ -21,8 +21,13 @@ bool GzipMember::init() {
   return ready_;
 }
 
-bool GzipMember::compress(const Piece* pieces, int32_t count, ByteBuffer& out) {
+bool GzipMember::compress(const Piece* pieces, int32_t count, ByteBuffer& out, bool fast) {
   if (!ready_ || deflateReset(&stream_) != Z_OK) return false;
+  // Before any input, a new level applies to the whole member.
+  if (fast != fast_) {
+    if (deflateParams(&stream_, fast ? Z_BEST_SPEED : Z_DEFAULT_COMPRESSION, Z_DEFAULT_STRATEGY) != Z_OK) return false;
+    fast_ = fast;
+  }
   uLong total = 0;
   for (int32_t i = 0; i < count; ++i) total += static_cast<uLong>(pieces[i].count);
   // Room for the whole member at once: deflateBound is what zlib can need

@@ -22,10 +22,12 @@ class GzipMember {
   // False when zlib could not be set up (no memory).
   bool init();
   // One member of the pieces, one after the other, appended to `out`; false
-  // when there was no memory for it.
-  bool compress(const Piece* pieces, int32_t count, ByteBuffer& out);
+  // when there was no memory for it. `fast` for bytes that are compressed
+  // already, which the default level would spend its time on for nothing.
+  bool compress(const Piece* pieces, int32_t count, ByteBuffer& out, bool fast = false);
 
  private:
   z_stream stream_ = {};
   bool ready_ = false;
+  bool fast_ = false;
 };
