@@ -131,23 +131,15 @@ DocumentStore::~DocumentStore() {
   releaseText(searchText);
 }
 
+// The folder is opened with the directory, while no worker runs (each load
+// sets it before starting one), so that reading it takes no lock: every
+// page's preparation asks for it.
 bool DocumentStore::setCacheDirectory(const char* directory) {
-  {
-    StoreLockHolder hold;
-    platform::closeCacheFolder(cacheFolder_);
-    cacheFolder_ = nullptr;
-    cacheFolderTried_ = false;
-  }
-  return replaceText(&cacheDirectory_, directory);
-}
-
-platform::Folder* DocumentStore::cacheFolder() const {
-  StoreLockHolder hold;
-  if (!cacheFolderTried_) {
-    cacheFolderTried_ = true;
-    cacheFolder_ = platform::openCacheFolder(cacheDirectory());
-  }
-  return cacheFolder_;
+  platform::closeCacheFolder(cacheFolder_);
+  cacheFolder_ = nullptr;
+  if (!replaceText(&cacheDirectory_, directory)) return false;
+  if (*cacheDirectory_) cacheFolder_ = platform::openCacheFolder(cacheDirectory_);
+  return true;
 }
 
 bool DocumentStore::setProfile(const char* profile) { return replaceText(&profile_, profile); }

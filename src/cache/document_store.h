@@ -40,11 +40,12 @@ class DocumentStore : public NamedItem {
 
   // Empty until a valid directory was found.
   const char* cacheDirectory() const { return cacheDirectory_ ? cacheDirectory_ : ""; }
-  // Setting it (each load does) forgets the folder opened for it.
+  // Setting it (each load does, before it starts a worker) opens it as the
+  // folder its files are opened inside.
   bool setCacheDirectory(const char* directory);
-  // The cache directory opened for its files to be opened inside it, on
-  // first use from any thread; null when it cannot be opened.
-  platform::Folder* cacheFolder() const;
+  // That folder, for any thread; null when it could not be opened (files
+  // are then opened by their paths).
+  platform::Folder* cacheFolder() const { return cacheFolder_; }
   const char* profile() const { return profile_ ? profile_ : ""; }
   bool setProfile(const char* profile);
   const char* hiddenListFile() const { return hiddenListFile_ ? hiddenListFile_ : ""; }
@@ -86,8 +87,7 @@ class DocumentStore : public NamedItem {
 
  private:
   char* cacheDirectory_ = nullptr;
-  mutable platform::Folder* cacheFolder_ = nullptr;
-  mutable bool cacheFolderTried_ = false;
+  platform::Folder* cacheFolder_ = nullptr;
   char* profile_ = nullptr;
   char* hiddenListFile_ = nullptr;
 };

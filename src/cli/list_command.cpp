@@ -215,9 +215,8 @@ MessageCode loadStore(DocumentStore* store, bool indexOnly) {
   if (indexOnly) return loadDocuments(store);
   MessageCode result = loadCache(store, nullptr);
   if (result != kSuccess) return result;
-  // The folder is opened before the helpers take tables of their own, so
-  // that it is open in each of them.
-  store->cacheFolder();
+  // The folder was opened by the load, before the helpers take tables of
+  // their own, so that it is open in each of them.
   constexpr int32_t kMostHelpers = 31;
   platform::Thread* helpers[kMostHelpers];
   int32_t helperCount = 0;
