@@ -34,6 +34,32 @@ BOOL CALLBACK findProgressBar(HWND window, LPARAM user) {
   return FALSE;
 }
 
+// Asks the window every 20 ms and keeps the longest wait for an answer, on
+// a thread of its own so that the bar is watched meanwhile.
+struct Pinger {
+  HWND window;
+  volatile LONG stop;
+  DWORD start;
+  DWORD longest;
+  DWORD longestAt;
+};
+
+DWORD WINAPI ping(void* user) {
+  Pinger* pinger = static_cast<Pinger*>(user);
+  while (!pinger->stop) {
+    DWORD asked = GetTickCount();
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutA(pinger->window, WM_NULL, 0, 0, SMTO_NORMAL, 120000, &answer);
+    DWORD waited = GetTickCount() - asked;
+    if (waited > pinger->longest) {
+      pinger->longest = waited;
+      pinger->longestAt = asked - pinger->start;
+    }
+    Sleep(20);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -54,24 +80,21 @@ int main(int argc, char** argv) {
   Found found = {process.dwProcessId, nullptr};
   HWND bar = nullptr;
   bool seen = false;
-  DWORD longest = 0;
-  DWORD longestAt = 0;  // since the start
   DWORD barSeen = 0;
   DWORD end = 0;
+  Pinger pinger = {nullptr, 0, start, 0, 0};
+  HANDLE pingThread = nullptr;
   // The pass ends at most ten minutes after the start.
   while (GetTickCount() - start < 600000) {
     if (WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0) break;
     if (!found.window) EnumWindows(findMainWindow, reinterpret_cast<LPARAM>(&found));
     if (found.window && !bar) EnumChildWindows(found.window, findProgressBar, reinterpret_cast<LPARAM>(&bar));
+    if (bar && !pingThread) {
+      pinger.window = found.window;
+      pingThread = CreateThread(nullptr, 0, ping, &pinger, 0, nullptr);
+    }
     if (bar) {
-      DWORD asked = GetTickCount();
-      DWORD_PTR answer = 0;
-      SendMessageTimeoutA(found.window, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &answer);
-      DWORD waited = GetTickCount() - asked;
-      if (waited > longest) {
-        longest = waited;
-        longestAt = asked - start;
-      }
+      // The bar's style is read without asking its thread.
       bool visible = IsWindowVisible(bar) != FALSE;
       if (visible && !seen) barSeen = GetTickCount() - start;
       if (visible) seen = true;
@@ -80,8 +103,15 @@ int main(int argc, char** argv) {
         break;
       }
     }
-    Sleep(20);
+    Sleep(5);
   }
+  if (pingThread) {
+    InterlockedExchange(&pinger.stop, 1);
+    WaitForSingleObject(pingThread, 130000);
+    CloseHandle(pingThread);
+  }
+  DWORD longest = pinger.longest;
+  DWORD longestAt = pinger.longestAt;
   if (found.window) PostMessageA(found.window, WM_CLOSE, 0, 0);
   if (WaitForSingleObject(process.hProcess, 20000) != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 1);
   CloseHandle(process.hThread);
