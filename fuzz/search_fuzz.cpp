@@ -2,7 +2,8 @@
 // (folded and lowered as the dialog makes it), the rest the page's bytes,
 // NUL bytes and all. Checks that the page's references decode in place
 // within the page, and that the words are found exactly where findNoCase
-// finds them in the text up to its first NUL.
+// finds them in the text up to its first NUL, by either way of looking;
+// and that reading the page in small blocks answers as the whole page does.
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "extract/html_scanner_text.h"
+#include "search/content_search.h"
 #include "search/search_words.h"
 #include "search/word_matcher.h"
 
@@ -17,6 +19,20 @@ namespace {
 
 void check(bool condition) {
   if (!condition) abort();
+}
+
+struct Source {
+  const std::string* text;
+  size_t at;
+};
+
+int32_t readSource(void* user, char* buffer, int32_t count) {
+  Source* source = static_cast<Source*>(user);
+  size_t left = source->text->size() - source->at;
+  size_t take = left < static_cast<size_t>(count) ? left : static_cast<size_t>(count);
+  memcpy(buffer, source->text->data() + source->at, take);
+  source->at += take;
+  return static_cast<int32_t>(take);
 }
 
 }  // namespace
@@ -59,6 +75,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   check(matcher.containsAll(text, textLength) == all);
   // And over the whole page, NUL bytes and all, it never reads past it.
-  matcher.containsAll(decoded.data(), length);
+  bool whole = matcher.containsAll(decoded.data(), length);
+  matcher.useByteScan(false);
+  for (int32_t w = 0; w < words.count; ++w) check(matcher.find(w, text, textLength) == findNoCase(text, words.words[w]));
+  check(matcher.containsAll(decoded.data(), length) == whole);
+
+  // Block by block, with the references cut anywhere.
+  for (int32_t block : {1, 3, 8, 64}) {
+    ContentMatcher blocks(folded, block);
+    Source source{&page, 0};
+    check(blocks.matches(readSource, &source, true) == whole);
+  }
   return 0;
 }

@@ -6,6 +6,45 @@ namespace {
 
 constexpr int kSizesPart = 1;
 constexpr int kBarInset = 2;
+// The bar is redrawn at most about 30 times a second: a work posts a step
+// per domain or candidate, thousands a second, and under Wine each redraw
+// of the bar cost about 5 ms of the window's time.
+constexpr DWORD kStepPeriod = 33;
+constexpr UINT_PTR kStepTimer = 1;
+
+struct PendingSteps {
+  int32_t count = 0;
+  DWORD shown = 0;  // when the bar last moved
+  bool timerSet = false;
+  int32_t position = 0;
+  int32_t high = 0;  // the range's end; it begins at 0
+};
+PendingSteps pending;
+
+// The steps not shown yet, as PBM_STEPIT would have taken them one by one:
+// past the range's end the bar starts over from its beginning.
+void showPendingSteps() {
+  if (pending.count > 0) {
+    for (int32_t i = 0; i < pending.count; ++i) {
+      if (++pending.position > pending.high) pending.position = 0;
+    }
+    SendMessageA(mainWindow().progressBar, PBM_SETPOS, static_cast<WPARAM>(pending.position), 0);
+  }
+  pending.count = 0;
+  pending.shown = GetTickCount();
+}
+
+void CALLBACK onStepTimer(HWND window, UINT, UINT_PTR id, DWORD) {
+  KillTimer(window, id);
+  pending.timerSet = false;
+  showPendingSteps();
+}
+
+void stopStepTimer() {
+  if (pending.timerSet) KillTimer(mainWindow().progressBar, kStepTimer);
+  pending.timerSet = false;
+  pending.count = 0;
+}
 
 }  // namespace
 
@@ -29,14 +68,28 @@ void beginProgress(int32_t steps) {
   SendMessageA(frame.progressBar, PBM_SETPOS, 0, 0);
   SendMessageA(frame.progressBar, PBM_SETRANGE, 0, MAKELPARAM(0, static_cast<uint32_t>(steps) & 0xFFFF));
   SendMessageA(frame.progressBar, PBM_SETSTEP, 1, 0);
+  stopStepTimer();
+  pending.position = 0;
+  pending.high = static_cast<int32_t>(static_cast<uint32_t>(steps) & 0xFFFF);
+  pending.shown = GetTickCount() - kStepPeriod;
   placeProgressBar();
   if (!frame.menuHelpShowing) ShowWindow(frame.progressBar, SW_SHOW);
 }
 
-void stepProgress() { SendMessageA(mainWindow().progressBar, PBM_STEPIT, 0, 0); }
+void stepProgress() {
+  ++pending.count;
+  if (GetTickCount() - pending.shown >= kStepPeriod) {
+    showPendingSteps();
+    return;
+  }
+  // The rest is shown when the period is over, should no step come then.
+  if (!pending.timerSet) pending.timerSet = SetTimer(mainWindow().progressBar, kStepTimer, kStepPeriod, onStepTimer) != 0;
+  if (!pending.timerSet) showPendingSteps();
+}
 
 void endProgress() {
   MainWindow& frame = mainWindow();
+  stopStepTimer();
   frame.progressActive = false;
   ShowWindow(frame.progressBar, SW_HIDE);
 }

@@ -7,6 +7,8 @@
 // Only the low 16 bits of `steps` are the bar's range: the control's range
 // is 16-bit.
 void beginProgress(int32_t steps);
+// A step of the bar; steps that come less than about 33 ms after the bar
+// last moved are shown together when that time is over.
 void stepProgress();
 void endProgress();
 // Puts the bar on status part 1, 2 pixels inside the part on every side.

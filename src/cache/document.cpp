@@ -170,9 +170,15 @@ void prepareDocument(const DocumentStore& store, Document* document) {
     document->installIcon(smallIconOfFile(path));
     return;
   }
-  platform::File* file = platform::openCacheFile(path);
+  // Inside the cache folder: one open and one fstat, and no read ahead of
+  // the title's first block.
+  int64_t size = -1;
+  platform::Folder* folder = store.cacheFolder();
+  int32_t nameOffset = static_cast<int32_t>(strlen(path) - strlen(document->localFileName()));
+  platform::File* file =
+      folder ? platform::openCacheFileIn(folder, path, nameOffset, &size) : platform::openCacheFile(path);
   if (!file) return;
-  char* title = readPageTitle(file);
+  char* title = readPageTitle(file, size);
   platform::closeFile(file);
   if (title) document->installTitle(title);
 }

@@ -124,13 +124,23 @@ DocumentStore::DocumentStore(const char* hiddenListFile)
 }
 
 DocumentStore::~DocumentStore() {
+  platform::closeCacheFolder(cacheFolder_);
   releaseText(cacheDirectory_);
   releaseText(profile_);
   releaseText(hiddenListFile_);
   releaseText(searchText);
 }
 
-bool DocumentStore::setCacheDirectory(const char* directory) { return replaceText(&cacheDirectory_, directory); }
+// The folder is opened with the directory, while no worker runs (each load
+// sets it before starting one), so that reading it takes no lock: every
+// page's preparation asks for it.
+bool DocumentStore::setCacheDirectory(const char* directory) {
+  platform::closeCacheFolder(cacheFolder_);
+  cacheFolder_ = nullptr;
+  if (!replaceText(&cacheDirectory_, directory)) return false;
+  if (*cacheDirectory_) cacheFolder_ = platform::openCacheFolder(cacheDirectory_);
+  return true;
+}
 
 bool DocumentStore::setProfile(const char* profile) { return replaceText(&profile_, profile); }
 

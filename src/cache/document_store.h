@@ -7,6 +7,10 @@
 #include "cache/host_index.h"
 #include "cache/type_list.h"
 
+namespace platform {
+struct Folder;
+}
+
 struct IndexRecord;
 class WorkListener;
 class CacheDirectorySource;
@@ -36,7 +40,12 @@ class DocumentStore : public NamedItem {
 
   // Empty until a valid directory was found.
   const char* cacheDirectory() const { return cacheDirectory_ ? cacheDirectory_ : ""; }
+  // Setting it (each load does, before it starts a worker) opens it as the
+  // folder its files are opened inside.
   bool setCacheDirectory(const char* directory);
+  // That folder, for any thread; null when it could not be opened (files
+  // are then opened by their paths).
+  platform::Folder* cacheFolder() const { return cacheFolder_; }
   const char* profile() const { return profile_ ? profile_ : ""; }
   bool setProfile(const char* profile);
   const char* hiddenListFile() const { return hiddenListFile_ ? hiddenListFile_ : ""; }
@@ -78,6 +87,7 @@ class DocumentStore : public NamedItem {
 
  private:
   char* cacheDirectory_ = nullptr;
+  platform::Folder* cacheFolder_ = nullptr;
   char* profile_ = nullptr;
   char* hiddenListFile_ = nullptr;
 };

@@ -17,6 +17,19 @@ constexpr char kRecordEnd[] = "\r\n\r\n";
 // "sha1:" and the digest in base 32.
 constexpr size_t kDigestTextSize = 5 + base32Size(Sha1::kDigestSize) + 1;
 
+// A GIF, JPEG or PNG picture or a ZIP archive, by the bytes it begins with
+// (its type in the index may say anything).
+bool isCompressedAlready(const char* payload, int32_t size) {
+  static const struct {
+    const char* bytes;
+    int32_t count;
+  } kSignatures[] = {{"GIF8", 4}, {"\xFF\xD8\xFF", 3}, {"\x89PNG", 4}, {"PK\x03\x04", 4}};
+  for (const auto& signature : kSignatures) {
+    if (size >= signature.count && memcmp(payload, signature.bytes, static_cast<size_t>(signature.count)) == 0) return true;
+  }
+  return false;
+}
+
 void formatDigest(Sha1& hash, char* text) {
   uint8_t digest[Sha1::kDigestSize];
   hash.finish(digest);
@@ -88,15 +101,21 @@ void WarcRecords::startHeader(const char* type, const char* id, const char* url,
 
 bool WarcRecords::finishRecord(const char* contentType, const char* payload, int32_t size, bool withPayloadDigest,
                                ByteBuffer& out) {
-  Sha1 hash;
+  // The block's digest goes on into the payload, which the payload's own
+  // digest takes in the same pass.
+  Sha1 block;
+  Sha1 payloadOnly;
   char digest[kDigestTextSize];
-  hash.update(block_.data(), static_cast<size_t>(block_.size()));
-  hash.update(payload, static_cast<size_t>(size));
-  formatDigest(hash, digest);
+  block.update(block_.data(), static_cast<size_t>(block_.size()));
+  if (withPayloadDigest) {
+    Sha1::updateBoth(block, payloadOnly, payload, static_cast<size_t>(size));
+  } else {
+    block.update(payload, static_cast<size_t>(size));
+  }
+  formatDigest(block, digest);
   appendHeader(header_, "WARC-Block-Digest", digest);
   if (withPayloadDigest) {
-    hash.update(payload, static_cast<size_t>(size));
-    formatDigest(hash, digest);
+    formatDigest(payloadOnly, digest);
     appendHeader(header_, "WARC-Payload-Digest", digest);
   }
   appendHeader(header_, "Content-Type", contentType);
@@ -106,7 +125,7 @@ bool WarcRecords::finishRecord(const char* contentType, const char* payload, int
   if (!compressorReady_ && !(compressorReady_ = compressor_.init())) return fail(Failure::Memory);
   const GzipMember::Piece pieces[] = {
       {header_.data(), header_.size()}, {block_.data(), block_.size()}, {payload, size}, {kRecordEnd, 4}};
-  return compressor_.compress(pieces, 4, out) || fail(Failure::Memory);
+  return compressor_.compress(pieces, 4, out, isCompressedAlready(payload, size)) || fail(Failure::Memory);
 }
 
 bool WarcRecords::warcinfo(const char* fileName, const char* software, uint32_t now, char id[RecordIdSource::kIdSize],

@@ -11,7 +11,7 @@
 namespace {
 
 // A title is looked for in this many bytes first, then block by block.
-constexpr int32_t kFirstRead = 1023;
+constexpr int32_t kFirstRead = 4 * 1024;
 constexpr int32_t kBlock = 16 * 1024;
 // What a tag cut by the end of a block leaves before it: the longer tag but
 // its last byte.
@@ -49,7 +49,7 @@ char* rereadTitle(platform::File* file, int64_t start, int64_t length) {
 
 }  // namespace
 
-char* readPageTitle(platform::File* file) {
+char* readPageTitle(platform::File* file, int64_t size) {
   char* buffer = new (std::nothrow) char[kCarry + kBlock];
   if (!buffer) return nullptr;
   int64_t bufferStart = 0;    // the file offset of buffer[0]
@@ -57,9 +57,13 @@ char* readPageTitle(platform::File* file) {
   int32_t from = 0;           // where the search goes on
   int64_t elementStart = -1;  // the offset after <title>, once found
   char* title = nullptr;
+  int64_t left = size;
   for (int32_t wanted = kFirstRead;; wanted = kBlock) {
+    if (left == 0) break;
+    if (left > 0 && left < wanted) wanted = static_cast<int32_t>(left);
     int32_t got = platform::readFile(file, buffer + used, wanted);
     if (got <= 0) break;
+    if (left > 0) left -= got;
     const char* nul = static_cast<const char*>(memchr(buffer + used, 0, static_cast<size_t>(got)));
     used += got;
     int32_t end = nul ? static_cast<int32_t>(nul - buffer) : used;

@@ -48,6 +48,17 @@ bool identifyFile(File* file, FileIdentity* identity);
 // with its name), any regular file that is not a link or a reparse point
 // answers true.
 bool pathNamesFile(const char* path, const FileIdentity& identity);
+// A folder whose cache files are opened by their names inside it, so that
+// opening one walks no path: the search opens every page of the cache. Null
+// when the folder cannot be opened.
+struct Folder;
+Folder* openCacheFolder(const char* path);
+void closeCacheFolder(Folder* folder);
+// Opens a cache file as openCacheFile opens its path (the folder's path,
+// a backslash and the name, which begins at path + nameOffset), and gives
+// its size. The file does not read ahead: the caller reads it in blocks of
+// its own.
+File* openCacheFileIn(Folder* folder, const char* path, int32_t nameOffset, int64_t* size);
 // Bytes read (0 at the end), or -1 on an error.
 int32_t readFile(File* file, void* buffer, int32_t count);
 // Bytes written, or -1 on an error.
@@ -239,8 +250,9 @@ void freeSharedMemory(SharedMemory* block);
 // ---- Threads ----------------------------------------------------------------
 
 // Beside the UI thread run at most the preparing worker and, while the
-// index is read, the thread listing the cache folder (the console tool's
-// export runs threads of its own in its own process). A thread cannot be
+// index is read, the thread listing the cache folder; the content search's
+// worker shares its candidates with helpers of its own, one per processor
+// (the console tool's export runs threads of its own in its own process). A thread cannot be
 // cancelled; one still running at exit ends with the process.
 struct Thread;
 using ThreadBody = uint32_t (*)(void* user);
@@ -264,6 +276,13 @@ Lock* createLock();
 void acquireLock(Lock* lock);
 void releaseLock(Lock* lock);
 void destroyLock(Lock* lock);
+
+// Gives the calling thread a table of open files of its own where the
+// system keeps one per process (Linux), so that a thread opening and
+// closing many files takes no lock the other threads wait on. Files the
+// thread opens afterwards are its own; those it had stay open in both.
+// Nothing where every thread's opening is independent already (Win32).
+void useOwnFileTable();
 
 // Gives up the rest of the time slice (Sleep(0)).
 void yieldThread();

@@ -60,12 +60,31 @@ TEST(WarcTexts, Sha1GivesTheStandardsDigestsHoweverItIsFed) {
       {std::string(64, 'a'), "0098ba824b5c16427bd7a1122a5a442a25ec644d"},
       {std::string(1000000, 'a'), "34aa973cd4c4daa4f61eeb2bdbad27316534016f"},
   };
-  for (const Case& c : cases) {
-    for (size_t piece : {size_t(1), size_t(7), size_t(64), size_t(1000000)}) {
-      if (c.bytes.size() > 1000 && piece == 1) continue;
-      EXPECT_EQ(sha1Of(c.bytes, piece), c.digest) << c.bytes.size() << " bytes in pieces of " << piece;
+  // With the processor's SHA instructions, where it has them, and without.
+  for (bool instructions : {true, false}) {
+    Sha1::allowProcessorInstructions(instructions);
+    for (const Case& c : cases) {
+      for (size_t piece : {size_t(1), size_t(7), size_t(64), size_t(1000000)}) {
+        if (c.bytes.size() > 1000 && piece == 1) continue;
+        EXPECT_EQ(sha1Of(c.bytes, piece), c.digest)
+            << c.bytes.size() << " bytes in pieces of " << piece << ", instructions " << instructions;
+      }
     }
+    // Two digests fed the same bytes in one pass, one after a head of its own.
+    Sha1 withHead;
+    Sha1 alone;
+    uint8_t digest[Sha1::kDigestSize];
+    withHead.update("abcdbcdecdefdefgefghfghighijhijk", 32);
+    std::string tail = "ijkljklmklmnlmnomnopnopq";
+    Sha1::updateBoth(withHead, alone, tail.data(), tail.size());
+    withHead.finish(digest);
+    EXPECT_EQ(hexOf(digest, sizeof digest), "84983e441c3bd26ebaae4aa1f95129e5e54670f1");
+    std::string million(1000000, 'a');
+    Sha1::updateBoth(withHead, alone, million.data(), million.size());
+    alone.finish(digest);
+    EXPECT_EQ(hexOf(digest, sizeof digest), sha1Of(tail + million, 1000000));
   }
+  Sha1::allowProcessorInstructions(true);
   // A finished hash starts over.
   Sha1 hash;
   uint8_t digest[Sha1::kDigestSize];

@@ -477,6 +477,10 @@ TEST(CacheIndexFiles, OnlyRegularFilesAreCacheFiles) {
       {"FILE.HTM", true, true}, {"file.htm", true, true},       {"PIPE.HTM", false, false},   {"OUT.HTM", true, false},
       {"IN.HTM", true, false},  {"DANGLING.HTM", false, false}, {"FOLDER.HTM", false, false},
   };
+  // Inside the opened folder, as the search and the titles open them, the
+  // same; and the size comes with the file.
+  platform::Folder* opened = platform::openCacheFolder(folder.c_str());
+  ASSERT_NE(opened, nullptr);
   for (const Case& c : cases) {
     std::string path = folder + "\\" + c.name;
     platform::File* file = platform::openForReading(path.c_str());
@@ -485,7 +489,15 @@ TEST(CacheIndexFiles, OnlyRegularFilesAreCacheFiles) {
     file = platform::openCacheFile(path.c_str());
     EXPECT_EQ(file != nullptr, c.opensAsCacheFile) << c.name;
     platform::closeFile(file);
+    int64_t size = -1;
+    file = platform::openCacheFileIn(opened, path.c_str(), static_cast<int32_t>(folder.size() + 1), &size);
+    EXPECT_EQ(file != nullptr, c.opensAsCacheFile) << c.name;
+    if (file) {
+      EXPECT_EQ(size, static_cast<int64_t>(std::filesystem::file_size(folder + "/FILE.HTM"))) << c.name;
+    }
+    platform::closeFile(file);
   }
+  platform::closeCacheFolder(opened);
 }
 
 // In a Unix cache the files lie in subfolders: a link is neither a file nor

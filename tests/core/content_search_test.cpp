@@ -7,8 +7,12 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <string.h>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -96,9 +100,77 @@ TEST(WordMatcher, FindsWhereFindNoCaseFinds) {
     WordMatcher matcher(word.c_str());
     ASSERT_EQ(matcher.wordCount(), 1);
     const char* expected = findNoCase(text.c_str(), word.c_str());
-    const char* found = matcher.find(0, text.c_str(), static_cast<int32_t>(text.size()));
-    ASSERT_EQ(found, expected) << "text '" << text << "' word '" << word << "'";
+    // Both ways of looking: the byte-pair scan and the shifts.
+    for (bool byteScan : {true, false}) {
+      matcher.useByteScan(byteScan);
+      const char* found = matcher.find(0, text.c_str(), static_cast<int32_t>(text.size()));
+      ASSERT_EQ(found, expected) << "text '" << text << "' word '" << word << "' byte scan " << byteScan;
+    }
   }
+}
+
+// The block reading gives the answer of the whole text, its references
+// decoded at once: pages full of references, numeric ones with long runs
+// of digits and values that wrap to 0, cut by blocks of every small size,
+// with words that straddle the blocks' ends and the references.
+struct MemoryText {
+  const std::string* text;
+  size_t at;
+};
+
+int32_t readMemory(void* user, char* buffer, int32_t count) {
+  MemoryText* source = static_cast<MemoryText*>(user);
+  size_t left = source->text->size() - source->at;
+  size_t take = left < static_cast<size_t>(count) ? left : static_cast<size_t>(count);
+  memcpy(buffer, source->text->data() + source->at, take);
+  source->at += take;
+  return static_cast<int32_t>(take);
+}
+
+bool wholeTextMatches(const WordMatcher& matcher, std::string text, bool decode) {
+  text.push_back('\0');
+  int32_t length = static_cast<int32_t>(text.size() - 1);
+  if (decode) length = decodeEntitiesInPlace(&text[0], length);
+  return matcher.containsAll(text.data(), length);
+}
+
+TEST(ContentMatcher, BlocksFindWhatTheWholeTextFinds) {
+  const char* pieces[] = {"&",    "#",      ";",   "0",     "1",      "2",   "5",  "6",    "9",    "amp",
+                          "lt",   "agrave", "&#",  "&#256", "&#0",    "a",   "b",  "A",    "\xE9", "&eacute",
+                          "&#65", "&#x41;", "&am", "p",     "\xC0",  " ",   "e",  "&#32", "&#;",  "&AGRAVE;"};
+  const char* searches[] = {"a", "ab", "&#", "#0", "00", "a&b", "&#0;", "\xE0", "e; a", "5a ba", "9;", "&amp",
+                            "\xE9" "a", "&#25"};
+  uint32_t seed = 7;
+  auto next = [&seed](uint32_t bound) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % bound;
+  };
+  int32_t matched = 0;
+  for (int round = 0; round < 1500; ++round) {
+    std::string text;
+    uint32_t count = next(round < 1400 ? 24 : 300);
+    for (uint32_t i = 0; i < count; ++i) {
+      text += pieces[next(sizeof pieces / sizeof pieces[0])];
+      // Runs of digits longer than a block.
+      if (next(12) == 0) text += std::string(1 + next(40), static_cast<char>('0' + next(10)));
+    }
+    if (next(9) == 0) text.insert(next(static_cast<uint32_t>(text.size()) + 1), 1, '\0');
+    std::string words = std::string(searches[next(sizeof searches / sizeof searches[0])]) + " " +
+                        searches[next(sizeof searches / sizeof searches[0])];
+    for (bool decode : {true, false}) {
+      for (int32_t block : {1, 2, 3, 4, 5, 7, 8, 9, 13, 32}) {
+        ContentMatcher matcher(words.c_str(), block);
+        bool expected = wholeTextMatches(matcher.words(), text, decode);
+        matched += expected;
+        MemoryText source{&text, 0};
+        ASSERT_EQ(matcher.matches(readMemory, &source, decode), expected)
+            << "text '" << text << "' words '" << words << "' block " << block << " decode " << decode;
+      }
+    }
+  }
+  // The cases are not all of one answer.
+  EXPECT_GT(matched, 1000);
+  EXPECT_LT(matched, 28000);
 }
 
 TEST(WordMatcher, EveryWordInAnyOrderAndPastNulBytes) {
@@ -326,6 +398,107 @@ TEST_F(ContentSearch, PagesFoundGetTheTitlesTheirPreparationWouldGive) {
   EXPECT_STREQ(title, "notes.txt");
   document("http://www.net.com/both.html")->copyTitle(title, sizeof title);
   EXPECT_STREQ(title, "both.html");
+}
+
+// A page far larger than a block is searched through, its words found
+// in its last block and where two blocks meet, a reference cut by them
+// decoded; and it takes the title of its first block. Before, the page
+// was read whole into one buffer, and one over 1 GiB never matched.
+TEST_F(ContentSearch, APageOfManyBlocksIsSearchedToItsEnd) {
+  Document* page = document("http://www.net.com/one.html");
+  std::string text = "<title>Many</title>";
+  while (text.size() < 100000) text += "<p>filler text of a large page</p>\n";
+  text += "caf&eacute;";
+  while (text.size() % 64 != 60) text += ' ';
+  text += "distant-word";
+  {
+    FILE* file = fopen(joinPath(cache_, page->localFileName()).c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    fwrite(text.data(), 1, text.size(), file);
+    fclose(file);
+  }
+  const struct {
+    const char* words;
+    bool found;
+  } cases[] = {
+      {"distant-word", true}, {"caf\xE9 many", true}, {"caf&eacute;", false}, {"distant-words", false},
+      {"filler distant-word", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.words);
+    for (int32_t block : {64, 1000, kSearchBlock}) {
+      ContentMatcher matcher(c.words, block);
+      EXPECT_EQ(matcher.contains(store(), page, false), c.found) << "block " << block;
+    }
+  }
+  ContentMatcher matcher("distant-word", 64);
+  ASSERT_TRUE(matcher.contains(store(), page, true));
+  char title[64];
+  page->copyTitle(title, sizeof title);
+  EXPECT_STREQ(title, "Many");
+}
+
+// (Not under ThreadSanitizer, which would take long over 1 GiB and has no
+// thread to watch here.)
+#if !defined(_WIN32) && !defined(__SANITIZE_THREAD__)
+// The same at its real size: a sparse file of zeros just over 1 GiB,
+// taking no room on the disk, with the words at its end.
+TEST_F(ContentSearch, APageLargerThan1GiBStillMatches) {
+  Document* page = document("http://www.net.com/one.html");
+  std::string path = joinPath(cache_, page->localFileName());
+  FILE* file = fopen(path.c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  const long long size = (1LL << 30) + (1LL << 20);
+  ASSERT_EQ(ftruncate(fileno(file), static_cast<off_t>(size)), 0);
+  ASSERT_EQ(fseeko(file, static_cast<off_t>(size), SEEK_SET), 0);
+  fputs("far &amp; away", file);
+  fclose(file);
+  EXPECT_TRUE(documentContains(store(), page, "far & away"));
+}
+#endif
+
+// A title that the first block does not close is left to the page's
+// preparation, which reads it whole.
+TEST_F(ContentSearch, ATitleNotClosedInTheFirstBlockIsLeftToThePreparation) {
+  Document* page = document("http://www.net.com/one.html");
+  {
+    FILE* file = fopen(joinPath(cache_, page->localFileName()).c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    fputs("<title>A title longer than the block</title> net", file);
+    fclose(file);
+  }
+  ContentMatcher matcher("net", 16);
+  ASSERT_TRUE(matcher.contains(store(), page, true));
+  EXPECT_TRUE(lockedFlags(*page) & item_flags::kTitlePending);
+  prepareDocument(store(), page);
+  char title[64];
+  page->copyTitle(title, sizeof title);
+  EXPECT_STREQ(title, "A title longer than the block");
+}
+
+// With many candidates the worker shares them with its helpers: every
+// candidate is stepped once and the hits come in the candidates' order.
+TEST_F(ContentSearch, ManyCandidatesAreSharedAndTheirHitsKeepTheirOrder) {
+  std::unique_ptr<ItemArray> once(candidatesOf(&store().cacheRoot));
+  ItemArray* candidates = new ItemArray(nullptr, 10, 10, ItemArray::Options{});
+  Texts expected;
+  const std::set<std::string> hits = {"http://links.org/notes.txt", "http://www.net.com/both.html",
+                                      "http://www.net.com/order.html", "http://www.net.com/upper.html"};
+  // The documents over and over, in an order that changes each time.
+  for (int32_t round = 0; round < 300; ++round) {
+    for (int32_t i = 0; i < once->count(); ++i) {
+      NamedItem* item = once->at((i * 7 + round) % once->count());
+      ASSERT_GE(candidates->add(item), 0);
+      if (hits.count(item->name())) expected.push_back(item->name());
+    }
+  }
+  int32_t count = candidates->count();
+  ASSERT_EQ(startSearch(&store(), &listener_, "net scape", candidates), 0);
+  letWorkerFinish(&store());
+  expectWorkMessages(listener_.messages(), WORK_SEARCH, count);
+  Texts found;
+  for (int32_t i = 0; i < store().searchHits.count(); ++i) found.push_back(store().searchHits.at(i)->name());
+  EXPECT_EQ(found, expected);
 }
 
 TEST_F(ContentSearch, AReloadForgetsResultsThatWereNotFiledYet) {

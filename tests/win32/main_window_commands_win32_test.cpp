@@ -9,6 +9,7 @@
 #include "app/menus_win32.h"
 #include "app/settings_registry_win32.h"
 #include "app/work_messages_win32.h"
+#include "desktop_input_lock_win32.h"
 #include "main_window_fixture_win32.h"
 #include "resource.h"
 #include "test_window_class_win32.h"
@@ -103,7 +104,7 @@ TEST_F(MainWindowCommands, MenuHelpAndProgressBarTakeTurns) {
   SendMessageA(window, WM_WORK_STEP, 1, 0);
   SendMessageA(window, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
   EXPECT_TRUE(IsWindowVisible(frame().progressBar));
-  EXPECT_EQ(SendMessageA(frame().progressBar, PBM_GETPOS, 0, 0), 2);
+  EXPECT_TRUE(pumpUntil(2000, [this] { return SendMessageA(frame().progressBar, PBM_GETPOS, 0, 0) == 2; }));
 }
 
 TEST_F(MainWindowCommands, ASearchThatFindsNothingSaysSoOnlyToTheUserAtTheWindow) {

@@ -7,6 +7,7 @@
 #include "app/progress_win32.h"
 #include "app/work_messages_win32.h"
 #include "cache/time_conversion.h"
+#include "desktop_input_lock_win32.h"
 #include "main_window_fixture_win32.h"
 
 namespace {
@@ -188,7 +189,8 @@ TEST_F(MainWindowLayout, ProgressBarSitsInsideStatusPartOneAndSteps) {
   SendMessageA(window, WM_WORK_BEGIN, 1, 100);
   SendMessageA(window, WM_WORK_STEP, 1, 0);
   SendMessageA(window, WM_WORK_STEP, 1, 0);
-  EXPECT_EQ(SendMessageA(frame().progressBar, PBM_GETPOS, 0, 0), 2);
+  // A step that comes soon after another shows when the bar's timer ticks.
+  EXPECT_TRUE(pumpUntil(2000, [this] { return SendMessageA(frame().progressBar, PBM_GETPOS, 0, 0) == 2; }));
   RECT part;
   ASSERT_TRUE(SendMessageA(frame().statusBar, SB_GETRECT, 1, reinterpret_cast<LPARAM>(&part)));
   RECT bar;
@@ -206,6 +208,32 @@ TEST_F(MainWindowLayout, ProgressBarSitsInsideStatusPartOneAndSteps) {
   GetWindowRect(frame().progressBar, &bar);
   MapWindowPoints(nullptr, frame().statusBar, reinterpret_cast<POINT*>(&bar), 2);
   EXPECT_EQ(bar.right, part.right - 2);
+}
+
+// The bar moves at most about 30 times a second however fast the steps
+// come (each redraw cost the window about 5 ms under Wine), and shows them
+// all: a burst of steps moves it a few times, then to the last step.
+LRESULT CALLBACK countingBarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+WNDPROC barProcedure = nullptr;
+int barMoves = 0;
+LRESULT CALLBACK countingBarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == PBM_SETPOS || message == PBM_STEPIT || message == PBM_DELTAPOS) ++barMoves;
+  return CallWindowProcA(barProcedure, window, message, wParam, lParam);
+}
+
+TEST_F(MainWindowLayout, ProgressBarMovesAtMostThirtyTimesASecond) {
+  SendMessageA(window, WM_WORK_BEGIN, 1, 5000);
+  HWND bar = frame().progressBar;
+  barProcedure = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(bar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(countingBarProcedure)));
+  barMoves = 0;
+  DWORD start = GetTickCount();
+  for (int i = 0; i < 5000; ++i) SendMessageA(window, WM_WORK_STEP, 1, 0);
+  DWORD elapsed = GetTickCount() - start;
+  EXPECT_LE(barMoves, static_cast<int>(elapsed / 33) + 2) << elapsed << " ms";
+  EXPECT_TRUE(pumpUntil(2000, [bar] { return SendMessageA(bar, PBM_GETPOS, 0, 0) == 5000; }));
+  SetWindowLongPtrA(bar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(barProcedure));
+  SendMessageA(window, WM_WORK_END, 1, 0);
 }
 
 TEST_F(MainWindowLayout, StatusTextsLeavePartOneToTheProgressBar) {

@@ -138,6 +138,60 @@ File* openForReading(const char* path) { return openRegularFile(path, true); }
 
 File* openCacheFile(const char* path) { return openRegularFile(path, false); }
 
+struct Folder {
+  int descriptor;
+};
+
+Folder* openCacheFolder(const char* path) {
+  int descriptor = open(nativePath(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return nullptr;
+  Folder* folder = new (std::nothrow) Folder{descriptor};
+  if (!folder) close(descriptor);
+  return folder;
+}
+
+void closeCacheFolder(Folder* folder) {
+  if (!folder) return;
+  close(folder->descriptor);
+  delete folder;
+}
+
+// One open and one fstat: O_NOFOLLOW refuses a link as lstat did, and
+// O_NONBLOCK keeps a pipe from waiting for its writer; for the regular file
+// that is all that is kept it changes nothing. Only a name that is not
+// there as spelt takes the path's way, which looks for it without regard to
+// case.
+File* openCacheFileIn(Folder* folder, const char* path, int32_t nameOffset, int64_t* size) {
+  *size = 0;
+  if (!folder || !path) return nullptr;
+  char native[4096];
+  size_t length = strlen(path + nameOffset);
+  if (length >= sizeof native) return nullptr;
+  for (size_t i = 0; i <= length; ++i) native[i] = path[nameOffset + i] == '\\' ? '/' : path[nameOffset + i];
+  int descriptor = openat(folder->descriptor, native, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+  File* file;
+  struct stat info;
+  if (descriptor < 0) {
+    if (errno != ENOENT) return nullptr;
+    file = openCacheFile(path);
+    if (!file) return nullptr;
+    file->readsAhead = false;
+    if (fstat(file->descriptor, &info) != 0) {
+      closeFile(file);
+      return nullptr;
+    }
+  } else {
+    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+      close(descriptor);
+      return nullptr;
+    }
+    file = wrap(descriptor, false);
+    if (!file) return nullptr;
+  }
+  *size = static_cast<int64_t>(info.st_size);
+  return file;
+}
+
 File* createForWriting(const char* path) {
   std::string native = existingPath(path);
   return wrap(open(native.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644), false);

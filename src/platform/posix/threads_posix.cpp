@@ -88,6 +88,15 @@ void destroyLock(Lock* lock) {
   delete lock;
 }
 
+// ThreadSanitizer takes a descriptor number for one file in the whole
+// process, and would see the same number in two tables as a race.
+void useOwnFileTable() {
+#if defined(__linux__) && !defined(__SANITIZE_THREAD__)
+  // A failure leaves the shared table, which works as well, only slower.
+  (void)unshare(CLONE_FILES);
+#endif
+}
+
 void yieldThread() { sched_yield(); }
 
 uint32_t currentThreadId() { return static_cast<uint32_t>(syscall(SYS_gettid)); }

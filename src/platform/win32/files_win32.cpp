@@ -83,6 +83,30 @@ bool pathNamesFile(const char* path, const FileIdentity&) {
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & (FILE_ATTRIBUTE_DIRECTORY | kReparsePoint));
 }
 
+// Windows opens by path in any case: the folder is only a token.
+struct Folder {
+  int unused;
+};
+
+Folder* openCacheFolder(const char*) { return new (std::nothrow) Folder{0}; }
+
+void closeCacheFolder(Folder* folder) { delete folder; }
+
+File* openCacheFileIn(Folder* folder, const char* path, int32_t, int64_t* size) {
+  *size = 0;
+  if (!folder || !path) return nullptr;
+  File* file = openCacheFile(path);
+  if (!file) return nullptr;
+  DWORD high = 0;
+  DWORD low = GetFileSize(file->handle, &high);
+  if (low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) {
+    closeFile(file);
+    return nullptr;
+  }
+  *size = (static_cast<int64_t>(high) << 32) | low;
+  return file;
+}
+
 int32_t readFile(File* file, void* buffer, int32_t count) {
   if (!file || count < 0) return -1;
   DWORD got = 0;

@@ -80,6 +80,8 @@ void destroyLock(Lock* lock) {
   delete lock;
 }
 
+void useOwnFileTable() {}
+
 void yieldThread() { Sleep(0); }
 
 uint32_t currentThreadId() { return GetCurrentThreadId(); }
