@@ -186,8 +186,6 @@ bool renameFile(const char* from, const char* to) { return MoveFileA(from, to) !
 // Windows finds a file whatever the case of its name.
 File* createForWritingExactly(const char* path) { return createForWriting(path); }
 
-bool moveFileReplacingExactly(const char* from, const char* to) { return moveFileReplacing(from, to); }
-
 // MoveFileA never replaces.
 bool moveFileWithoutReplacingExactly(const char* from, const char* to) { return MoveFileA(from, to) != 0; }
 
