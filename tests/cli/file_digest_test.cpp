@@ -3,8 +3,11 @@
 #include "cli/file_digest.h"
 
 #include <gtest/gtest.h>
+#include <stdio.h>
 
 #include <string>
+
+#include "base/md5.h"
 
 namespace {
 
@@ -13,6 +16,14 @@ std::string digestOf(DigestKind kind, const std::string& text, size_t piece) {
   for (size_t at = 0; at < text.size(); at += piece) digest.update(text.data() + at, std::min(piece, text.size() - at));
   char hex[kDigestTextCapacity];
   digest.finish(hex);
+  return hex;
+}
+
+std::string oneShotMd5(const std::string& text) {
+  uint8_t bytes[16];
+  md5Digest(text.data(), text.size(), bytes);
+  char hex[33];
+  for (int i = 0; i < 16; ++i) snprintf(hex + 2 * i, 3, "%02x", bytes[i]);
   return hex;
 }
 
@@ -39,5 +50,28 @@ TEST(FileDigest, GivesTheStandardDigests) {
       EXPECT_EQ(digestOf(c.kind, c.text, piece), c.digest) << digestName(c.kind) << " of " << c.text.size()
                                                           << " bytes in pieces of " << piece;
     }
+  }
+}
+
+// The cache builder's one-shot MD5 (the key of POST entries) and the console
+// tool's fed digest are one code: they agree on every length around the
+// padding's edges (55, 56 and 64 bytes), as md5sum does.
+TEST(FileDigest, OneShotMd5AgreesWithTheFedDigest) {
+  const struct {
+    size_t length;
+    const char* digest;
+  } known[] = {
+      {55, "ef1772b6dff9a122358552954ad0df65"},
+      {56, "3b0c8ac703f828b04c6c197006d17218"},
+      {64, "014842d480b571495a4a0363793f7367"},
+  };
+  for (const auto& k : known) {
+    std::string text(k.length, 'a');
+    EXPECT_EQ(oneShotMd5(text), k.digest) << k.length << " bytes";
+  }
+  std::string text;
+  for (size_t length = 0; length <= 200; ++length) {
+    EXPECT_EQ(oneShotMd5(text), digestOf(DigestKind::Md5, text, 7)) << length << " bytes";
+    text.push_back(static_cast<char>(length * 37 + 11));
   }
 }

@@ -9,9 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/md5.h"
 #include "db185.h"
 #include "leftovers.h"
-#include "md5.h"
 
 namespace {
 

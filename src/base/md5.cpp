@@ -1,16 +1,14 @@
-#include "md5.h"
+#include "base/md5.h"
 
 #include <string.h>
 
-#include <vector>
-
 namespace {
 
-constexpr uint32_t kShift[64] = {7,  12, 17, 22, 7,  12, 17, 22, 7,  12, 17, 22, 7,  12, 17, 22, 5,  9,  14, 20, 5,  9,
-                                 14, 20, 5,  9,  14, 20, 5,  9,  14, 20, 4,  11, 16, 23, 4,  11, 16, 23, 4,  11, 16, 23,
-                                 4,  11, 16, 23, 6,  10, 15, 21, 6,  10, 15, 21, 6,  10, 15, 21, 6,  10, 15, 21};
+const uint32_t kShifts[64] = {7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 5, 9,  14, 20, 5, 9,
+                              14, 20, 5, 9,  14, 20, 5, 9,  14, 20, 4, 11, 16, 23, 4, 11, 16, 23, 4,  11, 16, 23,
+                              4, 11, 16, 23, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21};
 
-constexpr uint32_t kSine[64] = {
+const uint32_t kSines[64] = {
     0xd76aa478, 0xe8c7b756, 0x242070db, 0xc1bdceee, 0xf57c0faf, 0x4787c62a, 0xa8304613, 0xfd469501,
     0x698098d8, 0x8b44f7af, 0xffff5bb1, 0x895cd7be, 0x6b901122, 0xfd987193, 0xa679438e, 0x49b40821,
     0xf61e2562, 0xc040b340, 0x265e5a51, 0xe9b6c7aa, 0xd62f105d, 0x02441453, 0xd8a1e681, 0xe7d3fbc8,
@@ -20,9 +18,18 @@ constexpr uint32_t kSine[64] = {
     0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
     0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391};
 
-uint32_t rotateLeft(uint32_t x, uint32_t n) { return (x << n) | (x >> (32 - n)); }
+inline uint32_t rotateLeft(uint32_t value, uint32_t bits) { return (value << bits) | (value >> (32 - bits)); }
 
-void transform(uint32_t state[4], const uint8_t block[64]) {
+}  // namespace
+
+void md5Start(uint32_t state[4]) {
+  state[0] = 0x67452301;
+  state[1] = 0xefcdab89;
+  state[2] = 0x98badcfe;
+  state[3] = 0x10325476;
+}
+
+void md5Block(uint32_t state[4], const uint8_t block[64]) {
   uint32_t m[16];
   for (int i = 0; i < 16; ++i) {
     m[i] = static_cast<uint32_t>(block[4 * i]) | static_cast<uint32_t>(block[4 * i + 1]) << 8 |
@@ -44,11 +51,11 @@ void transform(uint32_t state[4], const uint8_t block[64]) {
       f = c ^ (b | ~d);
       g = (7 * i) % 16;
     }
-    uint32_t rotated = d;
+    uint32_t next = d;
     d = c;
     c = b;
-    b = b + rotateLeft(a + f + kSine[i] + m[g], kShift[i]);
-    a = rotated;
+    b = b + rotateLeft(a + f + kSines[i] + m[g], kShifts[i]);
+    a = next;
   }
   state[0] += a;
   state[1] += b;
@@ -56,15 +63,21 @@ void transform(uint32_t state[4], const uint8_t block[64]) {
   state[3] += d;
 }
 
-}  // namespace
-
 void md5Digest(const void* data, size_t length, uint8_t digest[16]) {
-  uint32_t state[4] = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
-  std::vector<uint8_t> message(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + length);
-  message.push_back(0x80);
-  while (message.size() % 64 != 56) message.push_back(0);
+  uint32_t state[4];
+  md5Start(state);
+  const uint8_t* in = static_cast<const uint8_t*>(data);
+  size_t whole = length - length % 64;
+  for (size_t offset = 0; offset < whole; offset += 64) md5Block(state, in + offset);
+  // The tail, the 0x80 that ends the message and its length in bits
+  // (little-endian) fill one block or two.
+  uint8_t tail[128] = {};
+  size_t rest = length - whole;
+  memcpy(tail, in + whole, rest);
+  tail[rest] = 0x80;
+  size_t tailSize = rest < 56 ? 64 : 128;
   uint64_t bits = static_cast<uint64_t>(length) * 8;
-  for (int i = 0; i < 8; ++i) message.push_back(static_cast<uint8_t>(bits >> (8 * i)));
-  for (size_t offset = 0; offset < message.size(); offset += 64) transform(state, message.data() + offset);
+  for (int i = 0; i < 8; ++i) tail[tailSize - 8 + i] = static_cast<uint8_t>(bits >> (8 * i));
+  for (size_t offset = 0; offset < tailSize; offset += 64) md5Block(state, tail + offset);
   for (int i = 0; i < 16; ++i) digest[i] = static_cast<uint8_t>(state[i / 4] >> (8 * (i % 4)));
 }
