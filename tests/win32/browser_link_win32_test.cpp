@@ -71,6 +71,15 @@ class BrowserLinkTest : public ViewsTest {
     return text;
   }
 
+  // Opens the home page in the recording browser; the dialling setting it
+  // found when it started.
+  std::vector<std::string> openAndRecordDialling() {
+    std::string record = scratchPath("browser.txt");
+    StandInEnvironment environment(record, autodialKey());
+    EXPECT_EQ(openInBrowser(&store(), kHomeUrl, true), kSuccess);
+    return valuesOf(waitForStandInRecord(record, 10000), "autodial");
+  }
+
   void doubleClickItem(int item) {
     setSelected(item, true);
     NMITEMACTIVATE click = {};
@@ -245,20 +254,14 @@ TEST_F(BrowserLinkTest, DiallingIsOffWhileOpeningAndBackAfterTheCountdownAFailur
   std::string program = installBrowser();
   setCheckServer(2);
   setAutodialTickPeriod(5);
-  std::string record = scratchPath("browser.txt");
-  auto openAndRecord = [&]() {
-    StandInEnvironment environment(record, autodialKey());
-    EXPECT_EQ(openInBrowser(&store(), kHomeUrl, true), kSuccess);
-    return valuesOf(waitForStandInRecord(record, 10000), "autodial");
-  };
 
   setAutodial(1);
-  EXPECT_EQ(openAndRecord(), std::vector<std::string>{"0"});
+  EXPECT_EQ(openAndRecordDialling(), std::vector<std::string>{"0"});
   EXPECT_EQ(autodialCountdown(), kAutodialRestoreTicks);
   // A second opening within the countdown starts it again and keeps the
   // value saved by the first.
   ASSERT_TRUE(pumpUntil(5000, [] { return autodialCountdown() < kAutodialRestoreTicks - 2; }));
-  EXPECT_EQ(openAndRecord(), std::vector<std::string>{"0"});
+  EXPECT_EQ(openAndRecordDialling(), std::vector<std::string>{"0"});
   EXPECT_EQ(autodialCountdown(), kAutodialRestoreTicks);
   ASSERT_TRUE(pumpUntil(5000, [] { return autodialCountdown() == 0; }));
   EXPECT_EQ(autodial(), "0");
@@ -266,7 +269,7 @@ TEST_F(BrowserLinkTest, DiallingIsOffWhileOpeningAndBackAfterTheCountdownAFailur
   EXPECT_EQ(autodial(), "1");
 
   // The program's end puts it back at once.
-  EXPECT_EQ(openAndRecord(), std::vector<std::string>{"0"});
+  EXPECT_EQ(openAndRecordDialling(), std::vector<std::string>{"0"});
   endBrowserLink();
   EXPECT_EQ(autodial(), "1");
   EXPECT_FALSE(isAutodialRestorePending());
@@ -361,14 +364,8 @@ UINT_PTR timerThatFails(UINT, TIMERPROC) { return 0; }
 TEST_F(BrowserLinkTest, DiallingComesBackWhenTheSessionEndsOrTheCountdownCannotStart) {
   installBrowser();
   setCheckServer(2);
-  std::string record = scratchPath("browser.txt");
-  auto openAndRecord = [&]() {
-    StandInEnvironment environment(record, autodialKey());
-    EXPECT_EQ(openInBrowser(&store(), kHomeUrl, true), kSuccess);
-    return valuesOf(waitForStandInRecord(record, 10000), "autodial");
-  };
   setAutodial(1);
-  EXPECT_EQ(openAndRecord(), std::vector<std::string>{"0"});
+  EXPECT_EQ(openAndRecordDialling(), std::vector<std::string>{"0"});
   ASSERT_TRUE(isAutodialRestorePending());
   // A logoff that another program cancels ends nothing.
   SendMessageA(window, WM_ENDSESSION, FALSE, 0);
@@ -380,7 +377,7 @@ TEST_F(BrowserLinkTest, DiallingComesBackWhenTheSessionEndsOrTheCountdownCannotS
 
   // Restored at once, perhaps before the browser reads it.
   setAutodialTimerStarter(timerThatFails);
-  openAndRecord();
+  openAndRecordDialling();
   EXPECT_EQ(autodial(), "1");
   EXPECT_FALSE(isAutodialRestorePending());
 }

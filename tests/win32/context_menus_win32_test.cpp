@@ -11,6 +11,7 @@
 #include "app/menus_win32.h"
 #include "app/modal_calls_win32.h"
 #include "app/settings.h"
+#include "real_input_win32.h"
 #include "resource.h"
 #include "views/domain_order.h"
 #include "views_fixture_win32.h"
@@ -138,25 +139,6 @@ TEST_F(ContextMenuTest, TheListMenuFollowsTheSelection) {
 
 namespace {
 
-void sendMouse(POINT screen, DWORD flags) {
-  INPUT input = {};
-  input.type = INPUT_MOUSE;
-  input.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-  input.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-  input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
-  SendInput(1, &input, sizeof input);
-}
-
-void sendKey(WORD key) {
-  INPUT keys[2] = {};
-  for (INPUT& input : keys) {
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = key;
-  }
-  keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
-  SendInput(2, keys, sizeof keys[0]);
-}
-
 // The system's own popup menu, as the user sees it: once it is up, the
 // states of its items are read and its item is chosen by its mnemonic key.
 struct OpenMenu {
@@ -177,7 +159,7 @@ struct OpenMenu {
       current->states.push_back(GetMenuState(current->menu, command, MF_BYCOMMAND) & MF_GRAYED);
     }
     KillTimer(nullptr, timer);
-    sendKey('H');
+    pressKey('H');
   }
 };
 
@@ -236,7 +218,7 @@ TEST_F(ContextMenuTest, TheContextMenuKeyOpensThePaneMenuAsShiftF10Does) {
     SCOPED_TRACE(c.pane == list() ? "list" : "tree");
     SetFocus(c.pane);
     size_t before = shownMenus().size();
-    sendKey(VK_APPS);
+    pressKey(VK_APPS);
     pumpUntil(3000, [&] { return shownMenus().size() > before; });
     // Let a second menu for the same key show itself, if there were one.
     pumpUntil(200, [] { return false; });

@@ -10,31 +10,13 @@
 #include "actions/ole_session_win32.h"
 #include "cache/store_lock.h"
 #include "extract/file_helpers.h"
+#include "real_input_win32.h"
 #include "test_drop_target_win32.h"
 #include "transfer_views_fixture_win32.h"
 
 namespace {
 
 using Texts = std::vector<std::string>;
-
-// Mouse and keyboard input as the user gives it, through the system's
-// input queue.
-void sendMouse(DWORD flags, POINT at) {
-  INPUT input = {};
-  input.type = INPUT_MOUSE;
-  input.mi.dx = MulDiv(at.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-  input.mi.dy = MulDiv(at.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-  input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
-  SendInput(1, &input, sizeof input);
-}
-
-void sendKey(WORD key, bool up) {
-  INPUT input = {};
-  input.type = INPUT_KEYBOARD;
-  input.ki.wVk = key;
-  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-  SendInput(1, &input, sizeof input);
-}
 
 // Steps run one per tick of a thread timer, so that they also run inside
 // the modal loops of a drag.
@@ -89,16 +71,16 @@ class DocumentDrag : public TransferViewsTest {
     SetCursorPos(start.x, start.y);
     pumpUntil(50, [] { return false; });
     TimedSteps timed(std::move(steps));
-    sendMouse(right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN, start);
-    sendMouse(0, {start.x + 12, start.y + 12});
+    sendMouse(start, right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN);
+    sendMouse({start.x + 12, start.y + 12}, 0);
     EXPECT_TRUE(pumpUntil(10000, [&] { return timed.done(); }));
     pumpUntil(200, [] { return false; });
   }
   std::function<void()> moveTo(POINT at) {
-    return [at] { sendMouse(0, at); };
+    return [at] { sendMouse(at, 0); };
   }
   std::function<void()> release(bool right) {
-    return [this, right] { sendMouse(right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP, dropPoint); };
+    return [this, right] { sendMouse(dropPoint, right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP); };
   }
 
   std::string folder = makeScratchFolder("arrivals");

@@ -8,6 +8,7 @@
 
 #include "app/settings.h"
 #include "cache/preparation.h"
+#include "real_input_win32.h"
 #include "resource.h"
 #include "views/domain_order.h"
 #include "views_fixture_win32.h"
@@ -447,13 +448,7 @@ TEST_F(DocumentListTest, TheKeysSelectTheOneDocumentOfADomain) {
     setSelected(0, false);
     drainMessages();
     ASSERT_FALSE(isSelected(0));
-    INPUT keys[2] = {};
-    for (INPUT& key : keys) {
-      key.type = INPUT_KEYBOARD;
-      key.ki.wVk = c.key;
-    }
-    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    ASSERT_EQ(SendInput(2, keys, sizeof keys[0]), 2u);
+    ASSERT_EQ(pressKey(c.key), 2u);
     pumpUntil(2000, [&] { return isSelected(0); });
     EXPECT_TRUE(isSelected(0));
     EXPECT_TRUE(SendMessageA(list(), LVM_GETITEMSTATE, 0, LVIS_FOCUSED) & LVIS_FOCUSED);
@@ -468,13 +463,7 @@ TEST_F(DocumentListTest, TheKeysSelectTheOneDocumentOfADomain) {
   focus.state = LVIS_FOCUSED;
   SendMessageA(list(), LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&focus));
   setSelected(2, true);
-  INPUT keys[2] = {};
-  for (INPUT& key : keys) {
-    key.type = INPUT_KEYBOARD;
-    key.ki.wVk = VK_DOWN;
-  }
-  keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
-  ASSERT_EQ(SendInput(2, keys, sizeof keys[0]), 2u);
+  ASSERT_EQ(pressKey(VK_DOWN), 2u);
   pumpUntil(2000, [&] { return isSelected(1); });
   EXPECT_FALSE(isSelected(0));
   EXPECT_TRUE(isSelected(1));

@@ -10,6 +10,7 @@
 #include "dialog_driver_win32.h"
 #include "format/formatting.h"
 #include "item_commands_fixture_win32.h"
+#include "real_input_win32.h"
 
 namespace {
 
@@ -176,16 +177,6 @@ class PropertiesKeysTest : public PropertiesTest {
     selectOnly({kHome});
   }
 
-  static void sendKey(WORD key) {
-    INPUT input[2] = {};
-    for (INPUT& one : input) {
-      one.type = INPUT_KEYBOARD;
-      one.ki.wVk = key;
-    }
-    input[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(2, input, sizeof input[0]);
-  }
-
   // The sheet of the main window, once it is up and has the focus.
   DialogDriver::Step sheetUp() {
     return [this] {
@@ -218,7 +209,7 @@ TEST_F(PropertiesKeysTest, EscapeAndEnterCloseTheSheetOfOneDocumentFromItsFirstF
     int focused = 0;
     EXPECT_TRUE(runSheet({[&] {
       focused = GetDlgCtrlID(GetFocus());
-      sendKey(key);
+      pressKey(key);
       return true;
     }}));
     EXPECT_EQ(focused, IDC_PROPERTIES_TITLE);
@@ -233,13 +224,13 @@ TEST_F(PropertiesKeysTest, TabReachesOkAndCancelOfTheSheetOfOneDocument) {
     if (focus == waitingFor) return false;
     waitingFor = focus;
     reached.push_back(GetParent(focus) == sheet ? GetDlgCtrlID(focus) : -GetDlgCtrlID(focus));
-    sendKey(VK_TAB);
+    pressKey(VK_TAB);
     return true;
   };
   std::vector<DialogDriver::Step> steps(5, tab);
   steps.push_back([&] {
     if (GetFocus() == waitingFor) return false;
-    sendKey(VK_ESCAPE);
+    pressKey(VK_ESCAPE);
     return true;
   });
   EXPECT_TRUE(runSheet(steps));
@@ -247,17 +238,6 @@ TEST_F(PropertiesKeysTest, TabReachesOkAndCancelOfTheSheetOfOneDocument) {
   EXPECT_EQ(std::count(reached.begin(), reached.end(), IDOK), 1) << ::testing::PrintToString(reached);
   EXPECT_EQ(std::count(reached.begin(), reached.end(), IDCANCEL), 1) << ::testing::PrintToString(reached);
   EXPECT_EQ(reached.front(), -IDC_PROPERTIES_TITLE);
-}
-
-// Presses the focused button with the space bar, as the user does.
-void pressSpace() {
-  INPUT keys[2] = {};
-  for (INPUT& key : keys) {
-    key.type = INPUT_KEYBOARD;
-    key.ki.wVk = VK_SPACE;
-  }
-  keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
-  SendInput(2, keys, sizeof keys[0]);
 }
 
 TEST_F(PropertiesTest, TheFocusGoesToTheOtherStepButtonBeforeOneIsDisabled) {
@@ -271,7 +251,7 @@ TEST_F(PropertiesTest, TheFocusGoesToTheOtherStepButtonBeforeOneIsDisabled) {
     SendMessageA(page, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(page, IDC_PROPERTIES_NEXT)), TRUE);
     for (int press = 0; press < 2; ++press) {
       size_t before = views.size();
-      pressSpace();
+      pressKey(VK_SPACE);  // the focused button, pressed as the user does
       // A step changes the sheet's title.
       std::string title = windowText(sheet);
       pumpUntil(3000, [&] { return windowText(sheet) != title; });

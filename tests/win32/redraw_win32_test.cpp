@@ -8,6 +8,7 @@
 
 #include "app/settings.h"
 #include "cache/preparation.h"
+#include "real_input_win32.h"
 #include "resource.h"
 #include "views_fixture_win32.h"
 #include "window_pixels_win32.h"
@@ -171,19 +172,6 @@ TEST_F(RedrawFromDisplayAll, DisplayAllOffLeavesNoRoomOfTheMarks) {
     paintPending();
   }
 }
-
-namespace {
-
-void sendMouse(POINT screen, DWORD flags) {
-  INPUT input = {};
-  input.type = INPUT_MOUSE;
-  input.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-  input.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-  input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
-  SendInput(1, &input, sizeof input);
-}
-
-}  // namespace
 
 // The splitter dragged with the mouse, to either side: both panes show what
 // a full repaint shows, with no line of the drag and no shifted copy.

@@ -8,6 +8,7 @@
 #include "actions/browser_link_win32.h"
 #include "desktop_input_lock_win32.h"
 #include "peer_programs_win32.h"
+#include "real_input_win32.h"
 #include "views/listtip_win32.h"
 #include "views_fixture_win32.h"
 
@@ -52,19 +53,6 @@ TEST_F(ViewsListTipTest, ACutTitleInTheMainWindowsListShowsWholeInItsTip) {
   ASSERT_NE(state, nullptr);
   EXPECT_STREQ(state->item.text, kLongTitle);
 }
-
-namespace {
-
-void sendMouse(POINT screen, DWORD flags) {
-  INPUT input = {};
-  input.type = INPUT_MOUSE;
-  input.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-  input.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-  input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
-  SendInput(1, &input, sizeof input);
-}
-
-}  // namespace
 
 // The tip lies over the title it shows: a double click on it reaches the
 // list, which selects the document and opens it, as without the tip.
