@@ -6,44 +6,15 @@
 // Prints "N passed, N failed" and exits 1 when a check failed.
 'use strict';
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
-const { execFileSync } = require('child_process');
 const puppeteer = require('puppeteer-core');
+const { check, runChecks, withChromium, fileUrlIn } = require('./headless-chromium.js');
 
 const [folder, pageName] = process.argv.slice(2);
-let passed = 0;
-let failed = 0;
-function check(condition, what) {
-  if (condition) {
-    passed += 1;
-  } else {
-    failed += 1;
-    console.error(`FAIL: ${what}`);
-  }
-}
-
-function chromiumPath() {
-  for (const name of ['chromium', 'chromium-browser']) {
-    try {
-      return execFileSync('which', [name], { encoding: 'utf8' }).trim();
-    } catch (error) {
-      // not this name
-    }
-  }
-  throw new Error('no chromium on PATH');
-}
-
-const fileUrl = (name) => 'file://' + path.join(path.resolve(folder), name);
+const fileUrl = fileUrlIn(folder);
 
 async function main() {
-  // A fresh profile, and nothing that reaches for the network by itself.
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zevo-chromium-'));
-  const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({ executablePath: chromiumPath(), headless: true, args, timeout: 60000 });
-  try {
+  await withChromium(puppeteer, 'zevo-chromium-', async (browser) => {
     const page = await browser.newPage();
     const failures = [];
     const outside = [];
@@ -90,18 +61,7 @@ async function main() {
       check(broken === 0, `the images of ${saved[0]} load`);
     }
     check(outside.length === 0, `no request leaves the folder (${outside.join(', ')})`);
-  } finally {
-    await browser.close();
-    fs.rmSync(profile, { recursive: true, force: true });
-  }
+  });
 }
 
-main()
-  .catch((error) => {
-    failed += 1;
-    console.error(`FAIL: ${error.stack || error}`);
-  })
-  .finally(() => {
-    console.log(`${passed} passed, ${failed} failed`);
-    process.exit(failed ? 1 : 0);
-  });
+runChecks(main);

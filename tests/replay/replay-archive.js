@@ -10,35 +10,12 @@
 'use strict';
 const fs = require('fs');
 const http = require('http');
-const os = require('os');
 const path = require('path');
-const { execFileSync } = require('child_process');
+const { check, runChecks, withChromium } = require('../e2e/headless-chromium.js');
 
 const [replayModules, puppeteerModules, warcPath, listingPath, pageUrl] = process.argv.slice(2);
 const puppeteer = require(path.join(path.resolve(puppeteerModules), 'puppeteer-core'));
 const engine = path.join(path.resolve(replayModules), 'replaywebpage');
-
-let passed = 0;
-let failed = 0;
-function check(condition, what) {
-  if (condition) {
-    passed += 1;
-  } else {
-    failed += 1;
-    console.error(`FAIL: ${what}`);
-  }
-}
-
-function chromiumPath() {
-  for (const name of ['chromium', 'chromium-browser']) {
-    try {
-      return execFileSync('which', [name], { encoding: 'utf8' }).trim();
-    } catch (error) {
-      // not this name
-    }
-  }
-  throw new Error('no chromium on PATH');
-}
 
 // The site: a page embedding the engine, the engine's user interface and its
 // service worker (which serves the replay from the archive), and the archive.
@@ -101,48 +78,35 @@ async function main() {
   const server = http.createServer(serve);
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   const origin = `http://127.0.0.1:${server.address().port}`;
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zevo-replay-'));
-  const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({ executablePath: chromiumPath(), headless: true, args, timeout: 60000 });
   try {
-    const browserPage = await browser.newPage();
-    const outside = [];
-    browserPage.on('request', (request) => {
-      if (!request.url().startsWith(origin) && !/^(data|blob|about):/.test(request.url())) outside.push(request.url());
+    await withChromium(puppeteer, 'zevo-replay-', async (browser) => {
+      const browserPage = await browser.newPage();
+      const outside = [];
+      browserPage.on('request', (request) => {
+        if (!request.url().startsWith(origin) && !/^(data|blob|about):/.test(request.url())) outside.push(request.url());
+      });
+      await browserPage.goto(`${origin}/index.html`, { waitUntil: 'load', timeout: 60000 });
+      const frame = await replayedFrame(browserPage, Date.now() + 90000);
+      check(frame !== null, `the page ${pageUrl} replays`);
+      if (!frame) return;
+      await frame.waitForFunction(() => document.readyState === 'complete', { timeout: 30000 });
+      // Decoding may lag the load event a little.
+      await frame.waitForFunction(
+        () => Array.from(document.images).every((image) => image.complete), { timeout: 30000 });
+      const title = await frame.title();
+      check(listed && title === listed.title, `the replayed page is the cached one, titled "${title}"`);
+      const images = await frame.$$eval('img', (all) =>
+        all.map((image) => ({ src: image.src, width: image.naturalWidth })));
+      const held = images.filter((image) => cached.has(originalUrl(image.src)));
+      const notHeld = images.filter((image) => !cached.has(originalUrl(image.src)));
+      check(held.length > 0 && notHeld.length > 0, `the page shows cached and uncached images (${images.length})`);
+      for (const image of held) check(image.width > 0, `the cached image ${originalUrl(image.src)} decodes`);
+      for (const image of notHeld) check(image.width === 0, `the uncached image ${originalUrl(image.src)} shows nothing`);
+      check(outside.length === 0, `no request leaves 127.0.0.1 (${outside.join(', ')})`);
     });
-    await browserPage.goto(`${origin}/index.html`, { waitUntil: 'load', timeout: 60000 });
-    const frame = await replayedFrame(browserPage, Date.now() + 90000);
-    check(frame !== null, `the page ${pageUrl} replays`);
-    if (!frame) return;
-    await frame.waitForFunction(() => document.readyState === 'complete', { timeout: 30000 });
-    // Decoding may lag the load event a little.
-    await frame.waitForFunction(
-      () => Array.from(document.images).every((image) => image.complete), { timeout: 30000 });
-    const title = await frame.title();
-    check(listed && title === listed.title, `the replayed page is the cached one, titled "${title}"`);
-    const images = await frame.$$eval('img', (all) =>
-      all.map((image) => ({ src: image.src, width: image.naturalWidth })));
-    const held = images.filter((image) => cached.has(originalUrl(image.src)));
-    const notHeld = images.filter((image) => !cached.has(originalUrl(image.src)));
-    check(held.length > 0 && notHeld.length > 0, `the page shows cached and uncached images (${images.length})`);
-    for (const image of held) check(image.width > 0, `the cached image ${originalUrl(image.src)} decodes`);
-    for (const image of notHeld) check(image.width === 0, `the uncached image ${originalUrl(image.src)} shows nothing`);
-    check(outside.length === 0, `no request leaves 127.0.0.1 (${outside.join(', ')})`);
   } finally {
-    await browser.close();
     server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
   }
 }
 
-main()
-  .catch((error) => {
-    failed += 1;
-    console.error(`FAIL: ${error.stack || error}`);
-  })
-  .finally(() => {
-    console.log(`${passed} passed, ${failed} failed`);
-    process.exit(failed ? 1 : 0);
-  });
+runChecks(main);
