@@ -2,6 +2,7 @@
 
 #include <stdio.h>
 
+#include "format/code_page_1252.h"
 #include "test_paths.h"
 
 #ifdef _WIN32
@@ -36,4 +37,15 @@ RunResult runTool(const std::string& arguments, const std::string& errorFolder) 
   std::string::size_type cr;
   while ((cr = result.err.find('\r')) != std::string::npos) result.err.erase(cr, 1);
   return result;
+}
+
+std::string asToolWrites(const std::string& utf8) {
+#ifdef _WIN32
+  std::string text(utf8.size() + 1, '\0');
+  int32_t length = utf8To1252(utf8.c_str(), &text[0], static_cast<int32_t>(text.size()));
+  text.resize(length > 0 ? static_cast<size_t>(length) : 0);
+  return text;
+#else
+  return utf8;
+#endif
 }

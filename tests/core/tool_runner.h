@@ -14,6 +14,10 @@ struct RunResult {
 // line ends arrive as "\n".
 RunResult runTool(const std::string& arguments, const std::string& errorFolder = std::string());
 
+// A text the test writes in UTF-8 as the tool writes it: so on POSIX; on
+// Windows in the program's code page 1252.
+std::string asToolWrites(const std::string& utf8);
+
 inline std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
 // Message 784 as the tool writes it: the program's words, the directory

@@ -5,26 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "format/code_page_1252.h"
 #include "test_paths.h"
 #include "tool_runner.h"
-
-namespace {
-
-// The expected listings are UTF-8, as the tool writes texts on POSIX; on
-// Windows it writes the program's code page 1252.
-std::string asToolWrites(const std::string& utf8) {
-#ifdef _WIN32
-  std::string text(utf8.size() + 1, '\0');
-  int32_t length = utf8To1252(utf8.c_str(), &text[0], static_cast<int32_t>(text.size()));
-  text.resize(length > 0 ? static_cast<size_t>(length) : 0);
-  return text;
-#else
-  return utf8;
-#endif
-}
-
-}  // namespace
 
 TEST(ZevoCacheList, PrintsWhatTheManifestImplies) {
   struct Case {

@@ -5,24 +5,10 @@
 
 #include <string>
 
-#include "format/code_page_1252.h"
 #include "test_paths.h"
 #include "tool_runner.h"
 
 namespace {
-
-// The expected texts are written in UTF-8, as the tool writes them on
-// POSIX; on Windows it writes the program's code page 1252.
-std::string asToolWrites(const std::string& utf8) {
-#ifdef _WIN32
-  std::string text(utf8.size() + 1, '\0');
-  int32_t length = utf8To1252(utf8.c_str(), &text[0], static_cast<int32_t>(text.size()));
-  text.resize(length > 0 ? static_cast<size_t>(length) : 0);
-  return text;
-#else
-  return utf8;
-#endif
-}
 
 // CR LF ends a CSV record; the tests read the tool's output in text mode,
 // which makes it a line feed on Windows.
