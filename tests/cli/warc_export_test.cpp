@@ -32,6 +32,19 @@ struct RecordingListener : ExportListener {
   std::vector<std::string> leftOut;
 };
 
+// An export that stopped after some batches were written, over an older
+// archive at `path`: that archive stays as it was and no part file is left.
+void expectStoppedPartWay(const WarcExportResult& result, ExportFailure failure, const RecordingListener& listener,
+                          const std::string& path) {
+  EXPECT_EQ(result.failure, failure);
+  EXPECT_GT(listener.calls, 0);
+  EXPECT_LT(listener.calls, 1500);
+  EXPECT_EQ(readTestFile(path), "an older archive");
+  FILE* part = fopen((path + ".part").c_str(), "rb");
+  EXPECT_EQ(part, nullptr);
+  if (part) fclose(part);
+}
+
 // The records of the archive, each inflated from a gzip member of its own;
 // empty when the file is not such a run of members.
 std::vector<std::string> membersOf(const std::string& bytes) {
@@ -158,13 +171,7 @@ TEST(WarcExport, AnArchiveCutShortGoesAndTheFileItWouldReplaceStays) {
   WarcExportResult result = exportWarc(test.store, codings, exportTo(path, 3), &listener);
   setrlimit(RLIMIT_FSIZE, &limit);
   signal(SIGXFSZ, signalBefore);
-  EXPECT_EQ(result.failure, ExportFailure::Write);
-  EXPECT_GT(listener.calls, 0);
-  EXPECT_LT(listener.calls, 1500);
-  EXPECT_EQ(readTestFile(path), "an older archive");
-  FILE* part = fopen((path + ".part").c_str(), "rb");
-  EXPECT_EQ(part, nullptr);
-  if (part) fclose(part);
+  expectStoppedPartWay(result, ExportFailure::Write, listener, path);
 }
 #endif
 
@@ -189,11 +196,5 @@ TEST(WarcExport, AnInterruptedExportLeavesNoPartAndTheOlderArchiveStays) {
   request.interrupted = interruptedAtTheThirdQuestion;
   RecordingListener listener;
   WarcExportResult result = exportWarc(test.store, codings, request, &listener);
-  EXPECT_EQ(result.failure, ExportFailure::Interrupted);
-  EXPECT_GT(listener.calls, 0);
-  EXPECT_LT(listener.calls, 1500);
-  EXPECT_EQ(readTestFile(path), "an older archive");
-  FILE* part = fopen((path + ".part").c_str(), "rb");
-  EXPECT_EQ(part, nullptr);
-  if (part) fclose(part);
+  expectStoppedPartWay(result, ExportFailure::Interrupted, listener, path);
 }

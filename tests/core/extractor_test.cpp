@@ -126,6 +126,23 @@ class ExtractorTest : public ::testing::Test {
     return code;
   }
 
+  // Saves one document as Save As saves it: under the name the user typed,
+  // or its own where `typed` is null.
+  MessageCode saveOne(const char* url, uint32_t options, const char* typed) {
+    MessageCode code = kOutOfMemory;
+    Extractor* extractor = createExtractor(test->store, target.c_str(), options, nullptr, &code);
+    if (!extractor) return code;
+    auto* item = new SaveItem(document(url), (options & save_options::kShortFileNames) != 0);
+    if (typed) {
+      EXPECT_TRUE(item->setLocalName(typed)) << typed;
+      item->addFlags(SaveItem::kNamedByUser);
+    }
+    EXPECT_EQ(addItem(extractor, item), 0);
+    code = runExtraction(extractor);
+    destroyExtractor(extractor);
+    return code;
+  }
+
   std::string scratch;
   std::string target;
   int targets = 0;
@@ -387,15 +404,7 @@ TEST_F(ExtractorTest, ANameTheUserTypedStaysInTheFolderAndWinsOverTheMissingPage
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     freshTarget();
-    MessageCode code = kOutOfMemory;
-    Extractor* extractor = createExtractor(test->store, target.c_str(), kDefaults, nullptr, &code);
-    ASSERT_NE(extractor, nullptr);
-    auto* item = new SaveItem(document("http://www.site.test/links.html"), false);
-    ASSERT_TRUE(item->setLocalName(c.typed));
-    item->addFlags(SaveItem::kNamedByUser);
-    ASSERT_EQ(addItem(extractor, item), 0);
-    EXPECT_EQ(runExtraction(extractor), kSuccess);
-    destroyExtractor(extractor);
+    EXPECT_EQ(saveOne("http://www.site.test/links.html", kDefaults, c.typed), kSuccess);
     Files files = filesIn(target);
     EXPECT_EQ(files[c.written].substr(0, 9), "<A HREF=\"");
     EXPECT_EQ(files.size(), 3u);                       // the page, its link and the missing page
@@ -461,17 +470,7 @@ TEST_F(ExtractorTest, APageNamedWithoutAnExtensionOfPagesGetsOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.url) + " " + c.page);
     freshTarget();
-    MessageCode code = kOutOfMemory;
-    Extractor* extractor = createExtractor(test->store, target.c_str(), c.options, nullptr, &code);
-    ASSERT_NE(extractor, nullptr);
-    auto* item = new SaveItem(document(c.url), (c.options & save_options::kShortFileNames) != 0);
-    if (c.typed) {
-      ASSERT_TRUE(item->setLocalName(c.typed));
-      item->addFlags(SaveItem::kNamedByUser);
-    }
-    ASSERT_EQ(addItem(extractor, item), 0);
-    EXPECT_EQ(runExtraction(extractor), kSuccess);
-    destroyExtractor(extractor);
+    EXPECT_EQ(saveOne(c.url, c.options, c.typed), kSuccess);
     Files files = filesIn(target);
     std::vector<std::string> names;
     for (const auto& file : files) names.push_back(file.first);

@@ -55,17 +55,21 @@ Bytes recordOf(const std::string& file, uint32_t version = 3) {
   return record;
 }
 
+// An older pair, its record then its key, right below the live pairs; where
+// its record begins.
+uint32_t placePairBelowTheLive(Bytes& page, const Bytes& record, const Bytes& key) {
+  const uint32_t at = lowestData(page) - static_cast<uint32_t>(record.size() + key.size());
+  place(page, at, record);
+  place(page, at + static_cast<uint32_t>(record.size()), key);
+  return at;
+}
+
 }  // namespace
 
 TEST(LeftoverRecords, FindsRecordsInTheFreeGapWithOrWithoutTheirKeys) {
   Bytes page = livePage();
-  const uint32_t low = lowestData(page);
-  Bytes old = recordOf("OLD1.HTM");
-  Bytes key = makeKey("http://a.test/");
   // One right below the live pairs with its key, one lower without.
-  uint32_t withKey = low - static_cast<uint32_t>(old.size() + key.size());
-  place(page, withKey, old);
-  place(page, withKey + static_cast<uint32_t>(old.size()), key);
+  const uint32_t withKey = placePairBelowTheLive(page, recordOf("OLD1.HTM"), makeKey("http://a.test/"));
   Bytes bare = recordOf("OLD2.HTM");
   place(page, 1000, bare);
   const std::vector<Found> expected = {{"", "OLD2.HTM", LeftoverSpot::FreeGap, 1000},
@@ -101,12 +105,8 @@ TEST(LeftoverRecords, SlotsPastTheCountNameOlderPairsOnceEach) {
   for (bool bigEndian : {false, true}) {
     SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
     Bytes page = livePage();
-    const uint32_t low = lowestData(page);
     Bytes old = recordOf("SLOT.HTM");
-    Bytes key = makeKey("http://a.test/c");
-    uint32_t data = low - static_cast<uint32_t>(old.size() + key.size());
-    place(page, data, old);
-    place(page, data + static_cast<uint32_t>(old.size()), key);
+    const uint32_t data = placePairBelowTheLive(page, old, makeKey("http://a.test/c"));
     // The count is 4: the two words behind the table are 5 and 6; a slot
     // naming a live pair, then one naming the older pair, then garbage. The
     // page walk has put the table and those two words in little-endian

@@ -72,6 +72,15 @@ class ProgramRun : public ::testing::Test {
   }
   static std::string storeDirectory() { return programStore() ? programStore()->cacheDirectory() : "(no store)"; }
   static int domainCount() { return programStore() ? programStore()->cacheRoot.count() : -1; }
+  // A step that finds the cache of `directory` loaded and its domains in
+  // the tree.
+  static Step showsTheCache(const std::string& directory) {
+    return [directory] {
+      EXPECT_EQ(storeDirectory(), directory);
+      HWND tree = mainWindow().tree;
+      EXPECT_NE(TreeView_GetChild(tree, TreeView_GetRoot(tree)), nullptr);
+    };
+  }
   static void command(int id) { SendMessageA(mainWindow().window, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
 
   DesktopInputLock desktopInput;
@@ -169,12 +178,7 @@ TEST_F(ProgramRun, ANewUserChoosesTheCacheInThePreferencesAndSeesIt) {
     });
     command(IDM_PREFERENCES);
   };
-  Step withCache = [&] {
-    EXPECT_EQ(storeDirectory(), basic);
-    HWND tree = mainWindow().tree;
-    EXPECT_NE(TreeView_GetChild(tree, TreeView_GetRoot(tree)), nullptr);
-  };
-  int result = run("", {withoutCache, withCache});
+  int result = run("", {withoutCache, showsTheCache(basic)});
   EXPECT_EQ(result, 0);
   ASSERT_EQ(messages().size(), 1u);
   EXPECT_EQ(messages()[0].rfind("No valid Cache Directory has been found!", 0), 0u);
@@ -206,12 +210,7 @@ TEST_F(ProgramRun, ANewUserWithoutNetscapeBrowsesToTheCacheAndFindsItAtTheNextSt
     });
     command(IDM_PREFERENCES);
   };
-  Step withCache = [&] {
-    EXPECT_EQ(storeDirectory(), basic);
-    HWND tree = mainWindow().tree;
-    EXPECT_NE(TreeView_GetChild(tree, TreeView_GetRoot(tree)), nullptr);
-  };
-  EXPECT_EQ(run("", {withoutCache, withCache}), 0);
+  EXPECT_EQ(run("", {withoutCache, showsTheCache(basic)}), 0);
   EXPECT_TRUE(browsed);
   EXPECT_TRUE(lastDialogWasClosed(recorder, IDD_PREFERENCES));
   ASSERT_EQ(messages().size(), 1u) << messages().back();
