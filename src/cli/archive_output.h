@@ -26,6 +26,13 @@ ArchiveOutput* openDirectOutput(const char* path, char* reason, size_t capacity)
 // failure, with the system's reason.
 ArchiveOutput* createPartFile(const char* path, char* partPath, size_t pathCapacity, char* reason, size_t capacity);
 
+// The part file names tried before the export gives up: each name taken
+// was left by an export that was killed, or planted.
+constexpr int kPartFileNames = 100;
+// The part file name of `path` at the given try (from 0): "PATH.part", then
+// "PATH.1.part" and so on. False when it does not fit in `capacity`.
+bool partFileName(const char* path, int attempt, char* partPath, size_t capacity);
+
 // False on a failure, with the system's reason; the bytes may be partly
 // written.
 bool writeOutput(ArchiveOutput* output, const void* bytes, size_t count, char* reason, size_t capacity);

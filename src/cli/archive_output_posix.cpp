@@ -16,10 +16,6 @@ struct ArchiveOutput {
 
 namespace {
 
-// Part files tried before the export gives up: each name taken was left by
-// an export that was killed, or planted.
-constexpr int kPartNames = 100;
-
 void tellReason(int error, char* reason, size_t capacity) {
   if (capacity) snprintf(reason, capacity, "%s", strerror(error));
 }
@@ -69,10 +65,8 @@ ArchiveOutput* openDirectOutput(const char* path, char* reason, size_t capacity)
 
 ArchiveOutput* createPartFile(const char* path, char* partPath, size_t pathCapacity, char* reason, size_t capacity) {
   int error = EEXIST;
-  for (int i = 0; i < kPartNames && error == EEXIST; ++i) {
-    int length = i == 0 ? snprintf(partPath, pathCapacity, "%s.part", path)
-                        : snprintf(partPath, pathCapacity, "%s.%d.part", path, i);
-    if (length < 0 || static_cast<size_t>(length) >= pathCapacity) {
+  for (int i = 0; i < kPartFileNames && error == EEXIST; ++i) {
+    if (!partFileName(path, i, partPath, pathCapacity)) {
       error = ENAMETOOLONG;
       break;
     }

@@ -14,8 +14,6 @@ struct ArchiveOutput {
 
 namespace {
 
-constexpr int kPartNames = 100;
-
 // The system's text for the error, without its line end.
 void tellReason(DWORD error, char* reason, size_t capacity) {
   if (!capacity) return;
@@ -75,10 +73,8 @@ ArchiveOutput* openDirectOutput(const char* path, char* reason, size_t capacity)
 // CREATE_NEW fails on any name that exists, also a link's.
 ArchiveOutput* createPartFile(const char* path, char* partPath, size_t pathCapacity, char* reason, size_t capacity) {
   DWORD error = ERROR_FILE_EXISTS;
-  for (int i = 0; i < kPartNames && (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS); ++i) {
-    int length = i == 0 ? snprintf(partPath, pathCapacity, "%s.part", path)
-                        : snprintf(partPath, pathCapacity, "%s.%d.part", path, i);
-    if (length < 0 || static_cast<size_t>(length) >= pathCapacity) {
+  for (int i = 0; i < kPartFileNames && (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS); ++i) {
+    if (!partFileName(path, i, partPath, pathCapacity)) {
       error = ERROR_FILENAME_EXCED_RANGE;
       break;
     }
