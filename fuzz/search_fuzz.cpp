@@ -14,25 +14,13 @@
 #include "search/content_search.h"
 #include "search/search_words.h"
 #include "search/word_matcher.h"
+// The fuzzer is built apart from the tests; the reader is theirs.
+#include "../tests/support/memory_reader.h"
 
 namespace {
 
 void check(bool condition) {
   if (!condition) abort();
-}
-
-struct Source {
-  const std::string* text;
-  size_t at;
-};
-
-int32_t readSource(void* user, char* buffer, int32_t count) {
-  Source* source = static_cast<Source*>(user);
-  size_t left = source->text->size() - source->at;
-  size_t take = left < static_cast<size_t>(count) ? left : static_cast<size_t>(count);
-  memcpy(buffer, source->text->data() + source->at, take);
-  source->at += take;
-  return static_cast<int32_t>(take);
 }
 
 }  // namespace
@@ -83,8 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Block by block, with the references cut anywhere.
   for (int32_t block : {1, 3, 8, 64}) {
     ContentMatcher blocks(folded, block);
-    Source source{&page, 0};
-    check(blocks.matches(readSource, &source, true) == whole);
+    MemoryText source{&page, 0};
+    check(blocks.matches(readMemory, &source, true) == whole);
   }
   return 0;
 }

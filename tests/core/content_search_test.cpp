@@ -25,6 +25,7 @@
 #include "search/search_words.h"
 #include "search/word_matcher.h"
 #include "store_fixture.h"
+#include "support/memory_reader.h"
 #include "test_paths.h"
 #include "work_recorder.h"
 
@@ -113,20 +114,6 @@ TEST(WordMatcher, FindsWhereFindNoCaseFinds) {
 // decoded at once: pages full of references, numeric ones with long runs
 // of digits and values that wrap to 0, cut by blocks of every small size,
 // with words that straddle the blocks' ends and the references.
-struct MemoryText {
-  const std::string* text;
-  size_t at;
-};
-
-int32_t readMemory(void* user, char* buffer, int32_t count) {
-  MemoryText* source = static_cast<MemoryText*>(user);
-  size_t left = source->text->size() - source->at;
-  size_t take = left < static_cast<size_t>(count) ? left : static_cast<size_t>(count);
-  memcpy(buffer, source->text->data() + source->at, take);
-  source->at += take;
-  return static_cast<int32_t>(take);
-}
-
 bool wholeTextMatches(const WordMatcher& matcher, std::string text, bool decode) {
   text.push_back('\0');
   int32_t length = static_cast<int32_t>(text.size() - 1);
