@@ -13,6 +13,7 @@
 #include "cache/shell_icons_win32.h"
 #include "cache/type_table.h"
 #include "cache/work_listener_win32.h"
+#include "desktop_input_lock_win32.h"
 #include "registry_sandbox_win32.h"
 #include "test_paths.h"
 #include "test_window_class_win32.h"
@@ -63,15 +64,7 @@ TEST(CacheShell, TheWorkerPostsItsMessagesToTheWindow) {
   ASSERT_GE(received.size(), 1u);
   EXPECT_EQ(received[0].message, static_cast<UINT>(WM_USER + 111));
   EXPECT_EQ(received[0].lParam, 200);
-  DWORD deadline = GetTickCount() + 20000;
-  MSG message;
-  while ((received.empty() || received.back().message != WM_USER + 114) && GetTickCount() < deadline) {
-    if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-      DispatchMessageA(&message);
-    } else {
-      Sleep(1);
-    }
-  }
+  pumpUntil(20000, [] { return !received.empty() && received.back().message == WM_USER + 114; });
   ASSERT_EQ(received.size(), 203u);
   EXPECT_EQ(received[1].message, static_cast<UINT>(WM_USER + 112));
   EXPECT_EQ(received[1].wParam, 1u);
