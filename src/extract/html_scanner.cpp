@@ -86,15 +86,158 @@ int32_t findName(const char* text, const char* const* names, const FirstByteRows
   return -1;
 }
 
-// Past the first `needle` at or after `from`, or null.
-const char* pastExact(const char* from, const char* needle) {
-  const char* found = strstr(from, needle);
-  return found ? found + strlen(needle) : nullptr;
+// The white space of the browsers' tokenizer: other control bytes belong
+// to names and unquoted values.
+bool isTagSpace(char c) { return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' '; }
+
+// What ends a tag name, and the name in an end tag of raw text.
+bool endsTagName(char c) { return c == 0 || c == '/' || c == '>' || isTagSpace(c); }
+
+// Whether the text begins with the lower-case `name`, ASCII case-blind.
+bool beginsWithName(const char* text, const char* name) {
+  for (; *name; ++text, ++name) {
+    if (asciiLower(*text) != *name) return false;
+  }
+  return true;
 }
 
-const char* pastNoCase(const char* from, const char* needle) {
-  const char* found = findNoCase(from, needle);
-  return found ? found + strlen(needle) : nullptr;
+// One attribute of a tag as a browser tokenizes it; value is null when the
+// attribute has no "=".
+struct AttributeExtent {
+  const char* name;
+  const char* nameEnd;
+  const char* written;  // the value as written: its opening quote, or its first byte
+  const char* value;
+  const char* valueEnd;
+  const char* end;  // behind the closing quote or the last byte of the value
+};
+
+enum class TagStep { kAttribute, kTagEnd, kUnterminated };
+
+// Reads from inside a tag, behind its name or an attribute: the next
+// attribute, or the end of the tag (*tagEnd behind its ">"). A tag that the
+// text ends inside, in a quoted value too, is unterminated.
+TagStep readAttribute(const char* p, AttributeExtent* attribute, const char** tagEnd) {
+  // A "/" not followed by ">" is passed over, as browsers pass it.
+  while (isTagSpace(*p) || *p == '/') ++p;
+  if (*p == '>') {
+    *tagEnd = p + 1;
+    return TagStep::kTagEnd;
+  }
+  if (*p == 0) return TagStep::kUnterminated;
+  attribute->name = p++;  // an "=" may begin a name
+  while (!endsTagName(*p) && *p != '=') ++p;
+  attribute->nameEnd = p;
+  attribute->written = attribute->value = attribute->valueEnd = nullptr;
+  attribute->end = p;
+  while (isTagSpace(*p)) ++p;
+  if (*p != '=') return TagStep::kAttribute;
+  ++p;
+  while (isTagSpace(*p)) ++p;
+  attribute->written = p;
+  if (*p == '"' || *p == '\'') {
+    const char* close = strchr(p + 1, *p);
+    if (!close) return TagStep::kUnterminated;
+    attribute->value = p + 1;
+    attribute->valueEnd = close;
+    attribute->end = close + 1;
+    return TagStep::kAttribute;
+  }
+  // ">" right after the "=" leaves the value empty and ends the tag.
+  attribute->value = p;
+  while (*p && *p != '>' && !isTagSpace(*p)) ++p;
+  if (*p == 0) return TagStep::kUnterminated;
+  attribute->valueEnd = attribute->end = p;
+  return TagStep::kAttribute;
+}
+
+// Past the ">" of the tag whose attributes begin at `p`, read with its
+// quoted values; null when the text ends inside it.
+const char* pastTag(const char* p) {
+  AttributeExtent attribute;
+  const char* end = nullptr;
+  for (;;) {
+    TagStep step = readAttribute(p, &attribute, &end);
+    if (step == TagStep::kTagEnd) return end;
+    if (step == TagStep::kUnterminated) return nullptr;
+    p = attribute.end;
+  }
+}
+
+// The end tag "</name" (name in lower case) that closes raw text, from `p`
+// on; null when there is none.
+const char* findEndTag(const char* p, const char* name, size_t length) {
+  for (p = strchr(p, '<'); p; p = strchr(p + 1, '<')) {
+    if (p[1] == '/' && beginsWithName(p + 2, name) && endsTagName(p[2 + length])) return p;
+  }
+  return nullptr;
+}
+
+// Elements whose content browsers read as text up to their end tag:
+// nothing inside is a tag, and nothing inside may be rewritten.
+const char* const kRawTextElements[] = {"iframe", "noembed",  "noframes", "noscript", "script",
+                                        "style",  "textarea", "title",    "xmp"};
+
+// Past the end tag of the raw text that begins at `p`; null when the text
+// ends first (the rest of it is then the element's content).
+const char* pastRawText(const char* p, const char* name, size_t length) {
+  const char* endTag = findEndTag(p, name, length);
+  return endTag ? pastTag(endTag + 2 + length) : nullptr;
+}
+
+// Script content has the escapes of browsers: inside "<!--" a "<script"
+// begins a stretch that its own "</script" ends, so only the next one
+// after that ends the element; "-->" ends the escape.
+const char* pastScriptData(const char* p) {
+  enum { kData, kEscaped, kDoubleEscaped } mode = kData;
+  for (p = strpbrk(p, "<-"); p; p = strpbrk(p, "<-")) {
+    if (*p == '-') {
+      if (mode != kData && p[1] == '-' && p[2] == '>') {
+        mode = kData;
+        p += 3;
+      } else {
+        ++p;
+      }
+      continue;
+    }
+    if (mode == kData && p[1] == '!' && p[2] == '-' && p[3] == '-') {
+      // Its two dashes count towards "-->": "<!-->" escapes nothing.
+      mode = kEscaped;
+      p += 2;
+    } else if (p[1] == '/' && beginsWithName(p + 2, "script") && endsTagName(p[8])) {
+      if (mode != kDoubleEscaped) return pastTag(p + 8);
+      mode = kEscaped;
+      p += 8;
+    } else if (mode == kEscaped && beginsWithName(p + 1, "script") && endsTagName(p[7])) {
+      mode = kDoubleEscaped;
+      p += 7;
+    } else {
+      ++p;
+    }
+  }
+  return nullptr;
+}
+
+// Past the content of an element that ends at `p` when its content is raw
+// text; `p` itself otherwise. Null when the content runs to the end.
+const char* pastContent(const char* p, const char* name, size_t length) {
+  if (length == 9 && beginsWithName(name, "plaintext")) return nullptr;
+  for (const char* raw : kRawTextElements) {
+    if (strlen(raw) != length || !beginsWithName(name, raw)) continue;
+    return strcmp(raw, "script") == 0 ? pastScriptData(p) : pastRawText(p, raw, length);
+  }
+  return p;
+}
+
+// Past the end of a comment whose "<!--" ends at `p`: "-->" or "--!>", or
+// at once for "<!-->" and "<!--->".
+const char* pastComment(const char* p) {
+  if (p[0] == '>') return p + 1;
+  if (p[0] == '-' && p[1] == '>') return p + 2;
+  const char* close = strstr(p, "-->");
+  const char* bang = strstr(p, "--!>");
+  if (bang && (!close || bang < close)) return bang + 4;
+  return close ? close + 3 : nullptr;
 }
 
 const char* pastByte(const char* from, char byte) {
@@ -128,6 +271,41 @@ void initScanState(ScanState* state, const char* text) {
   state->text = text;
 }
 
+// Where the markup that begins with the "<" at `p` ends, as browsers read
+// it: a tag with its quoted values, then the raw text of its element; a
+// comment; a declaration or processing instruction up to its ">"; a "<"
+// that begins none of these is text. Null when it runs to the end. A known
+// tag is left for the caller: *tag is then its index, *attributes where
+// they begin.
+const char* pastMarkup(const char* p, int32_t* tag, const char** attributes) {
+  *tag = -1;
+  if (isHtmlLetter(p[1])) {
+    const char* name = p + 1;
+    const char* nameEnd = name;
+    while (!endsTagName(*nameEnd)) ++nameEnd;
+    int32_t nameLength = 0;
+    int32_t found = findTag(name, &nameLength);
+    if (found >= 0 && name + nameLength == nameEnd) {
+      *tag = found;
+      *attributes = nameEnd;
+      return p;
+    }
+    const char* end = pastTag(nameEnd);
+    return end ? pastContent(end, name, static_cast<size_t>(nameEnd - name)) : nullptr;
+  }
+  if (p[1] == '/') {
+    if (isHtmlLetter(p[2])) {
+      const char* nameEnd = p + 2;
+      while (!endsTagName(*nameEnd)) ++nameEnd;
+      return pastTag(nameEnd);
+    }
+    return pastByte(p + 2, '>');
+  }
+  if (p[1] == '!') return p[2] == '-' && p[3] == '-' ? pastComment(p + 4) : pastByte(p + 2, '>');
+  if (p[1] == '?') return pastByte(p + 2, '>');
+  return p + 1;
+}
+
 bool nextSegment(ScanState* state) {
   state->segmentStart = state->segmentEnd ? state->segmentEnd : state->text;
   state->tagIndex = -1;
@@ -136,31 +314,49 @@ bool nextSegment(ScanState* state) {
   if (*state->segmentStart == 0) return false;
 
   const char* p = state->segmentStart;
+  // The content of a script tag met last time is text.
+  if (state->scriptFollows) p = pastScriptData(p);
+  state->scriptFollows = false;
   while (p && *p) {
     if (*p != '<') {
       p = strchr(p, '<');
       continue;
     }
-    int32_t nameLength = 0;
-    int32_t tag = findTag(p + 1, &nameLength);
-    if (tag == html_tag::kCommentStart) {
-      // Searched from the first dash on, so that "<!-->" closes itself.
-      p = pastExact(p + 2, "-->");
-    } else if (tag == html_tag::kCommentElement) {
-      p = pastNoCase(p + nameLength, "</comment>");
-    } else if (tag >= 0) {
-      if (p != state->segmentStart) break;
-      state->tagIndex = tag;
-      state->attributeStart = p + 1 + nameLength;
-      state->attributeLength = 0;
-      p = pastByte(p, '>');
-      break;
-    } else {
-      p = pastByte(p, '>');
+    int32_t tag = -1;
+    const char* attributes = nullptr;
+    const char* end = pastMarkup(p, &tag, &attributes);
+    if (tag < 0) {
+      p = end;
+      continue;
     }
+    if (tag == html_tag::kCommentElement) {
+      // Its content is skipped as comments are: copied, never rewritten.
+      const char* contentStart = pastTag(attributes);
+      p = contentStart ? pastRawText(contentStart, "comment", 7) : nullptr;
+      continue;
+    }
+    if (p != state->segmentStart) break;
+    const char* tagEnd = pastTag(attributes);
+    // A tag the text ends inside is no tag for browsers: it stays text.
+    if (!tagEnd) {
+      p = nullptr;
+      break;
+    }
+    state->tagIndex = tag;
+    state->attributeStart = attributes;
+    state->attributeLength = 0;
+    state->scriptFollows = tag == html_tag::kScript;
+    p = tagEnd;
+    break;
   }
   state->segmentEnd = p ? p : state->segmentStart + strlen(state->segmentStart);
   return true;
+}
+
+// Blanks at either end of a value are no part of a URL.
+void trimValue(const char** start, const char** end) {
+  while (*start < *end && isHtmlSpace(**start)) ++*start;
+  while (*end > *start && isHtmlSpace((*end)[-1])) --*end;
 }
 
 bool nextAttribute(ScanState* state) {
@@ -168,45 +364,27 @@ bool nextAttribute(ScanState* state) {
   state->attributeIndex = -1;
   state->roles = 0;
   const char* p = state->attributeStart + state->attributeLength;
-  while (state->attributeIndex < 0 && p < state->segmentEnd) {
-    p = skipSpaces(p);
-    state->attributeStart = p;
-    // This also ends the tag at ">" and "/".
-    if (!isHtmlLetter(*p)) return false;
+  AttributeExtent attribute;
+  const char* tagEnd = nullptr;
+  while (readAttribute(p, &attribute, &tagEnd) == TagStep::kAttribute) {
+    p = attribute.end;
+    state->attributeStart = attribute.name;
+    state->attributeLength = static_cast<int32_t>(attribute.end - attribute.name);
+    if (!attribute.value) continue;
     int32_t nameLength = 0;
-    int32_t attribute = findAttribute(p, &nameLength);
-    // Names are letters only: "accept-charset" reads as "accept".
-    while (isHtmlLetter(*p)) ++p;
-    p = skipSpaces(p);
-    uint32_t quotes = 0;
-    if (*p == '=') {
-      p = skipSpaces(p + 1);
-      state->valueStart = p;
-      if (*p == '"') {
-        quotes |= kOpenQuote;
-        p = skipSpaces(p + 1);
-        state->valueStart = p;
-        while (*p && *p != '"' && *p != '>') ++p;
-      } else {
-        // Single quotes mean nothing: such a value keeps its quotes.
-        while (*p && !isHtmlSpace(*p) && *p != '>') ++p;
-      }
-      state->valueLength = static_cast<int32_t>(p - state->valueStart);
-      if (state->valueLength > 0) state->attributeIndex = attribute;
-      if (*p == '"') {
-        ++p;
-        quotes |= kCloseQuote;
-      }
-    }
-    state->attributeLength = static_cast<int32_t>(p - state->attributeStart);
-    if (state->attributeIndex >= 0) {
-      uint32_t roles = linkRoles(state->tagIndex, state->attributeIndex);
-      if (roles) {
-        state->roles = roles | quotes;
-      } else {
-        state->attributeIndex = -1;
-      }
-    }
+    int32_t index = findAttribute(attribute.name, &nameLength);
+    if (index < 0 || attribute.name + nameLength != attribute.nameEnd) continue;
+    uint32_t roles = linkRoles(state->tagIndex, index);
+    const char* value = attribute.value;
+    const char* valueEnd = attribute.valueEnd;
+    trimValue(&value, &valueEnd);
+    if (!roles || value == valueEnd) continue;
+    state->attributeIndex = index;
+    state->writtenValueStart = attribute.written;
+    state->valueStart = value;
+    state->valueLength = static_cast<int32_t>(valueEnd - value);
+    state->roles = roles | (attribute.value != attribute.written ? kOpenQuote | kCloseQuote : 0);
+    return true;
   }
-  return state->attributeIndex >= 0;
+  return false;
 }
