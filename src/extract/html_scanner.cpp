@@ -271,13 +271,39 @@ void initScanState(ScanState* state, const char* text) {
   state->text = text;
 }
 
+bool isName(const char* name, size_t length, const char* wanted) {
+  return strlen(wanted) == length && beginsWithName(name, wanted);
+}
+
+bool isRawTextName(const char* name, size_t length) {
+  if (isName(name, length, "plaintext")) return true;
+  for (const char* raw : kRawTextElements) {
+    if (isName(name, length, raw)) return true;
+  }
+  return false;
+}
+
+// A start tag met. Inside SVG and MathML content browsers read no raw text
+// but CDATA sections, and where such content ends only their tree tells.
+// So once a page has opened it, a tag that begins raw text, or a CDATA
+// section, leaves the rest of the page as it stands (null): read one way
+// or the other, a rewrite could move where a value ends.
+const char* pastStartTag(ScanState* state, const char* name, size_t length, const char* end) {
+  if (isName(name, length, "svg") || isName(name, length, "math")) {
+    state->foreignSeen = true;
+    return end;
+  }
+  if (state->foreignSeen && isRawTextName(name, length)) return nullptr;
+  return pastContent(end, name, length);
+}
+
 // Where the markup that begins with the "<" at `p` ends, as browsers read
 // it: a tag with its quoted values, then the raw text of its element; a
-// comment; a declaration or processing instruction up to its ">"; a "<"
-// that begins none of these is text. Null when it runs to the end. A known
-// tag is left for the caller: *tag is then its index, *attributes where
-// they begin.
-const char* pastMarkup(const char* p, int32_t* tag, const char** attributes) {
+// comment; a declaration or processing
+// instruction up to its ">"; a "<" that begins none of these is text. Null
+// when it runs to the end. A known tag is left for the caller: *tag is
+// then its index, *attributes where they begin.
+const char* pastMarkup(ScanState* state, const char* p, int32_t* tag, const char** attributes) {
   *tag = -1;
   if (isHtmlLetter(p[1])) {
     const char* name = p + 1;
@@ -285,13 +311,14 @@ const char* pastMarkup(const char* p, int32_t* tag, const char** attributes) {
     while (!endsTagName(*nameEnd)) ++nameEnd;
     int32_t nameLength = 0;
     int32_t found = findTag(name, &nameLength);
-    if (found >= 0 && name + nameLength == nameEnd) {
+    // The comment element is no comment for browsers: its content is read.
+    if (found >= 0 && found != html_tag::kCommentElement && name + nameLength == nameEnd) {
       *tag = found;
       *attributes = nameEnd;
       return p;
     }
     const char* end = pastTag(nameEnd);
-    return end ? pastContent(end, name, static_cast<size_t>(nameEnd - name)) : nullptr;
+    return end ? pastStartTag(state, name, static_cast<size_t>(nameEnd - name), end) : nullptr;
   }
   if (p[1] == '/') {
     if (isHtmlLetter(p[2])) {
@@ -301,7 +328,11 @@ const char* pastMarkup(const char* p, int32_t* tag, const char** attributes) {
     }
     return pastByte(p + 2, '>');
   }
-  if (p[1] == '!') return p[2] == '-' && p[3] == '-' ? pastComment(p + 4) : pastByte(p + 2, '>');
+  if (p[1] == '!') {
+    if (p[2] == '-' && p[3] == '-') return pastComment(p + 4);
+    if (state->foreignSeen && strncmp(p + 2, "[CDATA[", 7) == 0) return nullptr;
+    return pastByte(p + 2, '>');
+  }
   if (p[1] == '?') return pastByte(p + 2, '>');
   return p + 1;
 }
@@ -324,16 +355,14 @@ bool nextSegment(ScanState* state) {
     }
     int32_t tag = -1;
     const char* attributes = nullptr;
-    const char* end = pastMarkup(p, &tag, &attributes);
+    const char* end = pastMarkup(state, p, &tag, &attributes);
     if (tag < 0) {
       p = end;
       continue;
     }
-    if (tag == html_tag::kCommentElement) {
-      // Its content is skipped as comments are: copied, never rewritten.
-      const char* contentStart = pastTag(attributes);
-      p = contentStart ? pastRawText(contentStart, "comment", 7) : nullptr;
-      continue;
+    if (tag == html_tag::kScript && state->foreignSeen) {
+      p = nullptr;
+      break;
     }
     if (p != state->segmentStart) break;
     const char* tagEnd = pastTag(attributes);
@@ -345,6 +374,7 @@ bool nextSegment(ScanState* state) {
     state->tagIndex = tag;
     state->attributeStart = attributes;
     state->attributeLength = 0;
+    state->attributesMet = 0;
     state->scriptFollows = tag == html_tag::kScript;
     p = tagEnd;
     break;
@@ -370,10 +400,15 @@ bool nextAttribute(ScanState* state) {
     p = attribute.end;
     state->attributeStart = attribute.name;
     state->attributeLength = static_cast<int32_t>(attribute.end - attribute.name);
-    if (!attribute.value) continue;
     int32_t nameLength = 0;
     int32_t index = findAttribute(attribute.name, &nameLength);
     if (index < 0 || attribute.name + nameLength != attribute.nameEnd) continue;
+    // Browsers take the first of two attributes of one name and ignore the
+    // other, which then stays as it is.
+    uint32_t bit = 1u << index;
+    bool repeated = (state->attributesMet & bit) != 0;
+    state->attributesMet |= bit;
+    if (repeated || !attribute.value) continue;
     uint32_t roles = linkRoles(state->tagIndex, index);
     const char* value = attribute.value;
     const char* valueEnd = attribute.valueEnd;

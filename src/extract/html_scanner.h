@@ -87,7 +87,9 @@ struct ScanState {
   int32_t tagIndex;               // -1 for a text segment
   int32_t attributeIndex;         // -1 when none
   uint32_t roles;                 // link_role bits of the current attribute
+  uint32_t attributesMet;         // the attribute table's names met in the current tag, as bits
   bool scriptFollows;             // the current tag opens a script: its content is text
+  bool foreignSeen;               // an SVG or MathML element was opened
 };
 
 void initScanState(ScanState* state, const char* text);

@@ -4,6 +4,8 @@
 // absolute URL.
 #include <string.h>
 
+#include <new>
+
 #include "cache/document_store.h"
 #include "extract/extraction_job.h"
 #include "extract/file_helpers.h"
@@ -29,14 +31,23 @@ struct PageRewrite {
   const SaveItem* item;
   Domain* currentDomain;
   SavedFile* out;
+  // The text scanned, and the page's own bytes at the same offsets, which
+  // go out: they differ where the page holds a NUL.
+  const char* scanned;
+  const char* original;
   ParsedUrl base;
   ParsedUrl codeBase;
   const char* cursor;
   bool tagDropped;
 };
 
-void writeRange(PageRewrite* page, const char* from, const char* to) {
+void writeBytes(PageRewrite* page, const char* from, const char* to) {
   if (to > from) page->out->write(from, static_cast<size_t>(to - from));
+}
+
+// A stretch of the scanned text, as the page has it.
+void writeRange(PageRewrite* page, const char* from, const char* to) {
+  if (to > from) page->out->write(page->original + (from - page->scanned), static_cast<size_t>(to - from));
 }
 
 void writeText(PageRewrite* page, const char* text) {
@@ -81,11 +92,11 @@ void writeEscaped(PageRewrite* page, const char* text, bool localName) {
         break;
     }
     if (!escape) continue;
-    writeRange(page, run, text);
+    writeBytes(page, run, text);
     writeText(page, escape);
     run = text + 1;
   }
-  writeRange(page, run, text);
+  writeBytes(page, run, text);
 }
 
 void writeValueText(PageRewrite* page, const char* text) { writeEscaped(page, text, false); }
@@ -112,12 +123,20 @@ void writeNewValue(PageRewrite* page, const ParsedUrl& link, const SaveItem* tar
   }
 }
 
+// Leaves the current tag out of the copy. A "<" just before it would meet
+// what follows it and begin a tag there ("<<base href=x>b" gives "<b"), so
+// an empty comment then stands between them.
+void dropTag(PageRewrite* page, const ScanState& state) {
+  if (state.segmentStart > state.text && state.segmentStart[-1] == '<') writeText(page, "<!---->");
+  page->cursor = state.segmentEnd;
+  page->tagDropped = true;
+}
+
 // The attribute with the cursor at or before its start.
 void writeAttribute(PageRewrite* page, const ScanState& state, const ParsedUrl& link, const SaveItem* target,
                     uint32_t roles, uint32_t options) {
   if ((roles & link_role::kSetsBase) || (!target && (roles & link_role::kDropTagIfUnsaved))) {
-    page->cursor = state.segmentEnd;
-    page->tagDropped = true;
+    dropTag(page, state);
     return;
   }
   const char* attributeEnd = state.attributeStart + state.attributeLength;
@@ -185,10 +204,7 @@ bool handleAttribute(PageRewrite* page, const ScanState& state) {
   bool setsBase = (state.roles & link_role::kSetsBase) != 0;
   if (state.valueLength > (setsBase ? kMaxBaseLength : kMaxLinkLength)) {
     // A base is never left in the copy, taken or not.
-    if (setsBase) {
-      page->cursor = state.segmentEnd;
-      page->tagDropped = true;
-    }
+    if (setsBase) dropTag(page, state);
     return true;
   }
   char value[kMaxBaseLength + 1];
@@ -237,8 +253,7 @@ bool takeCodeBase(PageRewrite* page, const ScanState& tag) {
 
 bool usable(const PageRewrite& page) { return !page.out->failed() && !page.extractor->failed; }
 
-// One NUL-terminated stretch of the page.
-void rewriteStretch(PageRewrite* page, const char* text) {
+void rewriteText(PageRewrite* page, const char* text) {
   ScanState state;
   initScanState(&state, text);
   page->cursor = text;
@@ -258,19 +273,31 @@ void rewriteStretch(PageRewrite* page, const char* text) {
   }
 }
 
+// Stands for a NUL in the text scanned. Browsers read a NUL inside a tag,
+// a value or a comment as one more character of it, and this byte is one
+// for the scanner too (no letter, blank or markup byte), where the NUL
+// would end the text. Scanning the stretches between NULs on their own
+// would read a tag or a value cut by one as ended there, and rewrite what
+// lies behind it although browsers read it as part of it.
+constexpr char kNulStandIn = '\x01';
+
 }  // namespace
 
 MessageCode rewritePage(Extractor* extractor, SaveItem* item, const char* text, int32_t length, SavedFile* out) {
-  PageRewrite page{extractor, item, findDomain(extractor->store.cacheRoot, item->url().host), out, {}, {}, text, false};
-  // The scanner stops at a NUL; a page goes on behind one, and so does its
-  // copy, NUL included.
-  const char* end = text + length;
-  for (const char* stretch = text; usable(page) && !extractor->cancelled;) {
-    rewriteStretch(&page, stretch);
-    const char* stretchEnd = stretch + strlen(stretch);
-    if (stretchEnd >= end) break;
-    out->write(stretchEnd, 1);
-    stretch = stretchEnd + 1;
+  const char* scanned = text;
+  char* copy = nullptr;
+  size_t size = static_cast<size_t>(length);
+  if (memchr(text, 0, size)) {
+    copy = new (std::nothrow) char[size + 1];
+    if (!copy) return kOutOfMemory;
+    for (size_t i = 0; i < size; ++i) copy[i] = text[i] ? text[i] : kNulStandIn;
+    copy[size] = 0;
+    scanned = copy;
   }
+  PageRewrite page{
+      extractor, item, findDomain(extractor->store.cacheRoot, item->url().host), out, scanned, text, {}, {},
+      scanned,   false};
+  rewriteText(&page, scanned);
+  delete[] copy;
   return usable(page) ? kSuccess : kFilesNotCopied;
 }

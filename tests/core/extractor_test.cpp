@@ -266,6 +266,12 @@ TEST_F(ExtractorTest, RewritesEachKindOfLinkAsTheOptionsSay) {
        "badbase.html",
        "<a href=\"http://www.site.test/page.htm\">p</a><a href=\"http://www.site.test/page.htm\">q</a>",
        {"badbase.html"}},
+      // A "<" before a dropped tag does not begin a tag with what follows.
+      {"http://www.site.test/lessthan.html",
+       kDefaults,
+       "lessthan.html",
+       "a<<!---->b<<!---->i>x</b>",
+       {"lessthan.html"}},
       // A base longer than 4096 bytes is taken too.
       {"http://www.site.test/longbase.html",
        kDefaults,
@@ -308,6 +314,16 @@ TEST_F(ExtractorTest, KeepsEveryByteOfAPageBehindANul) {
   Files files = filesIn(target);
   EXPECT_EQ(files["zero.html"], std::string("before\0<a href=\"page.htm\">after</a>", 35));
   EXPECT_EQ(files["page.htm"], "<html>page</html>");
+}
+
+// A NUL inside a value is part of it for a browser: what follows it up to
+// the closing quote is no tag to rewrite.
+TEST_F(ExtractorTest, ANulDoesNotEndAValueOrATag) {
+  ASSERT_EQ(save({"http://www.site.test/nultag.html"}, kDefaults), kSuccess);
+  Files files = filesIn(target);
+  const char saved[] = "<img alt=\"x\0 <img src=logo.gif>\"><a href=\"page.htm\">p</a>";
+  EXPECT_EQ(files["nultag.html"], std::string(saved, sizeof saved - 1));
+  EXPECT_EQ(files.count("logo.gif"), 0u);
 }
 
 TEST_F(ExtractorTest, WorksInTheOrderOfTheUrlsAlsoForDocumentsAddedBeforeTheCurrentOne) {

@@ -42,9 +42,19 @@ TEST(HtmlScanner, Segments) {
       {"<!--x<a>-->y", "{<!--x<a>-->y}"},
       {"<!--- <a> --->z", "{<!--- <a> --->z}"},
       {"<!-- <a>", "{<!-- <a>}"},
-      {"<comment><a href=\"x.htm\"></comment><b>", "{<comment><a href=\"x.htm\"></comment><b>}"},
-      {"<COMMENT><a></Comment><a>", "{<COMMENT><a></Comment>}a{<a>}"},
-      {"<comment><a>", "{<comment><a>}"},
+      // Browsers read the content of a comment element: skipping it could
+      // land inside one of their values.
+      {"<comment><a href=\"x.htm\"></comment><b>", "{<comment>}a{<a href=\"x.htm\">}{</comment><b>}"},
+      {"<COMMENT><a></Comment><a>", "{<COMMENT>}a{<a>}{</Comment>}a{<a>}"},
+      {"<comment><a>", "{<comment>}a{<a>}"},
+      {"<comment><img alt=\"</comment><a href=x>\">", "{<comment>}img{<img alt=\"</comment><a href=x>\">}"},
+      // After SVG or MathML content has begun, raw text or a CDATA section
+      // leaves the rest as it stands: only the tree tells how to read it.
+      {"<svg><a href=x><style><a href=y></style></svg><a>", "{<svg>}a{<a href=x>}{<style><a href=y></style></svg><a>}"},
+      {"<math><mi><a href=x><script>x</script><a>", "{<math><mi>}a{<a href=x>}{<script>x</script><a>}"},
+      {"<svg></svg><![CDATA[ > <a href=x> ]]><a>", "{<svg></svg><![CDATA[ > <a href=x> ]]><a>}"},
+      {"<![CDATA[ > <a href=x> ]]>", "{<![CDATA[ > }a{<a href=x>}{ ]]>}"},
+      {"<p title='<svg>'><style><a></style><a>", "{<p title='<svg>'><style><a></style>}a{<a>}"},
       {"</a><p><!DOCTYPE html>t", "{</a><p><!DOCTYPE html>t}"},
       {"<p a='>'><a>", "{<p a='>'>}a{<a>}"},
       // A tag the text ends inside is no tag for a browser.
@@ -129,6 +139,10 @@ TEST(HtmlScanner, LinkAttributes) {
       {"<img src=x/>", "src=x//2 "},
       {"<form accept-charset=x action=go.cgi>", "action=go.cgi/1 "},
       {"<a href-x=y data-href=z>", ""},
+      // The first of two attributes of one name is the one a browser takes.
+      {"<embed src=a.mid SRC=b.mid>", "src=a.mid/12 "},
+      {"<img src=\"\" src=b.gif lowsrc=l.gif>", "lowsrc=l.gif/22 "},
+      {"<img src lowsrc=l.gif src=b.gif>", "lowsrc=l.gif/22 "},
       {"<embed src=a.mid><bgsound src=b.wav>", "src=a.mid/12 "},
       {"<body background=\"b.gif>", ""},
       {"<frame src=f.htm", ""},
