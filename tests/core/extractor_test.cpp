@@ -251,7 +251,7 @@ TEST_F(ExtractorTest, RewritesEachKindOfLinkAsTheOptionsSay) {
       {"http://www.site.test/schemes.html",
        kDefaults,
        "schemes.html",
-       "<a href=\"javascript:alert(1)\">j</a><img src='data:image/gif;base64,R0lGODlhAQABAAAAACw='>"
+       "<a href=\"javascript:alert(1)\">j</a><img src='data:image/gif;base64,R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7'>"
        "<a href=mailto:x@y.test>m</a><a href=\"news:comp.infosystems\">n</a><a href=\"about:blank\">a</a>"
        "<embed src=\"data:audio/x,1\"><a href=\" JavaScript:void(0)\">J</a>",
        {"schemes.html"}},
