@@ -6,6 +6,7 @@
 // copy: the copy has the page's elements with their attributes, apart from
 // the link values and the tags and link attributes the rewriting drops, and
 // no more javascript: URLs. The first byte chooses the SaveOptions.
+#include <ctype.h>
 #include <dirent.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -150,11 +151,19 @@ std::string lowered(std::string text) {
   return text;
 }
 
+// An unknown element's name is read from its tag as written; an element
+// the parser made without one of its own gets none.
 std::string tagNameOf(const GumboElement& element) {
   if (element.tag != GUMBO_TAG_UNKNOWN) return gumbo_normalized_tagname(element.tag);
-  GumboStringPiece piece = element.original_tag;
-  gumbo_tag_from_original_text(&piece);
-  return lowered(std::string(piece.data, piece.length));
+  std::string tag(element.original_tag.data ? element.original_tag.data : "", element.original_tag.length);
+  // The parser counts markup it ignored just before ("</>") to the tag.
+  size_t start = 0;
+  while (start + 1 < tag.size() && !(tag[start] == '<' && isalpha(static_cast<unsigned char>(tag[start + 1])))) {
+    ++start;
+  }
+  start = start + 1 < tag.size() ? start + 1 : 0;
+  size_t end = tag.find_first_of(" \t\n\f\r/>", start);
+  return lowered(tag.substr(start, end == std::string::npos ? std::string::npos : end - start));
 }
 
 std::string textOf(const GumboNode* node) {

@@ -375,6 +375,7 @@ bool nextSegment(ScanState* state) {
     state->attributeStart = attributes;
     state->attributeLength = 0;
     state->attributesMet = 0;
+    state->lastWasBare = false;
     state->scriptFollows = tag == html_tag::kScript;
     p = tagEnd;
     break;
@@ -398,6 +399,8 @@ bool nextAttribute(ScanState* state) {
   const char* tagEnd = nullptr;
   while (readAttribute(p, &attribute, &tagEnd) == TagStep::kAttribute) {
     p = attribute.end;
+    state->followsBareName = state->lastWasBare;
+    state->lastWasBare = attribute.value == nullptr;
     state->attributeStart = attribute.name;
     state->attributeLength = static_cast<int32_t>(attribute.end - attribute.name);
     int32_t nameLength = 0;
@@ -420,6 +423,21 @@ bool nextAttribute(ScanState* state) {
     state->valueLength = static_cast<int32_t>(valueEnd - value);
     state->roles = roles | (attribute.value != attribute.written ? kOpenQuote | kCloseQuote : 0);
     return true;
+  }
+  return false;
+}
+
+bool attributeRepeatsLater(const ScanState& state) {
+  if (state.attributeIndex < 0) return false;
+  AttributeExtent attribute;
+  const char* tagEnd = nullptr;
+  for (const char* p = state.attributeStart + state.attributeLength;
+       readAttribute(p, &attribute, &tagEnd) == TagStep::kAttribute; p = attribute.end) {
+    int32_t nameLength = 0;
+    if (findAttribute(attribute.name, &nameLength) == state.attributeIndex &&
+        attribute.name + nameLength == attribute.nameEnd) {
+      return true;
+    }
   }
   return false;
 }

@@ -88,6 +88,8 @@ struct ScanState {
   int32_t attributeIndex;         // -1 when none
   uint32_t roles;                 // link_role bits of the current attribute
   uint32_t attributesMet;         // the attribute table's names met in the current tag, as bits
+  bool followsBareName;           // the attribute before the current one has no value
+  bool lastWasBare;               // the last attribute read has no value
   bool scriptFollows;             // the current tag opens a script: its content is text
   bool foreignSeen;               // an SVG or MathML element was opened
 };
@@ -104,3 +106,7 @@ bool nextSegment(ScanState* state);
 // empty; false when there is none (at once for a text segment). The value
 // is as written: its character references are left for the caller.
 bool nextAttribute(ScanState* state);
+
+// Whether the current link attribute's name comes once more later in its
+// tag: browsers ignore that one while the first is there.
+bool attributeRepeatsLater(const ScanState& state);

@@ -39,7 +39,19 @@ struct PageRewrite {
   ParsedUrl codeBase;
   const char* cursor;
   bool tagDropped;
+  // Where leaving a sound tag out would change the tree the rest of the
+  // page builds: in a page with SVG or MathML (an embed ends such content,
+  // and what else does depends on the tree), and an embed before the last
+  // frameset (an embed makes the browser ignore a frameset after it).
+  bool keepsSoundTags;
+  const char* lastFrameset;
 };
+
+// Where a sound tag without a saved target may be left out.
+bool soundTagMayGo(const PageRewrite& page, const ScanState& state) {
+  if (page.keepsSoundTags) return false;
+  return state.tagIndex != html_tag::kEmbed || !page.lastFrameset || state.segmentStart > page.lastFrameset;
+}
 
 void writeBytes(PageRewrite* page, const char* from, const char* to) {
   if (to > from) page->out->write(from, static_cast<size_t>(to - from));
@@ -132,6 +144,17 @@ void dropTag(PageRewrite* page, const ScanState& state) {
   page->tagDropped = true;
 }
 
+// Whether the attribute may be left out of its tag. Behind an attribute
+// without value, an "=" that followed it would give that one a value; and
+// another attribute of its name later in the tag would count instead.
+bool canLeaveOut(const ScanState& state) {
+  if (attributeRepeatsLater(state)) return false;
+  if (!state.followsBareName) return true;
+  const char* after = state.attributeStart + state.attributeLength;
+  while (*after == ' ' || *after == '\t' || *after == '\n' || *after == '\f' || *after == '\r') ++after;
+  return *after != '=';
+}
+
 // The attribute with the cursor at or before its start.
 void writeAttribute(PageRewrite* page, const ScanState& state, const ParsedUrl& link, const SaveItem* target,
                     uint32_t roles, uint32_t options) {
@@ -142,8 +165,16 @@ void writeAttribute(PageRewrite* page, const ScanState& state, const ParsedUrl& 
   const char* attributeEnd = state.attributeStart + state.attributeLength;
   writeRange(page, page->cursor, state.attributeStart);
   if ((roles & link_role::kSetsCodeBase) || (!target && (roles & link_role::kDropAttributeIfUnsaved))) {
-    page->cursor = attributeEnd;
-    return;
+    if (canLeaveOut(state)) {
+      page->cursor = attributeEnd;
+      return;
+    }
+    // A code base that must stay stays as written, and goes on naming the
+    // original's folder.
+    if (roles & link_role::kSetsCodeBase) {
+      page->cursor = state.attributeStart;
+      return;
+    }
   }
   // The value as written goes whole, its quotes and blanks with it.
   writeRange(page, state.attributeStart, state.writtenValueStart);
@@ -226,6 +257,7 @@ bool handleAttribute(PageRewrite* page, const ScanState& state) {
   if (!(options & save_options::kReplaceBroken)) {
     roles &= ~(link_role::kDropTagIfUnsaved | link_role::kDropAttributeIfUnsaved);
   }
+  if (!soundTagMayGo(*page, state)) roles &= ~link_role::kDropTagIfUnsaved;
   bool follows = (options & (save_options::kFollowInternal | save_options::kFollowExternal)) != 0;
   bool textTarget = (roles & link_role::kTextLink) && !(roles & (link_role::kSetsBase | link_role::kSetsCodeBase));
   const SaveItem* target = nullptr;
@@ -294,9 +326,13 @@ MessageCode rewritePage(Extractor* extractor, SaveItem* item, const char* text, 
     copy[size] = 0;
     scanned = copy;
   }
-  PageRewrite page{
-      extractor, item, findDomain(extractor->store.cacheRoot, item->url().host), out, scanned, text, {}, {},
-      scanned,   false};
+  PageRewrite page{extractor, item,    findDomain(extractor->store.cacheRoot, item->url().host),
+                   out,       scanned, text,
+                   {},        {},      scanned,
+                   false,     false,   nullptr};
+  page.keepsSoundTags = findNoCase(scanned, "<svg") || findNoCase(scanned, "<math");
+  for (const char* at = findNoCase(scanned, "<frameset"); at; at = findNoCase(at + 1, "<frameset"))
+    page.lastFrameset = at;
   rewriteText(&page, scanned);
   delete[] copy;
   return usable(page) ? kSuccess : kFilesNotCopied;

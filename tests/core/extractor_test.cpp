@@ -251,7 +251,8 @@ TEST_F(ExtractorTest, RewritesEachKindOfLinkAsTheOptionsSay) {
       {"http://www.site.test/schemes.html",
        kDefaults,
        "schemes.html",
-       "<a href=\"javascript:alert(1)\">j</a><img src='data:image/gif;base64,R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7'>"
+       "<a href=\"javascript:alert(1)\">j</a><img "
+       "src='data:image/gif;base64,R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7'>"
        "<a href=mailto:x@y.test>m</a><a href=\"news:comp.infosystems\">n</a><a href=\"about:blank\">a</a>"
        "<embed src=\"data:audio/x,1\"><a href=\" JavaScript:void(0)\">J</a>",
        {"schemes.html"}},
@@ -272,6 +273,31 @@ TEST_F(ExtractorTest, RewritesEachKindOfLinkAsTheOptionsSay) {
        "lessthan.html",
        "a<<!---->b<<!---->i>x</b>",
        {"lessthan.html"}},
+      // An attribute left out behind one without value would give that one
+      // the "=" that follows it, and one before another of its name would
+      // let that one count: it stays, with a link to the missing page, and a
+      // code base as written.
+      {"http://www.site.test/bare.html",
+       kDefaults,
+       "bare.html",
+       "<img alt lowsrc=\"missing#{http://www.site.test/low.gif}\" =x src=\"logo.gif\"><img alt >"
+       "<applet code=\"Main.class\" nowrap codebase=classes =x></applet>"
+       "<img lowsrc=\"missing#{http://www.site.test/low.gif}\" LOWSRC=\"javascript:alert(1)\">",
+       {"Main.class", "bare.html", "logo.gif", "missing.htm"}},
+      // A sound tag stays where leaving it out would change how the browser
+      // builds the rest of the page: before a frameset, which an embed makes
+      // it ignore, and in a page with SVG, whose content an embed ends.
+      {"http://www.site.test/frames.html",
+       kDefaults,
+       "frames.html",
+       "<embed src=\"missing#{http://www.site.test/gone.mid}\"><frameset><frame src=\"page.htm\"></frameset>",
+       {"frames.html", "missing.htm", "page.htm"}},
+      {"http://www.site.test/svg.html",
+       kDefaults,
+       "svg.html",
+       "<sound src=\"missing#{http://www.site.test/gone.wav}\"><svg><embed "
+       "src=\"missing#{http://www.site.test/gone.mid}\"></svg>",
+       {"missing.htm", "svg.html"}},
       // A base longer than 4096 bytes is taken too.
       {"http://www.site.test/longbase.html",
        kDefaults,
