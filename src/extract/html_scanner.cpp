@@ -230,14 +230,16 @@ const char* pastContent(const char* p, const char* name, size_t length) {
 }
 
 // Past the end of a comment whose "<!--" ends at `p`: "-->" or "--!>", or
-// at once for "<!-->" and "<!--->".
+// at once for "<!-->" and "<!--->". One pass from `p`, however many
+// comments a page holds.
 const char* pastComment(const char* p) {
   if (p[0] == '>') return p + 1;
   if (p[0] == '-' && p[1] == '>') return p + 2;
-  const char* close = strstr(p, "-->");
-  const char* bang = strstr(p, "--!>");
-  if (bang && (!close || bang < close)) return bang + 4;
-  return close ? close + 3 : nullptr;
+  for (const char* dashes = strstr(p, "--"); dashes; dashes = strstr(dashes + 1, "--")) {
+    if (dashes[2] == '>') return dashes + 3;
+    if (dashes[2] == '!' && dashes[3] == '>') return dashes + 4;
+  }
+  return nullptr;
 }
 
 const char* pastByte(const char* from, char byte) {
@@ -270,6 +272,8 @@ void initScanState(ScanState* state, const char* text) {
   memset(state, 0, sizeof *state);
   state->text = text;
 }
+
+namespace {
 
 bool isName(const char* name, size_t length, const char* wanted) {
   return strlen(wanted) == length && beginsWithName(name, wanted);
@@ -337,6 +341,14 @@ const char* pastMarkup(ScanState* state, const char* p, int32_t* tag, const char
   return p + 1;
 }
 
+// Blanks at either end of a value are no part of a URL.
+void trimValue(const char** start, const char** end) {
+  while (*start < *end && isHtmlSpace(**start)) ++*start;
+  while (*end > *start && isHtmlSpace((*end)[-1])) --*end;
+}
+
+}  // namespace
+
 bool nextSegment(ScanState* state) {
   state->segmentStart = state->segmentEnd ? state->segmentEnd : state->text;
   state->tagIndex = -1;
@@ -382,12 +394,6 @@ bool nextSegment(ScanState* state) {
   }
   state->segmentEnd = p ? p : state->segmentStart + strlen(state->segmentStart);
   return true;
-}
-
-// Blanks at either end of a value are no part of a URL.
-void trimValue(const char** start, const char** end) {
-  while (*start < *end && isHtmlSpace(**start)) ++*start;
-  while (*end > *start && isHtmlSpace((*end)[-1])) --*end;
 }
 
 bool nextAttribute(ScanState* state) {
