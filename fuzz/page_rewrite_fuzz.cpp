@@ -289,7 +289,27 @@ int droppedTags(const Inventory& inventory) {
   return count;
 }
 
+// gumbo 0.10 reads a numeric reference past 2^31 inside a quoted value as
+// running on past the closing quote (browsers and parse5 do not): such a
+// page is not compared.
+bool misreadByGumbo(const std::string& page) {
+  for (size_t at = page.find("&#"); at != std::string::npos; at = page.find("&#", at + 2)) {
+    size_t p = at + 2;
+    bool hex = p < page.size() && (page[p] == 'x' || page[p] == 'X');
+    if (hex) ++p;
+    while (p < page.size() && page[p] == '0') ++p;
+    size_t digits = 0;
+    while (p + digits < page.size() && (hex ? isxdigit(static_cast<unsigned char>(page[p + digits]))
+                                            : isdigit(static_cast<unsigned char>(page[p + digits])))) {
+      ++digits;
+    }
+    if (digits >= (hex ? 8u : 10u)) return true;
+  }
+  return false;
+}
+
 void checkSameMarkup(const std::string& page, const std::string& copy) {
+  if (misreadByGumbo(page)) return;
   Inventory cached = inventoryOf(page);
   Inventory saved = inventoryOf(copy);
   // ZEVO_FUZZ_SHOW=FILE keeps the copy of a failing input for a look.

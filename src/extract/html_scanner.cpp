@@ -387,7 +387,6 @@ bool nextSegment(ScanState* state) {
     state->attributeStart = attributes;
     state->attributeLength = 0;
     state->attributesMet = 0;
-    state->lastWasBare = false;
     state->scriptFollows = tag == html_tag::kScript;
     p = tagEnd;
     break;
@@ -405,8 +404,6 @@ bool nextAttribute(ScanState* state) {
   const char* tagEnd = nullptr;
   while (readAttribute(p, &attribute, &tagEnd) == TagStep::kAttribute) {
     p = attribute.end;
-    state->followsBareName = state->lastWasBare;
-    state->lastWasBare = attribute.value == nullptr;
     state->attributeStart = attribute.name;
     state->attributeLength = static_cast<int32_t>(attribute.end - attribute.name);
     int32_t nameLength = 0;

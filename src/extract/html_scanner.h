@@ -88,8 +88,6 @@ struct ScanState {
   int32_t attributeIndex;         // -1 when none
   uint32_t roles;                 // link_role bits of the current attribute
   uint32_t attributesMet;         // the attribute table's names met in the current tag, as bits
-  bool followsBareName;           // the attribute before the current one has no value
-  bool lastWasBare;               // the last attribute read has no value
   bool scriptFollows;             // the current tag opens a script: its content is text
   bool foreignSeen;               // an SVG or MathML element was opened
 };

@@ -144,12 +144,12 @@ void dropTag(PageRewrite* page, const ScanState& state) {
   page->tagDropped = true;
 }
 
-// Whether the attribute may be left out of its tag. Behind an attribute
-// without value, an "=" that followed it would give that one a value; and
-// another attribute of its name later in the tag would count instead.
+// Whether the attribute may be left out of its tag. An "=" that followed
+// it would give a value to the attribute before it where that one has none
+// (or has been left out too); another attribute of its name later in the
+// tag would count instead of it.
 bool canLeaveOut(const ScanState& state) {
   if (attributeRepeatsLater(state)) return false;
-  if (!state.followsBareName) return true;
   const char* after = state.attributeStart + state.attributeLength;
   while (*after == ' ' || *after == '\t' || *after == '\n' || *after == '\f' || *after == '\r') ++after;
   return *after != '=';

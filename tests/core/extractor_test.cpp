@@ -282,7 +282,8 @@ TEST_F(ExtractorTest, RewritesEachKindOfLinkAsTheOptionsSay) {
        "bare.html",
        "<img alt lowsrc=\"missing#{http://www.site.test/low.gif}\" =x src=\"logo.gif\"><img alt >"
        "<applet code=\"Main.class\" nowrap codebase=classes =x></applet>"
-       "<img lowsrc=\"missing#{http://www.site.test/low.gif}\" LOWSRC=\"javascript:alert(1)\">",
+       "<img lowsrc=\"missing#{http://www.site.test/low.gif}\" LOWSRC=\"javascript:alert(1)\">"
+       "<applet bare  codebase=gone =x></applet>",
        {"Main.class", "bare.html", "logo.gif", "missing.htm"}},
       // A sound tag stays where leaving it out would change how the browser
       // builds the rest of the page: before a frameset, which an embed makes
