@@ -61,8 +61,8 @@ bool pathInFolder(const Extractor& extractor, const char* name, char* path);
 
 // Rewrites the page `text` (`length` bytes, NUL behind them) of the item
 // into the file. 0 (also when a cancel ended it early: the extractor is
-// then marked cancelled), or 795 when a write failed or the extractor
-// failed meanwhile.
+// then marked cancelled), 795 when a write failed or the extractor failed
+// meanwhile, or -1 when memory for a page holding NUL bytes ran out.
 MessageCode rewritePage(Extractor* extractor, SaveItem* item, const char* text, int32_t length, SavedFile* out);
 
 // The item that a resolved link of the item's page leads to under the

@@ -2,8 +2,11 @@
 #include <stdint.h>
 
 // Reads cached HTML where it lies, without a document tree: it knows only
-// the tags and attributes that carry links and the comment forms it must
-// step over; everything else passes as text. One forward pass over the
+// the tags and attributes that carry links; everything else passes as text.
+// Where markup begins and ends is read as browsers' tokenizers read it (tags
+// with their double-quoted, single-quoted and unquoted values, comments,
+// the raw text of script, style, title and the like), so that a value
+// rewritten in place can never move the end of a value or of a tag. One forward pass over the
 // caller's NUL-terminated 8-bit text; nothing is allocated or copied. No
 // state of its own, so any thread may scan.
 
@@ -53,6 +56,9 @@ constexpr uint32_t kSetsBase = 0x04;
 constexpr uint32_t kSetsCodeBase = 0x08;
 constexpr uint32_t kDropTagIfUnsaved = 0x10;
 constexpr uint32_t kDropAttributeIfUnsaved = 0x20;
+// A quoted value (double or single quotes) has both bits: a value whose
+// closing quote is missing runs to the end of the text, and its tag is no
+// tag.
 constexpr uint32_t kOpenQuote = 0x100;
 constexpr uint32_t kCloseQuote = 0x200;
 }  // namespace link_role
@@ -72,23 +78,33 @@ int32_t findAttribute(const char* text, int32_t* nameLength);
 struct ScanState {
   const char* text;
   const char* segmentStart;
-  const char* segmentEnd;      // also where the next segment begins; null before the first
-  const char* attributeStart;  // right after the tag name when a tag is entered
-  int32_t attributeLength;     // name, white space, "=", value and closing quote
-  const char* valueStart;      // after an opening quote and white space behind it
-  int32_t valueLength;         // without quotes
-  int32_t tagIndex;            // -1 for a text segment
-  int32_t attributeIndex;      // -1 when none
-  uint32_t roles;              // link_role bits of the current attribute
+  const char* segmentEnd;         // also where the next segment begins; null before the first
+  const char* attributeStart;     // right after the tag name when a tag is entered
+  int32_t attributeLength;        // name, white space, "=", value and closing quote
+  const char* writtenValueStart;  // the value's opening quote, or its first byte
+  const char* valueStart;         // inside the quotes, without the blanks at either end
+  int32_t valueLength;            // without quotes and those blanks
+  int32_t tagIndex;               // -1 for a text segment
+  int32_t attributeIndex;         // -1 when none
+  uint32_t roles;                 // link_role bits of the current attribute
+  uint32_t attributesMet;         // the attribute table's names met in the current tag, as bits
+  bool scriptFollows;             // the current tag opens a script: its content is text
+  bool foreignSeen;               // an SVG or MathML element was opened
 };
 
 void initScanState(ScanState* state, const char* text);
 
 // Moves to the next segment: a known tag from its "<" to just past its ">",
-// or a run of text, other markup and comments before the next known tag.
-// Segments follow each other without gaps. False at the end of the text.
+// or a run of text, other markup, comments and raw text before the next
+// known tag. A known tag the text ends inside is text. Segments follow each
+// other without gaps. False at the end of the text.
 bool nextSegment(ScanState* state);
 
-// Moves to the next link attribute of the current tag; false when there is
-// none (at once for a text segment).
+// Moves to the next link attribute of the current tag whose value is not
+// empty; false when there is none (at once for a text segment). The value
+// is as written: its character references are left for the caller.
 bool nextAttribute(ScanState* state);
+
+// Whether the current link attribute's name comes once more later in its
+// tag: browsers ignore that one while the first is there.
+bool attributeRepeatsLater(const ScanState& state);

@@ -5,6 +5,7 @@
 
 #include <new>
 
+#include "format/code_page_1252.h"
 #include "platform/platform.h"
 
 namespace {
@@ -40,27 +41,50 @@ size_t matchEntity(const char* text, const Entity& entity) {
   return entity.name[length] == 0 ? length : 0;
 }
 
+bool isHexDigit(char c) { return isDigit(c) || (asciiLower(c) >= 'a' && asciiLower(c) <= 'f'); }
+int hexValue(char c) { return isDigit(c) ? c - '0' : asciiLower(c) - 'a' + 10; }
+
+// Past any code point there is: the number stops growing there.
+constexpr uint32_t kBeyondUnicode = 0x110000;
+
+// The byte a numeric reference stands for: its own value up to 255 (the
+// browsers read 128-159 as the code page's characters too), the code
+// page's byte of a character above, or "?" for one it cannot write.
+unsigned char byteOfCodePoint(uint32_t number) {
+  if (number <= 0xFF) return static_cast<unsigned char>(number);
+  int32_t byte = byteOf1252(number);
+  return byte > 0 ? static_cast<unsigned char>(byte) : '?';
+}
+
 // The reference whose "&" stands just before `next`: the byte it stands
 // for and where it ends. False when it is copied as it stands (a numeric
 // reference without digits, or whose value is 0: a NUL would end the text);
 // the end is then behind the digits. A NUL behind the text stops every name
-// and number, so the reference never reads past it.
-bool readReference(const char* next, unsigned char* value, const char** end) {
+// and number, so the reference never reads past it. In an attribute's
+// value a name not closed by ";" and followed by "=" or a letter or digit
+// is no reference ("?a=1&copy=2"), as browsers read it.
+bool readReference(const char* next, bool inAttribute, unsigned char* value, const char** end) {
   *value = '&';
   if (*next == '#') {
     const char* digits = ++next;
-    // The value is kept in 8 bits, as the code page has no more.
-    unsigned char number = 0;
-    for (; isDigit(*next); ++next) number = static_cast<unsigned char>(number * 10 + (*next - '0'));
+    bool hex = (*next == 'x' || *next == 'X') && isHexDigit(next[1]);
+    if (hex) digits = ++next;
+    uint32_t number = 0;
+    for (; hex ? isHexDigit(*next) : isDigit(*next); ++next) {
+      number = number * (hex ? 16 : 10) + static_cast<uint32_t>(hex ? hexValue(*next) : *next - '0');
+      if (number > kBeyondUnicode) number = kBeyondUnicode;
+    }
     if (next == digits || number == 0) {
       *end = next;
       return false;
     }
-    *value = number;
+    *value = byteOfCodePoint(number);
   } else {
     for (const Entity& entity : kEntities) {
       size_t length = matchEntity(next, entity);
       if (length == 0) continue;
+      char after = next[length];
+      if (inAttribute && after != ';' && (after == '=' || isDigit(after) || isHtmlLetter(after))) break;
       *value = *next >= 'A' && *next <= 'Z' ? entity.upper : entity.lower;
       next += length;
       break;
@@ -71,9 +95,7 @@ bool readReference(const char* next, unsigned char* value, const char** end) {
   return true;
 }
 
-}  // namespace
-
-void decodeEntities(char* destination, const char* source) {
+void decodeReferences(char* destination, const char* source, bool inAttribute) {
   while (*source) {
     if (*source != '&') {
       *destination++ = *source++;
@@ -81,7 +103,7 @@ void decodeEntities(char* destination, const char* source) {
     }
     unsigned char value;
     const char* end;
-    if (!readReference(source + 1, &value, &end)) {
+    if (!readReference(source + 1, inAttribute, &value, &end)) {
       while (source < end) *destination++ = *source++;
       continue;
     }
@@ -90,6 +112,12 @@ void decodeEntities(char* destination, const char* source) {
   }
   *destination = 0;
 }
+
+}  // namespace
+
+void decodeEntities(char* destination, const char* source) { decodeReferences(destination, source, false); }
+
+void decodeAttributeValue(char* destination, const char* source) { decodeReferences(destination, source, true); }
 
 int32_t decodeEntitiesInPlace(char* text, int32_t length) {
   const char* source = text;
@@ -103,7 +131,7 @@ int32_t decodeEntitiesInPlace(char* text, int32_t length) {
     if (!amp) break;
     unsigned char value;
     const char* after;
-    if (readReference(amp + 1, &value, &after)) {
+    if (readReference(amp + 1, false, &value, &after)) {
       *destination++ = static_cast<char>(value);
       source = after;
     } else {

@@ -12,10 +12,14 @@
 inline bool isHtmlLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 inline bool isHtmlSpace(char c) { return c >= 1 && c <= 32; }
 
-// Decodes "&name;" and "&#number;" references. A numeric reference without
-// digits, or whose value is 0 modulo 256, is copied unchanged: a NUL would
-// end the text there.
+// Decodes "&name;", "&#number;" and "&#xhex;" references. A number above
+// 255 gives the code page's byte of its character (8364 the euro sign), or
+// "?" where the code page has none. A numeric reference without digits, or
+// whose value is 0, is copied unchanged: a NUL would end the text there.
 void decodeEntities(char* destination, const char* source);
+// The same for an attribute's value, where a name that no ";" closes and
+// that a "=", letter or digit follows stays as it is, as browsers read it.
+void decodeAttributeValue(char* destination, const char* source);
 // The same in place over `length` bytes that may hold NUL bytes of their
 // own, with a NUL behind them (which it keeps behind the result): the
 // decoded length.

@@ -289,9 +289,9 @@ TEST_F(ContentSearch, CandidatesArePagesAndPlainTextsNotDeleted) {
   // Images and scripts never; hidden documents like the others.
   EXPECT_EQ(urlsOf(*all),
             (Texts{"http://ete.fr/cafe.html", "http://ete.fr/ete.html", "http://ete.fr/near.html",
-                   "http://ete.fr/raw.html", "http://links.org/hidden.html", "http://links.org/index.html",
-                   "http://links.org/notes.txt", "http://links.org/nul.html", "http://www.net.com/both.html",
-                   "http://www.net.com/order.html", "http://www.net.com/upper.html"}));
+                   "http://ete.fr/prix.html", "http://ete.fr/raw.html", "http://links.org/hidden.html",
+                   "http://links.org/index.html", "http://links.org/notes.txt", "http://links.org/nul.html",
+                   "http://www.net.com/both.html", "http://www.net.com/order.html", "http://www.net.com/upper.html"}));
   std::unique_ptr<ItemArray> domain(candidatesOf(findDomain(store().cacheRoot, "links.org")));
   EXPECT_EQ(urlsOf(*domain), (Texts{"http://links.org/hidden.html", "http://links.org/index.html",
                                     "http://links.org/notes.txt", "http://links.org/nul.html"}));

@@ -226,13 +226,103 @@ TEST_F(ExtractorTest, RewritesEachKindOfLinkAsTheOptionsSay) {
        "TWINS.HTM",
        "<a href=\"PAGE.HTM\">1</a><a href=\"PAGE~1.HTM\">2</a>",
        {"PAGE.HTM", "PAGE~1.HTM", "TWINS.HTM"}},
-      // A value with only its opening quote gets the closing one; what
-      // follows a value stays as it was.
+      // A quoted value runs to its closing quote, ">" and tags inside it
+      // too, as a browser reads it; what follows a value stays as it was.
       {"http://www.site.test/open.html",
        kDefaults,
        "open.html",
-       "<a href=\"page.htm\">x</a><IMG SRC=\"logo.gif\"   ALT=y>",
-       {"logo.gif", "open.html", "page.htm"}},
+       "<a href=\"missing.htm#{http://www.site.test/page.htm&gt;x&lt;/a&gt;&lt;IMG SRC=}\"logo.gif\"   ALT=y>",
+       {"missing.htm", "open.html"}},
+      // Rewritten values never end a value or a tag where the cached page
+      // did not: no script and no attribute appears.
+      {"http://www.site.test/hostile.html",
+       kDefaults,
+       "hostile.html",
+       "<img src=\"missing#{http://www.site.test/a&gt;b}\" alt=\"<script>alert(1)</script>\">"
+       "<a href=\"missing.htm#{http://www.site.test/x.htm#%22&gt;&lt;script&gt;alert(2)&lt;/script&gt;}\">x</a>"
+       "<a href=\"missing.htm#{http://www.site.test/y.htm%22 onmouseover=%22alert(3)}\">y</a>",
+       {"hostile.html", "missing.htm"}},
+      // References are decoded before the lookup, as the browser decodes
+      // them; "&" in a written value is a reference again.
+      {"http://www.site.test/refs.html",
+       kDefaults,
+       "refs.html",
+       "<a href=\"list.htm\">l</a><a href=\"caf\xE9.html\">c</a><a href=\"x&amp;copy.htm\">x</a>"
+       "<a href=\"page.htm\">p</a><a href=\"list (1).htm\">q</a>",
+       {"caf\xE9.html", "list (1).htm", "list.htm", "page.htm", "refs.html", "x&copy.htm"}},
+      {"http://www.site.test/refs.html",
+       0,
+       "refs.html",
+       "<a href=\"http://www.site.test/list.htm?a=1&amp;b=2\">l</a><a href=\"http://www.site.test/caf\xE9.html\">c</a>"
+       "<a href=\"http://www.site.test/x&amp;copy.htm\">x</a><a href=\"http://www.site.test/page.htm\">p</a>"
+       "<a href=\"http://www.site.test/list.htm?a=1&amp;copy=2\">q</a>",
+       {"refs.html"}},
+      // Single-quoted and unquoted values; blanks at either end inside the
+      // quotes, and tabs and line ends anywhere, are no part of the URL.
+      {"http://www.site.test/quotes.html",
+       kDefaults,
+       "quotes.html",
+       "<a href=\"page.htm\">1</a><a href=\"page.htm\">2</a><a href=\"page.htm\">3</a><img src=\"logo.gif\">"
+       "<IMG alt='src=a.gif' SRC = \"logo.gif\" >",
+       {"logo.gif", "page.htm", "quotes.html"}},
+      // Schemes nothing is cached for stay as they were written.
+      {"http://www.site.test/schemes.html",
+       kDefaults,
+       "schemes.html",
+       "<a href=\"javascript:alert(1)\">j</a><img "
+       "src='data:image/gif;base64,R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7'>"
+       "<a href=mailto:x@y.test>m</a><a href=\"news:comp.infosystems\">n</a><a href=\"about:blank\">a</a>"
+       "<embed src=\"data:audio/x,1\"><a href=\" JavaScript:void(0)\">J</a>",
+       {"schemes.html"}},
+      // A base of another scheme than http, https, ftp or file is ignored.
+      {"http://www.site.test/badbase.html",
+       kDefaults,
+       "badbase.html",
+       "<a href=\"page.htm\">p</a><a href=\"page.htm\">q</a>",
+       {"badbase.html", "page.htm"}},
+      {"http://www.site.test/badbase.html",
+       0,
+       "badbase.html",
+       "<a href=\"http://www.site.test/page.htm\">p</a><a href=\"http://www.site.test/page.htm\">q</a>",
+       {"badbase.html"}},
+      // A "<" before a dropped tag does not begin a tag with what follows.
+      {"http://www.site.test/lessthan.html",
+       kDefaults,
+       "lessthan.html",
+       "a<<!---->b<<!---->i>x</b>",
+       {"lessthan.html"}},
+      // An attribute left out behind one without value would give that one
+      // the "=" that follows it, and one before another of its name would
+      // let that one count: it stays, with a link to the missing page, and a
+      // code base as written.
+      {"http://www.site.test/bare.html",
+       kDefaults,
+       "bare.html",
+       "<img alt lowsrc=\"missing#{http://www.site.test/low.gif}\" =x src=\"logo.gif\"><img alt >"
+       "<applet code=\"Main.class\" nowrap codebase=classes =x></applet>"
+       "<img lowsrc=\"missing#{http://www.site.test/low.gif}\" LOWSRC=\"javascript:alert(1)\">"
+       "<applet bare  codebase=gone =x></applet>",
+       {"Main.class", "bare.html", "logo.gif", "missing.htm"}},
+      // A sound tag stays where leaving it out would change how the browser
+      // builds the rest of the page: before a frameset, which an embed makes
+      // it ignore, and in a page with SVG, whose content an embed ends.
+      {"http://www.site.test/frames.html",
+       kDefaults,
+       "frames.html",
+       "<embed src=\"missing#{http://www.site.test/gone.mid}\"><frameset><frame src=\"page.htm\"></frameset>",
+       {"frames.html", "missing.htm", "page.htm"}},
+      {"http://www.site.test/svg.html",
+       kDefaults,
+       "svg.html",
+       "<sound src=\"missing#{http://www.site.test/gone.wav}\"><svg><embed "
+       "src=\"missing#{http://www.site.test/gone.mid}\"></svg>",
+       {"missing.htm", "svg.html"}},
+      // A base longer than 4096 bytes is taken too.
+      {"http://www.site.test/longbase.html",
+       kDefaults,
+       "longbase.html",
+       "<a href=\"sub.htm\">s</a>",
+       {"longbase.html", "sub.htm"}},
       // A quote inside a value cannot end the rewritten attribute.
       {"http://www.site.test/quote.html",
        kDefaults,
@@ -269,6 +359,16 @@ TEST_F(ExtractorTest, KeepsEveryByteOfAPageBehindANul) {
   Files files = filesIn(target);
   EXPECT_EQ(files["zero.html"], std::string("before\0<a href=\"page.htm\">after</a>", 35));
   EXPECT_EQ(files["page.htm"], "<html>page</html>");
+}
+
+// A NUL inside a value is part of it for a browser: what follows it up to
+// the closing quote is no tag to rewrite.
+TEST_F(ExtractorTest, ANulDoesNotEndAValueOrATag) {
+  ASSERT_EQ(save({"http://www.site.test/nultag.html"}, kDefaults), kSuccess);
+  Files files = filesIn(target);
+  const char saved[] = "<img alt=\"x\0 <img src=logo.gif>\"><a href=\"page.htm\">p</a>";
+  EXPECT_EQ(files["nultag.html"], std::string(saved, sizeof saved - 1));
+  EXPECT_EQ(files.count("logo.gif"), 0u);
 }
 
 TEST_F(ExtractorTest, WorksInTheOrderOfTheUrlsAlsoForDocumentsAddedBeforeTheCurrentOne) {

@@ -42,13 +42,47 @@ TEST(HtmlScanner, Segments) {
       {"<!--x<a>-->y", "{<!--x<a>-->y}"},
       {"<!--- <a> --->z", "{<!--- <a> --->z}"},
       {"<!-- <a>", "{<!-- <a>}"},
-      {"<comment><a href=\"x.htm\"></comment><b>", "{<comment><a href=\"x.htm\"></comment><b>}"},
-      {"<COMMENT><a></Comment><a>", "{<COMMENT><a></Comment>}a{<a>}"},
-      {"<comment><a>", "{<comment><a>}"},
+      // Browsers read the content of a comment element: skipping it could
+      // land inside one of their values.
+      {"<comment><a href=\"x.htm\"></comment><b>", "{<comment>}a{<a href=\"x.htm\">}{</comment><b>}"},
+      {"<COMMENT><a></Comment><a>", "{<COMMENT>}a{<a>}{</Comment>}a{<a>}"},
+      {"<comment><a>", "{<comment>}a{<a>}"},
+      {"<comment><img alt=\"</comment><a href=x>\">", "{<comment>}img{<img alt=\"</comment><a href=x>\">}"},
+      // After SVG or MathML content has begun, raw text or a CDATA section
+      // leaves the rest as it stands: only the tree tells how to read it.
+      {"<svg><a href=x><style><a href=y></style></svg><a>", "{<svg>}a{<a href=x>}{<style><a href=y></style></svg><a>}"},
+      {"<math><mi><a href=x><script>x</script><a>", "{<math><mi>}a{<a href=x>}{<script>x</script><a>}"},
+      {"<svg></svg><![CDATA[ > <a href=x> ]]><a>", "{<svg></svg><![CDATA[ > <a href=x> ]]><a>}"},
+      {"<![CDATA[ > <a href=x> ]]>", "{<![CDATA[ > }a{<a href=x>}{ ]]>}"},
+      {"<p title='<svg>'><style><a></style><a>", "{<p title='<svg>'><style><a></style>}a{<a>}"},
       {"</a><p><!DOCTYPE html>t", "{</a><p><!DOCTYPE html>t}"},
       {"<p a='>'><a>", "{<p a='>'>}a{<a>}"},
-      {"<a href=x", "a{<a href=x}"},
-      {"a < b <a>", "{a < b <a>}"},
+      // A tag the text ends inside is no tag for a browser.
+      {"<a href=x", "{<a href=x}"},
+      {"<a href=\"x>", "{<a href=\"x>}"},
+      {"a < b <a>", "{a < b }a{<a>}"},
+      // Markup ends where a browser ends it: not at a ">" inside quotes.
+      {"<p title=\"x>y <a href=z>\"><a>", "{<p title=\"x>y <a href=z>\">}a{<a>}"},
+      {"</p title='<a>'><a>", "{</p title='<a>'>}a{<a>}"},
+      {"<img alt='>'<a>", "img{<img alt='>'<a>}"},
+      {"<a1 href=x><a-b><img2>", "{<a1 href=x><a-b><img2>}"},
+      {"<img\x01src=x>", "{<img\x01src=x>}"},
+      {"<?x <a>?><a>", "{<?x <a>?>}a{<a>}"},
+      {"<!-- x --!><a>", "{<!-- x --!>}a{<a>}"},
+      {"<!---><a>", "{<!--->}a{<a>}"},
+      // Raw text holds no tags, up to its own end tag only.
+      {"<script><a href=x></script ><a>", "script{<script>}{<a href=x></script >}a{<a>}"},
+      {"<SCRIPT src=s.js>x</scripts></Script><a>", "script{<SCRIPT src=s.js>}{x</scripts></Script>}a{<a>}"},
+      {"<script><!--<script></script><a></script><a>", "script{<script>}{<!--<script></script><a></script>}a{<a>}"},
+      {"<script><!--></script><a>", "script{<script>}{<!--></script>}a{<a>}"},
+      {"<script><!-- --> </script><a>", "script{<script>}{<!-- --> </script>}a{<a>}"},
+      {"<script>x", "script{<script>}{x}"},
+      {"<style><a href=x></style><a>", "{<style><a href=x></style>}a{<a>}"},
+      {"<title><a></title><textarea><a></textarea><xmp><a></xmp>t",
+       "{<title><a></title><textarea><a></textarea><xmp><a></xmp>t}"},
+      {"<iframe><a></iframe ><noscript><a></noscript><a>", "{<iframe><a></iframe ><noscript><a></noscript>}a{<a>}"},
+      {"<style title=\"</style>\"><a></style><a>", "{<style title=\"</style>\"><a></style>}a{<a>}"},
+      {"<plaintext></plaintext><a>", "{<plaintext></plaintext><a>}"},
       {"<td><th><table><tr>", "td{<td>}th{<th>}table{<table>}{<tr>}"},
       {"<base href=x>", "base{<base href=x>}"},
       {"<a\nhref=x>", "a{<a\nhref=x>}"},
@@ -82,23 +116,37 @@ TEST(HtmlScanner, LinkAttributes) {
     const char* text;
     const char* attributes;
   } cases[] = {
-      {"<A HREF = \" page.htm \">", "href=page.htm /301 "},
+      // Blanks at either end are no part of the URL.
+      {"<A HREF = \" page.htm \">", "href=page.htm/301 "},
+      {"<a href=' \tp.htm\n'>", "href=p.htm/301 "},
+      {"<a href=\"  \">", ""},
       {"<img src=pic.gif alt=x>", "src=pic.gif/2 "},
       {"<td nowrap background=bg.gif>", "background=bg.gif/22 "},
       {"<img src=\"\">", ""},
-      {"<img src=\"a>b.gif\">", "src=a/102 "},
-      {"<img src='a.gif'>", "src='a.gif'/2 "},
+      {"<img src=\"a>b.gif\">", "src=a>b.gif/302 "},
+      {"<img src='a.gif'>", "src=a.gif/302 "},
+      {"<img src='a\"b.gif' alt=\"'\">", "src=a\"b.gif/302 "},
+      {"<img alt='src=x.gif' src=y.gif>", "src=y.gif/2 "},
+      {"<img src=a'b.gif>", "src=a'b.gif/2 "},
+      {"<img src=a&amp;b.gif>", "src=a&amp;b.gif/2 "},
+      {"<img src=a\x01b.gif>", "src=a\x01b.gif/2 "},
       {"<img lowsrc=l.gif src=s.gif usemap=#m vrml=w.wrl>", "lowsrc=l.gif/22 src=s.gif/2 usemap=#m/21 vrml=w.wrl/22 "},
       {"<applet code=A.class codebase=classes>", "code=A.class/22 codebase=classes/9 "},
       {"<base href=\"http://h/\">", "href=http://h//305 "},
       {"<a name=x href=y>", "href=y/1 "},
       {"<a src=x>", ""},
-      {"<img/src=x>", ""},
-      {"<form accept-charset=x action=go.cgi>", ""},
+      {"<img/src=x>", "src=x/2 "},
+      {"<img src=x/>", "src=x//2 "},
+      {"<form accept-charset=x action=go.cgi>", "action=go.cgi/1 "},
+      {"<a href-x=y data-href=z>", ""},
+      // The first of two attributes of one name is the one a browser takes.
+      {"<embed src=a.mid SRC=b.mid>", "src=a.mid/12 "},
+      {"<img src=\"\" src=b.gif lowsrc=l.gif>", "lowsrc=l.gif/22 "},
+      {"<img src lowsrc=l.gif src=b.gif>", "lowsrc=l.gif/22 "},
       {"<embed src=a.mid><bgsound src=b.wav>", "src=a.mid/12 "},
-      {"<body background=\"b.gif>", "background=b.gif/122 "},
-      {"<frame src=f.htm", "src=f.htm/1 "},
-      {"<script src=\"x.js\"", "src=x.js/321 "},
+      {"<body background=\"b.gif>", ""},
+      {"<frame src=f.htm", ""},
+      {"<script src=\"x.js\"", ""},
       {"<a href=>", ""},
       {"<a href", ""},
       {"<a hrefx=y href=z>", "href=z/1 "},
@@ -189,15 +237,25 @@ TEST(HtmlText, DecodeEntities) {
       {"&ampx", "&x"},
       {"&zap;", "&zap;"},
       {"&#65;", "A"},
-      {"&#321;", "A"},
+      // Above 255: the code page's byte of the character, or "?".
+      {"&#321;", "?"},
+      {"&#8364;5 &#8217;&#8220;&#8221;&#8482;",
+       "\x80"
+       "5 \x92\x93\x94\x99"},
+      {"&#x20AC;&#X152;&#x41;&#x4a;",
+       "\x80\x8C"
+       "AJ"},
+      {"&#128;&#159;", "\x80\x9F"},
+      {"&#99999999999999999999;", "?"},
+      {"&#x;&#xg", "&#x;&#xg"},
       {"&#65x", "Ax"},
       {"a&lt;b&gt;c", "a<b>c"},
       {"&nbsp;&copy;&reg;&times;&divide;&yuml;&szlig;", "\xA0\xA9\xAE\xD7\xF7\xFF\xDF"},
       {"&THORN;&thorn;&ETH;&eth;&AElig;&aelig;", "\xDE\xFE\xD0\xF0\xC6\xE6"},
       {"&#;x", "&#;x"},
-      {"&#x41;", "&#x41;"},
       {"a&#0;b", "a&#0;b"},
-      {"a&#256;b", "a&#256;b"},
+      {"a&#256;b", "a?b"},
+      {"a&#x0;b", "a&#x0;b"},
       {"&#", "&#"},
       {"&", "&"},
       {"&;", "&"},
@@ -209,6 +267,27 @@ TEST(HtmlText, DecodeEntities) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(decoded(c.text), c.expected);
     EXPECT_EQ(decodedInPlace(c.text), c.expected);
+  }
+}
+
+// In a value, a name without ";" that a "=", letter or digit follows is
+// text, as browsers read a query.
+TEST(HtmlText, DecodeAttributeValue) {
+  const struct {
+    const char* text;
+    const char* expected;
+  } cases[] = {
+      {"list.cgi?a=1&amp;b=2", "list.cgi?a=1&b=2"},
+      {"caf&eacute;.html", "caf\xE9.html"},
+      {"q?a=1&copy=2&reg", "q?a=1&copy=2\xAE"},
+      {"&ampx &amp1 &amp; &amp.", "&ampx &amp1 & &."},
+      {"&copy;=", "\xA9="},
+      {"&#8364;&#x3C;", "\x80<"},
+  };
+  for (const auto& c : cases) {
+    std::string buffer(c.text);
+    decodeAttributeValue(&buffer[0], buffer.c_str());
+    EXPECT_EQ(std::string(buffer.c_str()), c.expected) << c.text;
   }
 }
 

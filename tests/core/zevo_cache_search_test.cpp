@@ -81,6 +81,29 @@ TEST(ZevoCacheSearch, WordsInTheTerminalsEncodingMatchAsCodePage1252) {
   }
 }
 
+// Numeric references above 255, in decimal or hexadecimal, give the code
+// page's byte of their character, in titles as in the text searched.
+TEST(ZevoCacheSearch, NumericReferencesGiveTheirCodePageCharacters) {
+  const char* const words[] = {
+#ifndef _WIN32
+      "\xE2\x82\xAC"
+      "5",
+      "l\xE2\x80\x99unit\xC3\xA9",
+#endif
+      "\x80"
+      "5",
+      "l\x92unit\xE9 ?",
+  };
+  for (const char* word : words) {
+    SCOPED_TRACE(word);
+    RunResult run = runTool("search " + cache() + " " + quoted(word));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, listLinesOf({"http://ete.fr/prix.html"}));
+  }
+  RunResult json = runTool("list --format json " + cache());
+  EXPECT_NE(json.out.find("\"title\":\"\\u201cPrix\\u201d \\u20ac5\""), std::string::npos) << json.out;
+}
+
 TEST(ZevoCacheSearch, NothingFoundExitsWith1AndMessage794) {
   const std::string words[] = {
       "netscape nowhere",
