@@ -44,17 +44,6 @@ size_t matchEntity(const char* text, const Entity& entity) {
 bool isHexDigit(char c) { return isDigit(c) || (asciiLower(c) >= 'a' && asciiLower(c) <= 'f'); }
 int hexValue(char c) { return isDigit(c) ? c - '0' : asciiLower(c) - 'a' + 10; }
 
-// Past any code point there is: the number stops growing there.
-constexpr uint32_t kBeyondUnicode = 0x110000;
-
-// The byte a numeric reference stands for: its own value up to 255 (the
-// browsers read 128-159 as the code page's characters too), the code
-// page's byte of a character above, or "?" for one it cannot write.
-unsigned char byteOfCodePoint(uint32_t number) {
-  if (number <= 0xFF) return static_cast<unsigned char>(number);
-  int32_t byte = byteOf1252(number);
-  return byte > 0 ? static_cast<unsigned char>(byte) : '?';
-}
 
 // The reference whose "&" stands just before `next`: the byte it stands
 // for and where it ends. False when it is copied as it stands (a numeric
@@ -71,8 +60,7 @@ bool readReference(const char* next, bool inAttribute, unsigned char* value, con
     if (hex) digits = ++next;
     uint32_t number = 0;
     for (; hex ? isHexDigit(*next) : isDigit(*next); ++next) {
-      number = number * (hex ? 16 : 10) + static_cast<uint32_t>(hex ? hexValue(*next) : *next - '0');
-      if (number > kBeyondUnicode) number = kBeyondUnicode;
+      number = addReferenceDigit(number, hex ? 16 : 10, hex ? hexValue(*next) : *next - '0');
     }
     if (next == digits || number == 0) {
       *end = next;
@@ -114,6 +102,17 @@ void decodeReferences(char* destination, const char* source, bool inAttribute) {
 }
 
 }  // namespace
+
+uint32_t addReferenceDigit(uint32_t number, uint32_t base, int digit) {
+  number = number * base + static_cast<uint32_t>(digit);
+  return number > kBeyondUnicode ? kBeyondUnicode : number;
+}
+
+unsigned char byteOfCodePoint(uint32_t number) {
+  if (number <= 0xFF) return static_cast<unsigned char>(number);
+  int32_t byte = byteOf1252(number);
+  return byte > 0 ? static_cast<unsigned char>(byte) : '?';
+}
 
 void decodeEntities(char* destination, const char* source) { decodeReferences(destination, source, false); }
 

@@ -17,6 +17,15 @@ inline bool isHtmlSpace(char c) { return c >= 1 && c <= 32; }
 // "?" where the code page has none. A numeric reference without digits, or
 // whose value is 0, is copied unchanged: a NUL would end the text there.
 void decodeEntities(char* destination, const char* source);
+// A numeric reference's number, read digit by digit: it stops growing past
+// any code point there is (kBeyondUnicode), so that no run of digits wraps.
+constexpr uint32_t kBeyondUnicode = 0x110000;
+uint32_t addReferenceDigit(uint32_t number, uint32_t base, int digit);
+// The byte a numeric reference of that number stands for: the number
+// itself up to 255 (browsers read 128-159 as the code page's characters
+// too), the code page's byte of a character above, or "?" for one it
+// cannot write.
+unsigned char byteOfCodePoint(uint32_t number);
 // The same for an attribute's value, where a name that no ";" closes and
 // that a "=", letter or digit follows stays as it is, as browsers read it.
 void decodeAttributeValue(char* destination, const char* source);

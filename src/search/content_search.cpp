@@ -25,6 +25,9 @@ constexpr int32_t kCandidateBatch = 8;
 constexpr int32_t kMostSearchThreads = 32;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isHexDigit(char c) { return isDigit(c) || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f'); }
+int digitValue(char c) { return isDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10; }
+bool isRunDigit(char c, bool hex) { return hex ? isHexDigit(c) : isDigit(c); }
 
 void notify(DocumentStore* store, uint32_t message, uint32_t wParam) {
   if (store->notifyTarget) store->notifyTarget->postWorkMessage(message, wParam, 0);
@@ -72,22 +75,23 @@ bool ContentMatcher::searchBuffer(int32_t end) {
   return missing_ == 0;
 }
 
-void ContentMatcher::beginRun(int32_t decodedEnd, int32_t digitsStart, int32_t digitsEnd) {
+void ContentMatcher::beginRun(int32_t decodedEnd, int32_t digitsStart, int32_t digitsEnd, bool hex) {
   run_.active = true;
+  run_.hex = hex;
   run_.missing = missing_;
   memcpy(run_.found, found_, sizeof found_);
   run_.contextLength = decodedEnd < context_ ? decodedEnd : context_;
   memcpy(run_.context, buffer_ + decodedEnd - run_.contextLength, static_cast<size_t>(run_.contextLength));
   run_.value = 0;
   for (int32_t i = digitsStart; i < digitsEnd; ++i) {
-    run_.value = static_cast<unsigned char>(run_.value * 10 + (buffer_[i] - '0'));
+    run_.value = addReferenceDigit(run_.value, hex ? 16 : 10, digitValue(buffer_[i]));
   }
 }
 
 int32_t ContentMatcher::endRun(int32_t start, int32_t* length, bool atEnd) {
   int32_t at = start;
-  for (; at < *length && isDigit(buffer_[at]); ++at) {
-    run_.value = static_cast<unsigned char>(run_.value * 10 + (buffer_[at] - '0'));
+  for (; at < *length && isRunDigit(buffer_[at], run_.hex); ++at) {
+    run_.value = addReferenceDigit(run_.value, run_.hex ? 16 : 10, digitValue(buffer_[at]));
   }
   if (at == *length && !atEnd) return -1;
   run_.active = false;
@@ -100,7 +104,7 @@ int32_t ContentMatcher::endRun(int32_t start, int32_t* length, bool atEnd) {
   int32_t front = run_.contextLength + 1;
   memmove(buffer_ + front, buffer_ + at, static_cast<size_t>(*length - at) + 1);
   memcpy(buffer_, run_.context, static_cast<size_t>(run_.contextLength));
-  buffer_[run_.contextLength] = static_cast<char>(run_.value);
+  buffer_[run_.contextLength] = static_cast<char>(byteOfCodePoint(run_.value));
   *length = front + (*length - at);
   return front;
 }
@@ -140,13 +144,25 @@ bool ContentMatcher::matches(TextReader read, void* source, bool decodeReference
       searched = split = length;
       if (at >= 0) {
         // Where this block's decoding stops: before a numeric reference
-        // whose digits reach its end, or an "&" too near it to be read.
-        int32_t runStart = -1;
+        // whose digits reach its end (decimal "&#1", hexadecimal "&#x1"), or
+        // an "&" too near it to be read ("&#" and "&#x" among them).
+        int32_t runStart = -1, runDigits = 0;
+        bool hexRun = false;
         if (!atEnd) {
           int32_t digits = length;
           while (digits > at && isDigit(buffer_[digits - 1])) --digits;
-          if (digits - 2 >= at && buffer_[digits - 1] == '#' && buffer_[digits - 2] == '&') {
+          int32_t hexDigits = length;
+          while (hexDigits > at && isHexDigit(buffer_[hexDigits - 1])) --hexDigits;
+          if (digits < length && digits - 2 >= at && buffer_[digits - 1] == '#' && buffer_[digits - 2] == '&') {
             runStart = digits - 2;
+            runDigits = digits;
+          } else if (hexDigits < length && hexDigits - 3 >= at && (buffer_[hexDigits - 1] | 0x20) == 'x' &&
+                     buffer_[hexDigits - 2] == '#' && buffer_[hexDigits - 3] == '&') {
+            runStart = hexDigits - 3;
+            runDigits = hexDigits;
+            hexRun = true;
+          }
+          if (runStart >= 0) {
             split = runStart;
           } else {
             for (int32_t i = length - 1; i >= at && i >= length - kLongestNamedReference; --i) {
@@ -165,7 +181,7 @@ bool ContentMatcher::matches(TextReader read, void* source, bool decodeReference
         searched = decoded;
         if (runStart >= 0) {
           if (searchBuffer(decoded)) return true;
-          beginRun(decoded, runStart + 2, length);
+          beginRun(decoded, runDigits, length, hexRun);
           memmove(buffer_ + decoded, buffer_ + runStart, static_cast<size_t>(length - runStart));
           searched = decoded + (length - runStart);
           split = length;

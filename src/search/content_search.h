@@ -66,13 +66,14 @@ class ContentMatcher {
   // what they found is taken back when the reference gives a byte.
   struct NumericRun {
     bool active;
-    unsigned char value;
+    bool hex;  // "&#x" and hexadecimal digits
+    uint32_t value;
     int32_t missing;
     int32_t contextLength;
     bool found[kMaxSearchWords];
     char context[kSearchTextCapacity];
   };
-  void beginRun(int32_t decodedEnd, int32_t digitsStart, int32_t digitsEnd);
+  void beginRun(int32_t decodedEnd, int32_t digitsStart, int32_t digitsEnd, bool hex);
   // The run's digits at the block's start; where the text goes on after
   // the reference, its length changed in `length`; -1 while the digits go
   // on past the block.

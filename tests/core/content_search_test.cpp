@@ -112,7 +112,7 @@ TEST(WordMatcher, FindsWhereFindNoCaseFinds) {
 
 // The block reading gives the answer of the whole text, its references
 // decoded at once: pages full of references, numeric ones with long runs
-// of digits and values that wrap to 0, cut by blocks of every small size,
+// of digits and values past any character, cut by blocks of every small size,
 // with words that straddle the blocks' ends and the references.
 bool wholeTextMatches(const WordMatcher& matcher, std::string text, bool decode) {
   text.push_back('\0');
@@ -124,7 +124,8 @@ bool wholeTextMatches(const WordMatcher& matcher, std::string text, bool decode)
 TEST(ContentMatcher, BlocksFindWhatTheWholeTextFinds) {
   const char* pieces[] = {"&",    "#",      ";",   "0",     "1",      "2",   "5",  "6",    "9",    "amp",
                           "lt",   "agrave", "&#",  "&#256", "&#0",    "a",   "b",  "A",    "\xE9", "&eacute",
-                          "&#65", "&#x41;", "&am", "p",     "\xC0",  " ",   "e",  "&#32", "&#;",  "&AGRAVE;"};
+                          "&#65", "&#x41;", "&am", "p",     "\xC0",  " ",   "e",  "&#32", "&#;",  "&AGRAVE;",
+                          "&#x",  "&#X20ac", "fA0", "&#x;"};
   const char* searches[] = {"a", "ab", "&#", "#0", "00", "a&b", "&#0;", "\xE0", "e; a", "5a ba", "9;", "&amp",
                             "\xE9" "a", "&#25"};
   uint32_t seed = 7;

@@ -23,7 +23,9 @@ namespace {
 
 using Files = std::map<std::string, std::string>;
 
-// Every file of a folder with its bytes (folders as "<folder>").
+// Every file of a folder with its bytes (folders as "<folder>"), named in
+// the program's code page as the job named it (on POSIX the names on disk
+// are UTF-8).
 Files filesIn(const std::string& folder) {
   Files files;
   struct Listing {
@@ -36,7 +38,9 @@ Files filesIn(const std::string& folder) {
         auto* into = static_cast<Listing*>(user);
         std::string name = entry.name;
         if (name == "." || name == "..") return true;
-        (*into->files)[name] = (entry.attributes & platform::kAttributeDirectory)
+        char text[512];
+        platform::textOfFileName(entry.name, text, sizeof text);
+        (*into->files)[text] = (entry.attributes & platform::kAttributeDirectory)
                                    ? "<folder>"
                                    : readTestFile(joinPath(*into->folder, name));
         return true;
