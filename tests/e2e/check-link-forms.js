@@ -24,10 +24,9 @@ function savedFile(url) {
 }
 
 // Each page with the files its links, in order, lead to. The browser asks
-// for "caf\u00e9.html" in UTF-8, and on Linux the tool writes that name in
-// the code page's 8-bit bytes: that link is not checked here (null).
+// for "caf\u00e9.html" in UTF-8, the name the tool writes on Linux.
 const leadsTo = {
-  'refs.html': ['list.htm', null, 'x&copy.htm', 'page.htm', 'list (1).htm'],
+  'refs.html': ['list.htm', 'caf\u00e9.html', 'x&copy.htm', 'page.htm', 'list (1).htm'],
   'quotes.html': ['page.htm', 'page.htm', 'page.htm'],
   'badbase.html': ['page.htm', 'page.htm'],
   'longbase.html': ['sub.htm'],
