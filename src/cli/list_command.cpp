@@ -10,7 +10,6 @@
 #include "cache/document.h"
 #include "cache/document_store.h"
 #include "cache/preparation.h"
-#include "cli/disk_names.h"
 #include "cli/document_filter.h"
 #include "cli/file_digest.h"
 #include "cli/index_codings.h"
@@ -90,21 +89,37 @@ class TsvOutput {
 
 char TsvOutput::block_[1 << 16];
 
-// What a line says of a document's file: its name on disk (or the
-// index's, when no file has it) and its path as found.
+// What a line says of a document's file: its name on disk and its path as
+// found. The load keeps the name each file was found by in the folder's
+// listing (a document exists only for a listed file), so the folder is not
+// listed again for it.
 struct FileFields {
   const char* name;
   FieldKind kind;
-  const char* path;  // empty when no file has the name
+  const char* path;  // empty when the path does not fit
   char pathBuffer[1100];
 };
 
-void findFile(const Document& document, DiskNames* disk, bool withPath, FileFields* file) {
-  const char* onDisk = disk ? disk->onDisk(document.localFileName()) : nullptr;
-  file->name = onDisk ? onDisk : document.localFileName();
-  file->kind = onDisk ? FieldKind::Native : FieldKind::Text;
+// The path as `find DIR` prints it: the directory as given, a separator and
+// the name on disk. False when it does not fit.
+bool pathOnDisk(const char* directory, const char* name, char* path, size_t capacity) {
+  size_t length = strlen(directory);
+  bool separated = length && (directory[length - 1] == '/' || directory[length - 1] == '\\');
+  const char separator = nativeSeparator();
+  const char between[2] = {separated ? '\0' : separator, '\0'};
+  int written = snprintf(path, capacity, "%s%s%s", directory, between, name);
+  if (written < 0 || static_cast<size_t>(written) >= capacity) return false;
+  for (char* c = path + length; *c; ++c) {
+    if (*c == '/' || *c == '\\') *c = separator;
+  }
+  return true;
+}
+
+void findFile(const Document& document, const char* directory, bool withPath, FileFields* file) {
+  file->name = document.fileNameOnDisk();
+  file->kind = FieldKind::Native;
   file->path = "";
-  if (withPath && disk && disk->pathOf(document.localFileName(), file->pathBuffer, sizeof file->pathBuffer)) {
+  if (withPath && directory && pathOnDisk(directory, file->name, file->pathBuffer, sizeof file->pathBuffer)) {
     file->path = file->pathBuffer;
   }
 }
@@ -248,7 +263,7 @@ void writeListing(FILE* out, const RootFolder& root, const ListingOptions& optio
       if (j + kTextsAhead < domain->count()) __builtin_prefetch(domain->document(j + kTextsAhead)->name());
       const Document& document = *domain->document(j);
       if (options.filter && !options.filter->passes(document)) continue;
-      findFile(document, options.disk, withPath, &file);
+      findFile(document, options.directory, withPath, &file);
       if (options.nulPaths) {
         // The bytes as they are, for xargs -0: a NUL ends each, and no
         // path holds one.
@@ -344,12 +359,12 @@ ListingFormat listingFormatOf(const Arguments& arguments) {
                                       : ListingFormat::Tsv;
 }
 
-ListingOptions listingOptionsOf(const Arguments& arguments, DiskNames* disk) {
+ListingOptions listingOptionsOf(const Arguments& arguments, const char* directory) {
   ListingOptions options;
   options.format = listingFormatOf(arguments);
   options.withPath = arguments.has("path");
   options.nulPaths = arguments.has("null");
-  options.disk = disk;
+  options.directory = directory;
   return options;
 }
 
@@ -358,8 +373,8 @@ const char* const kListingFormats[] = {"tsv", "csv", "json", nullptr};
 const char* const kHashNames[] = {"sha256", "md5", nullptr};
 
 MessageCode writeStoreListing(FILE* out, const DocumentStore& store, const RootFolder& folder,
-                              const Arguments& arguments, const DocumentFilter& filter, DiskNames* disk) {
-  ListingOptions options = listingOptionsOf(arguments, disk);
+                              const Arguments& arguments, const DocumentFilter& filter, const char* directory) {
+  ListingOptions options = listingOptionsOf(arguments, directory);
   if (filter.active()) options.filter = &filter;
   // Only JSON says which files are incomplete: the store does not keep it,
   // and the index is read once more for it.
@@ -387,12 +402,9 @@ int runList(const Arguments& arguments, FILE* out) {
   DocumentStore* store = storeOfDirectory(arguments.operand(0));
   if (!store) return printError(kOutOfMemory);
   if (store->status() != 0) return printCacheError(store->status(), arguments.operand(0));
-  DiskNames disk;
-  disk.startReading(arguments.operand(0));
   MessageCode result = loadStore(store, indexOnly);
-  disk.finishReading();
   if (result != kSuccess) return printCacheError(result, arguments.operand(0));
-  result = writeStoreListing(out, *store, store->cacheRoot, arguments, filter, &disk);
+  result = writeStoreListing(out, *store, store->cacheRoot, arguments, filter, arguments.operand(0));
   return result == kSuccess ? 0 : printError(result);
 }
 
