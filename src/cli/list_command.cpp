@@ -380,7 +380,7 @@ MessageCode writeStoreListing(FILE* out, const DocumentStore& store, const RootF
   // and the index is read once more for it.
   IndexCodings codings;
   if (options.format == ListingFormat::Json) {
-    MessageCode result = codings.read(store.cacheDirectory());
+    MessageCode result = codings.read(store.cacheDirectory(), store.cacheRoot);
     if (result != kSuccess) return result;
     options.codings = &codings;
   }
