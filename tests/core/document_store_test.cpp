@@ -10,6 +10,7 @@
 #include "cache/preparation.h"
 #include "cache/type_table.h"
 #include "format/string_helpers.h"
+#include "platform/platform.h"
 #include "store_fixture.h"
 #include "test_paths.h"
 
@@ -78,6 +79,30 @@ TEST(DocumentStore, DuplicateUrlsKeepTheLastAccessedAndTheLaterOnATie) {
     // Found whatever the letter case of the question.
     EXPECT_EQ(findDocument(test.store.cacheRoot, folded(url).c_str()), document);
   }
+}
+
+// A large load sorts its domains on several threads: every document is
+// there once, in the domain of its host, in URL order.
+TEST(DocumentStore, ALargeLoadSortsEveryDomainByUrl) {
+  std::string cache = fixturePath("store_large");
+  std::vector<IndexEntry> entries = readEntriesInFileOrder(cache);
+  ASSERT_EQ(entries.size(), 9000u);
+  TestStore test(iniIn(makeScratchFolder()), cache);
+  ASSERT_EQ(loadDocuments(&test.store), 0);
+  const RootFolder& root = test.store.cacheRoot;
+  ASSERT_GT(root.count(), 40);
+  size_t documents = 0;
+  for (int32_t i = 0; i < root.count(); ++i) {
+    const Domain& domain = *root.domain(i);
+    for (int32_t j = 0; j < domain.count(); ++j, ++documents) {
+      const Document& document = *domain.document(j);
+      EXPECT_EQ(findDocument(root, document.name()), &document) << document.name();
+      if (j > 0) {
+        EXPECT_LT(platform::compareTextNoCase(domain.document(j - 1)->name(), document.name()), 0);
+      }
+    }
+  }
+  EXPECT_EQ(documents, entries.size());
 }
 
 // Filing entries one at a time in file order would file an entry whose
