@@ -30,6 +30,9 @@ struct ListingOptions {
   const DocumentFilter* filter = nullptr;  // the documents it lets pass, or all
   const DocumentStore* hashStore = nullptr;
   DigestKind hash = DigestKind::Sha256;
+  // How many threads make the lines of TSV and CSV: 0 for one per processor
+  // once the listing is large.
+  int32_t threads = 0;
 };
 void writeListing(FILE* out, const RootFolder& folder, const ListingOptions& options);
 // The listing of a folder of the store with the options of the command
