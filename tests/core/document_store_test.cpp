@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "cache/cache_loader.h"
 #include "cache/preparation.h"
 #include "cache/type_table.h"
+#include "extract/file_helpers.h"
 #include "format/string_helpers.h"
 #include "platform/platform.h"
 #include "store_fixture.h"
@@ -103,6 +106,34 @@ TEST(DocumentStore, ALargeLoadSortsEveryDomainByUrl) {
     }
   }
   EXPECT_EQ(documents, entries.size());
+}
+
+// A document's text is read inside the store's cache folder: every byte
+// of its file, or the first `limit`, with the count.
+TEST(DocumentStore, ReadDocumentTextGivesTheFilesBytesWithTheirCount) {
+  const std::string cache = fixturePath("generated");
+  TestStore test(iniIn(makeScratchFolder()), cache);
+  ASSERT_EQ(loadDocuments(&test.store), 0);
+  ASSERT_NE(test.store.cacheFolder(), nullptr);
+  int32_t documents = 0;
+  for (int32_t i = 0; i < test.store.cacheRoot.count(); ++i) {
+    const Domain& domain = *test.store.cacheRoot.domain(i);
+    for (int32_t j = 0; j < domain.count(); ++j, ++documents) {
+      const Document& document = *domain.document(j);
+      std::ifstream in(joinPath(cache, document.fileNameOnDisk()), std::ios::binary);
+      const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      for (int32_t limit : {-1, 0, 7}) {
+        int32_t length = -1;
+        char* text = readDocumentText(test.store, document, limit, &length);
+        ASSERT_NE(text, nullptr) << document.name();
+        const std::string expected = limit < 0 ? bytes : bytes.substr(0, static_cast<size_t>(limit));
+        EXPECT_EQ(std::string(text, static_cast<size_t>(length)), expected) << document.name() << " " << limit;
+        EXPECT_EQ(text[length], 0);
+        releaseFileText(text);
+      }
+    }
+  }
+  EXPECT_GT(documents, 1000);
 }
 
 // Filing entries one at a time in file order would file an entry whose
