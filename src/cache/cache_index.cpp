@@ -147,6 +147,21 @@ class ListedPairs {
   int32_t count_ = 0;
 };
 
+// Every pair, for the consumer, files or not.
+class EveryPair {
+ public:
+  EveryPair(IndexConsumer consumer, void* user) : consumer_(consumer), user_(user) {}
+  MessageCode take(const IndexRecord& record, char* url) {
+    return consumer_(record, url, user_) ? kSuccess : kOutOfMemory;
+  }
+  void skipped(Skipped) {}
+  MessageCode pageDone() { return kSuccess; }
+
+ private:
+  IndexConsumer consumer_;
+  void* user_;
+};
+
 // What the listing thread is given and hands back.
 struct FolderListing {
   const char* directory;
@@ -223,6 +238,16 @@ MessageCode readCacheIndex(const char* directory, IndexConsumer consumer, void* 
     result = walkEveryPage(index, pairs);
   }
   delete listing;
+  platform::closeFile(index.file);
+  return result;
+}
+
+MessageCode readEveryIndexPair(const char* directory, IndexConsumer consumer, void* user, IndexNames names) {
+  OpenedIndex index;
+  MessageCode result = index_pages::openIndex(directory, names, &index);
+  if (result != kSuccess) return result;
+  EveryPair pairs(consumer, user);
+  result = walkEveryPage(index, pairs);
   platform::closeFile(index.file);
   return result;
 }

@@ -69,6 +69,14 @@ bool isValidCacheDirectory(const char* path, IndexNames names = IndexNames::Wind
 MessageCode readCacheIndex(const char* directory, IndexConsumer consumer, void* user,
                            IndexNames names = IndexNames::WindowsOnly);
 
+// Every pair that passes the page tests, in file order, whether or not its
+// file exists: for a consumer that matches pairs against documents already
+// loaded (each made from a listed file), which need not list the directory
+// again. 0, kNoValidCacheDirectory when there is no valid index, -1 when
+// memory ran out or the consumer asked to stop.
+MessageCode readEveryIndexPair(const char* directory, IndexConsumer consumer, void* user,
+                               IndexNames names = IndexNames::WindowsOnly);
+
 // The same reading for a consumer whose work on a pair mostly does not
 // depend on its file, while the directory is listed on a thread of its own:
 // `make` is called for every pair that passes the page tests, in file

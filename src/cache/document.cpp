@@ -202,10 +202,43 @@ bool documentPath(const DocumentStore& store, const Document& document, char* bu
   return true;
 }
 
-char* readDocumentText(const DocumentStore& store, const Document& document, int32_t limit) {
+platform::File* openDocumentFile(const DocumentStore& store, const Document& document, const char* path,
+                                 int64_t* size) {
+  *size = -1;
+  platform::Folder* folder = store.cacheFolder();
+  if (!folder) return platform::openCacheFile(path);
+  int32_t nameOffset = static_cast<int32_t>(strlen(path) - strlen(document.fileNameOnDisk()));
+  return platform::openCacheFileIn(folder, path, nameOffset, size);
+}
+
+char* readDocumentText(const DocumentStore& store, const Document& document, int32_t limit, int32_t* length) {
   char path[kDocumentPathCapacity];
   if (!documentPath(store, document, path)) return nullptr;
-  return readWholeFile(path, limit, nullptr, platform::openCacheFile);
+  int64_t size;
+  platform::File* file = openDocumentFile(store, document, path, &size);
+  if (!file) return nullptr;
+  if (size < 0 || size >= INT32_MAX) {
+    platform::closeFile(file);
+    return readWholeFile(path, limit, length, platform::openCacheFile);
+  }
+  // The size the open gave: one read of it, and one more that finds the
+  // end (a file that grew meanwhile is read as it was).
+  int32_t count = (limit >= 0 && limit < size) ? limit : static_cast<int32_t>(size);
+  char* text = new (std::nothrow) char[static_cast<size_t>(count) + 1];
+  int32_t got = 0;
+  while (text && got < count) {
+    int32_t read = platform::readFile(file, text + got, count - got);
+    if (read <= 0) break;
+    got += read;
+  }
+  platform::closeFile(file);
+  if (!text || got != count) {
+    delete[] text;
+    return nullptr;
+  }
+  text[count] = 0;
+  if (length) *length = count;
+  return text;
 }
 
 int32_t copyDocumentFile(const DocumentStore& store, const Document& document, const char* target) {

@@ -111,9 +111,19 @@ constexpr int32_t kDocumentPathCapacity = 260;
 bool documentPath(const DocumentStore& store, const Document& document, char* buffer);
 
 // The cache file's bytes, at most `limit` of them (-1 for no limit), with a
-// NUL behind them; null when it cannot be read. Released with
-// releaseFileText.
-char* readDocumentText(const DocumentStore& store, const Document& document, int32_t limit);
+// NUL behind them, and their count into *length when given; null when it
+// cannot be read. Released with releaseFileText.
+char* readDocumentText(const DocumentStore& store, const Document& document, int32_t limit,
+                       int32_t* length = nullptr);
+// Opens the cache file at `path` (documentPath's) inside the store's cache
+// folder when it is open: one open and one fstat, no path walked and no
+// read ahead; by its path otherwise. *size receives its size, -1 when
+// unknown. Null when it cannot be opened.
+namespace platform {
+struct File;
+}
+platform::File* openDocumentFile(const DocumentStore& store, const Document& document, const char* path,
+                                 int64_t* size);
 // The result of copyFile from the cache file to the target.
 int32_t copyDocumentFile(const DocumentStore& store, const Document& document, const char* target);
 

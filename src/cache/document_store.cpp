@@ -254,18 +254,82 @@ MessageCode fileCacheIndex(DocumentStore* store) {
   return readCacheIndexStaged(store->cacheDirectory(), StagedIndexConsumer{makeEntry, keepEntry}, &made, names);
 }
 
+namespace {
+
+// The domains sorted by URL on a thread per processor, each domain by one
+// thread: the sorts were most of a large load's time after the reading.
+// `equalUrls` receives, per domain, whether two of its URLs are alike.
+class DomainSorts {
+ public:
+  DomainSorts(RootFolder& root, bool* equalUrls) : root_(root), equalUrls_(equalUrls) {}
+
+  void run() {
+    constexpr int32_t kMostHelpers = 15;
+    // Below this many documents a thread costs more than it saves.
+    constexpr int32_t kDocumentsPerHelper = 4096;
+    int32_t documents = 0;
+    for (int32_t i = 0; i < root_.count(); ++i) documents += root_.domain(i)->count();
+    int32_t wanted = platform::processorCount() - 1;
+    if (wanted > documents / kDocumentsPerHelper) wanted = documents / kDocumentsPerHelper;
+    if (wanted > kMostHelpers) wanted = kMostHelpers;
+    platform::Thread* helpers[kMostHelpers];
+    int32_t helperCount = 0;
+    if (wanted > 0) lock_ = platform::createLock();
+    while (lock_ && helperCount < wanted && (helpers[helperCount] = platform::startThread(sortOnThread, this))) {
+      ++helperCount;
+    }
+    sortClaimed();
+    for (int32_t i = 0; i < helperCount; ++i) {
+      platform::waitForThread(helpers[i]);
+      platform::closeThread(helpers[i]);
+    }
+    if (lock_) platform::destroyLock(lock_);
+  }
+
+ private:
+  static uint32_t sortOnThread(void* user) {
+    static_cast<DomainSorts*>(user)->sortClaimed();
+    return 0;
+  }
+
+  // A few domains at a time, claimed under the lock.
+  void sortClaimed() {
+    constexpr int32_t kClaim = 8;
+    for (;;) {
+      if (lock_) platform::acquireLock(lock_);
+      int32_t first = next_;
+      next_ += kClaim;
+      if (lock_) platform::releaseLock(lock_);
+      if (first >= root_.count()) return;
+      int32_t end = first + kClaim < root_.count() ? first + kClaim : root_.count();
+      for (int32_t i = first; i < end; ++i) equalUrls_[i] = root_.domain(i)->sortStableByName();
+    }
+  }
+
+  RootFolder& root_;
+  bool* equalUrls_;
+  platform::Lock* lock_ = nullptr;
+  int32_t next_ = 0;
+};
+
+}  // namespace
+
 void settleIndexEntries(DocumentStore* store) {
   // Domains may be dropped from here on.
   store->loadingHosts.clear();
   RootFolder& root = store->cacheRoot;
+  // Without memory for the answers the domains are sorted one by one below.
+  bool* equalUrls = new (std::nothrow) bool[root.count() > 0 ? root.count() : 1];
+  if (equalUrls) DomainSorts(root, equalUrls).run();
   for (int32_t i = 0; i < root.count(); ++i) {
     Domain* domain = root.domain(i);
-    if (domain->sortStableByName()) {
+    if (equalUrls ? equalUrls[i] : domain->sortStableByName()) {
       dropDuplicateUrls(domain, &store->typeList);
     } else {
       for (int32_t j = 0; j < domain->count(); ++j) noteFiled(&store->typeList, *domain->document(j));
     }
   }
+  delete[] equalUrls;
   numberReadTypes(&root, &store->typeList);
 }
 

@@ -3,27 +3,14 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <functional>
+
 #include "base/grown_array.h"
 #include "cache/cache_index.h"
 #include "cache/document.h"
+#include "cache/document_store.h"
 
 namespace {
-
-// Entries in the order of URL, file name and last access; equal ones keep
-// the order of the index file (the sort compares their places in the text
-// block last).
-struct Key {
-  const char* url;
-  const char* file;
-  uint32_t lastAccessed;
-};
-
-int compareKeys(const Key& a, const Key& b) {
-  int order = strcmp(a.url, b.url);
-  if (order == 0) order = strcmp(a.file, b.file);
-  if (order == 0) order = (a.lastAccessed > b.lastAccessed) - (a.lastAccessed < b.lastAccessed);
-  return order;
-}
 
 const char* nextText(const char* text) { return text + strlen(text) + 1; }
 
@@ -38,60 +25,67 @@ bool IndexCodings::take(const IndexRecord& record, char* url, void* user) {
   return static_cast<IndexCodings*>(user)->add(record, url);
 }
 
-bool IndexCodings::add(const IndexRecord& record, const char* url) {
-  RecordCodings codings;
-  readRecordCodings(record, &codings);
-  const char* parts[4] = {url, record.localFileName ? record.localFileName : "", codings.encoding, codings.charset};
-  int32_t lengths[4];
-  int32_t needed = 0;
-  for (int i = 0; i < 4; ++i) {
-    lengths[i] = static_cast<int32_t>(strlen(parts[i])) + 1;
-    needed += lengths[i];
-  }
-  if (needed > INT32_MAX - textsUsed_ || !growArray(&texts_, textsUsed_, &textsCapacity_, textsUsed_ + needed) ||
-      !growArray(&entries_, count_, &capacity_, count_ + 1)) {
-    return false;
-  }
-  entries_[count_++] = Entry{textsUsed_, record.lastAccessed, nullptr, codings.realLength, codings.incomplete};
-  char* out = texts_ + textsUsed_;
-  for (int i = 0; i < 4; ++i) {
-    memcpy(out, parts[i], static_cast<size_t>(lengths[i]));
-    out += lengths[i];
-  }
+bool IndexCodings::add(const IndexRecord& record, char* url) {
+  const int32_t order = order_++;
   // The store keeps the URL with forward slashes.
-  for (char* c = texts_ + textsUsed_; *c; ++c) {
+  for (char* c = url; *c; ++c) {
     if (*c == '\\') *c = '/';
   }
-  textsUsed_ += needed;
+  // The entry a document was made from has its URL, its file name and its
+  // last access; any other entry (a duplicate the store dropped, a file
+  // that is missing) gives no document its codings.
+  const Document* document = findDocument(*root_, url);
+  const char* file = record.localFileName ? record.localFileName : "";
+  if (!document || strcmp(document->name(), url) != 0 || strcmp(document->localFileName(), file) != 0 ||
+      document->lastAccessed() != record.lastAccessed) {
+    return true;
+  }
+  RecordCodings codings;
+  readRecordCodings(record, &codings);
+  int32_t texts = -1;
+  if (*codings.encoding || *codings.charset) {
+    const int32_t encodingLength = static_cast<int32_t>(strlen(codings.encoding)) + 1;
+    const int32_t charsetLength = static_cast<int32_t>(strlen(codings.charset)) + 1;
+    const int32_t needed = encodingLength + charsetLength;
+    if (needed > INT32_MAX - textsUsed_ || !growArray(&texts_, textsUsed_, &textsCapacity_, textsUsed_ + needed)) {
+      return false;
+    }
+    texts = textsUsed_;
+    memcpy(texts_ + textsUsed_, codings.encoding, static_cast<size_t>(encodingLength));
+    memcpy(texts_ + textsUsed_ + encodingLength, codings.charset, static_cast<size_t>(charsetLength));
+    textsUsed_ += needed;
+  }
+  if (!growArray(&entries_, count_, &capacity_, count_ + 1)) return false;
+  entries_[count_++] = Entry{document, order, texts, codings.realLength, codings.incomplete};
   return true;
 }
 
-MessageCode IndexCodings::read(const char* directory) {
+MessageCode IndexCodings::read(const char* directory, const RootFolder& root) {
   count_ = 0;
   textsUsed_ = 0;
+  order_ = 0;
+  root_ = &root;
   // The index the console tool reads: FAT.DB, or a Unix cache's index.db.
-  MessageCode result = readCacheIndex(directory, take, this, IndexNames::WindowsOrUnix);
+  // Its pairs are matched against the documents, each made from a listed
+  // file: the folder need not be listed again.
+  MessageCode result = readEveryIndexPair(directory, take, this, IndexNames::WindowsOrUnix);
   if (result != kSuccess) return result;
-  for (int32_t i = 0; i < count_; ++i) entries_[i].url = texts_ + entries_[i].texts;
   qsort(entries_, static_cast<size_t>(count_), sizeof(Entry), [](const void* a, const void* b) {
     const Entry& left = *static_cast<const Entry*>(a);
     const Entry& right = *static_cast<const Entry*>(b);
-    int order = compareKeys(Key{left.url, nextText(left.url), left.lastAccessed},
-                            Key{right.url, nextText(right.url), right.lastAccessed});
-    return order ? order : (left.texts > right.texts) - (left.texts < right.texts);
+    if (left.document != right.document) return std::less<const Document*>()(left.document, right.document) ? -1 : 1;
+    return (left.order > right.order) - (left.order < right.order);
   });
   return kSuccess;
 }
 
 RecordCodings IndexCodings::find(const Document& document) const {
-  const Key key{document.name(), document.localFileName(), document.lastAccessed()};
-  // The last of the equal entries: of two entries alike the store keeps
-  // the one read later.
+  // The last of the document's entries: of two entries alike the store
+  // keeps the one read later.
   int32_t low = 0, high = count_;
   while (low < high) {
     int32_t middle = low + (high - low) / 2;
-    const Entry& entry = entries_[middle];
-    if (compareKeys(Key{entry.url, nextText(entry.url), entry.lastAccessed}, key) <= 0) {
+    if (!std::less<const Document*>()(&document, entries_[middle].document)) {
       low = middle + 1;
     } else {
       high = middle;
@@ -100,10 +94,11 @@ RecordCodings IndexCodings::find(const Document& document) const {
   RecordCodings codings = {"", "", false, 0};
   if (low == 0) return codings;
   const Entry& entry = entries_[low - 1];
-  const char* file = nextText(entry.url);
-  if (compareKeys(Key{entry.url, file, entry.lastAccessed}, key) != 0) return codings;
-  codings.encoding = nextText(file);
-  codings.charset = nextText(codings.encoding);
+  if (entry.document != &document) return codings;
+  if (entry.texts >= 0) {
+    codings.encoding = texts_ + entry.texts;
+    codings.charset = nextText(codings.encoding);
+  }
   codings.incomplete = entry.incomplete;
   codings.realLength = entry.realLength;
   return codings;

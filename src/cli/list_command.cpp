@@ -6,11 +6,11 @@
 
 #include <new>
 
+#include "base/byte_buffer.h"
 #include "cache/cache_loader.h"
 #include "cache/document.h"
 #include "cache/document_store.h"
 #include "cache/preparation.h"
-#include "cli/disk_names.h"
 #include "cli/document_filter.h"
 #include "cli/file_digest.h"
 #include "cli/index_codings.h"
@@ -61,57 +61,83 @@ char* appendNumbers(char* out, const Document& document, char separator) {
 }
 
 // TSV lines gathered in a block that goes out when full: one write for many
-// lines, where a write per line cost more than making the lines. One at a
-// time: the block is shared.
+// lines, where a write per line cost more than making the lines. With a
+// sink the block goes there instead of to the file: lines made on another
+// thread, written later in their order.
 class TsvOutput {
  public:
-  explicit TsvOutput(FILE* out) : out_(out) {}
+  TsvOutput(FILE* out, char* block, size_t capacity, ByteBuffer* sink = nullptr)
+      : out_(out), block_(block), capacity_(capacity), sink_(sink) {}
   ~TsvOutput() { flush(); }
   TsvOutput(const TsvOutput&) = delete;
   TsvOutput& operator=(const TsvOutput&) = delete;
 
   // Room for `size` bytes; null for a line longer than the block.
   char* room(size_t size) {
-    if (size > sizeof block_ - used_) flush();
-    return size <= sizeof block_ ? block_ + used_ : nullptr;
+    if (size > capacity_ - used_) flush();
+    return size <= capacity_ ? block_ + used_ : nullptr;
   }
   void commit(const char* end) { used_ = static_cast<size_t>(end - block_); }
   void flush() {
-    if (used_) fwrite(block_, 1, used_, out_);
+    if (used_ && sink_) {
+      sink_->append(block_, static_cast<int32_t>(used_));
+    } else if (used_) {
+      fwrite(block_, 1, used_, out_);
+    }
     used_ = 0;
   }
   FILE* file() const { return out_; }
 
  private:
   FILE* out_;
-  static char block_[1 << 16];
+  char* block_;
+  size_t capacity_;
+  ByteBuffer* sink_;
   size_t used_ = 0;
 };
 
-char TsvOutput::block_[1 << 16];
+constexpr size_t kTsvBlockSize = 1 << 16;
+char tsvBlock[kTsvBlockSize];
 
-// What a line says of a document's file: its name on disk (or the
-// index's, when no file has it) and its path as found.
+// What a line says of a document's file: its name on disk and its path as
+// found. The load keeps the name each file was found by in the folder's
+// listing (a document exists only for a listed file), so the folder is not
+// listed again for it.
 struct FileFields {
   const char* name;
   FieldKind kind;
-  const char* path;  // empty when no file has the name
+  const char* path;  // empty when the path does not fit
   char pathBuffer[1100];
 };
 
-void findFile(const Document& document, DiskNames* disk, bool withPath, FileFields* file) {
-  const char* onDisk = disk ? disk->onDisk(document.localFileName()) : nullptr;
-  file->name = onDisk ? onDisk : document.localFileName();
-  file->kind = onDisk ? FieldKind::Native : FieldKind::Text;
+// The path as `find DIR` prints it: the directory as given, a separator and
+// the name on disk. False when it does not fit.
+bool pathOnDisk(const char* directory, const char* name, char* path, size_t capacity) {
+  size_t length = strlen(directory);
+  bool separated = length && (directory[length - 1] == '/' || directory[length - 1] == '\\');
+  const char separator = nativeSeparator();
+  const char between[2] = {separated ? '\0' : separator, '\0'};
+  int written = snprintf(path, capacity, "%s%s%s", directory, between, name);
+  if (written < 0 || static_cast<size_t>(written) >= capacity) return false;
+  for (char* c = path + length; *c; ++c) {
+    if (*c == '/' || *c == '\\') *c = separator;
+  }
+  return true;
+}
+
+void findFile(const Document& document, const char* directory, bool withPath, FileFields* file) {
+  file->name = document.fileNameOnDisk();
+  file->kind = FieldKind::Native;
   file->path = "";
-  if (withPath && disk && disk->pathOf(document.localFileName(), file->pathBuffer, sizeof file->pathBuffer)) {
+  if (withPath && directory && pathOnDisk(directory, file->name, file->pathBuffer, sizeof file->pathBuffer)) {
     file->path = file->pathBuffer;
   }
 }
 
 // A line of TSV or CSV.
-// The digest, when asked for, is the last field.
-void writeDelimitedLine(TsvOutput& output, const Document& document, const char* title, const FileFields& file,
+// The digest, when asked for, is the last field. False, with nothing
+// written, for a line longer than the block of an output without a file.
+bool writeDelimitedLine(TsvOutput& output, const Document& document, const char* title, const FileFields& file,
                         bool withPath, const char* digest, FieldSyntax syntax) {
   const char* texts[6] = {document.name(), file.name, document.typeName(), title, file.path, digest};
   FieldKind kinds[6] = {FieldKind::Url, file.kind, FieldKind::Text, FieldKind::Text, FieldKind::Native,
@@ -131,6 +157,7 @@ void writeDelimitedLine(TsvOutput& output, const Document& document, const char*
   char* line = output.room(needed);
   if (!line) {
     FILE* out = output.file();
+    if (!out) return false;
     auto writeField = [&](int i) {
       if (syntax == FieldSyntax::Tsv) {
         writeTsvField(out, texts[i], kinds[i]);
@@ -149,7 +176,7 @@ void writeDelimitedLine(TsvOutput& output, const Document& document, const char*
       writeField(i);
     }
     fputs(lineEnd, out);
-    return;
+    return true;
   }
   char* end = line;
   for (int i = 0; i < 3; ++i) {
@@ -163,6 +190,7 @@ void writeDelimitedLine(TsvOutput& output, const Document& document, const char*
   }
   end = appendText(end, lineEnd);
   output.commit(end);
+  return true;
 }
 
 // A document whose file holds less than the download: the keys that say so.
@@ -220,6 +248,187 @@ void writeJsonLine(FILE* out, const Document& document, const char* title, const
 constexpr int32_t kDocumentsAhead = 16;
 constexpr int32_t kTextsAhead = 8;
 
+// The TSV or CSV lines of the documents of domains [first, end) (that the
+// filter lets pass). False when a line did not fit the output's block and
+// the output has no file.
+bool writeDelimitedLines(TsvOutput& output, const RootFolder& root, int32_t first, int32_t end,
+                         const ListingOptions& options, bool withPath) {
+  const FieldSyntax syntax = options.format == ListingFormat::Tsv ? FieldSyntax::Tsv : FieldSyntax::Csv;
+  FileFields file;
+  for (int32_t i = first; i < end; ++i) {
+    const Domain* domain = root.domain(i);
+    for (int32_t j = 0; j < domain->count(); ++j) {
+      if (j + kDocumentsAhead < domain->count()) __builtin_prefetch(domain->document(j + kDocumentsAhead));
+      if (j + kTextsAhead < domain->count()) __builtin_prefetch(domain->document(j + kTextsAhead)->name());
+      const Document& document = *domain->document(j);
+      if (options.filter && !options.filter->passes(document)) continue;
+      findFile(document, options.directory, withPath, &file);
+      // No worker runs any more (the caller waited for it): the title is
+      // read whole, without the lock.
+      if (!writeDelimitedLine(output, document, document.title(), file, withPath, nullptr, syntax)) return false;
+    }
+  }
+  return true;
+}
+
+// The lines of a large listing made on a thread per processor, a run of
+// domains at a time, each run's lines kept until the runs before it are
+// written: making the lines was most of the listing's time. Runs wait in a
+// few slots, so that only the lines of the runs in flight are held.
+class ParallelLines {
+ public:
+  ParallelLines(FILE* out, const RootFolder& root, const ListingOptions& options, bool withPath)
+      : out_(out), root_(root), options_(options), withPath_(withPath) {}
+  ~ParallelLines() {
+    delete[] runs_;
+    delete[] slots_;
+    if (lock_) platform::destroyLock(lock_);
+  }
+  ParallelLines(const ParallelLines&) = delete;
+  ParallelLines& operator=(const ParallelLines&) = delete;
+
+  // False when there was no room to share the work: the caller writes the
+  // lines itself.
+  bool write(int32_t threads) {
+    int32_t documents = 0;
+    for (int32_t i = 0; i < root_.count(); ++i) documents += root_.domain(i)->count();
+    runs_ = new (std::nothrow) int32_t[root_.count() + 1];
+    slotCount_ = 2 * threads;
+    slots_ = new (std::nothrow) Slot[slotCount_];
+    lock_ = platform::createLock();
+    if (!runs_ || !slots_ || !lock_) return false;
+    // Runs of whole domains of about kRunSize documents.
+    constexpr int32_t kRunSize = 1024;
+    runs_[0] = 0;
+    for (int32_t i = 0, inRun = 0; i < root_.count(); ++i) {
+      inRun += root_.domain(i)->count();
+      if (inRun >= kRunSize || i + 1 == root_.count()) {
+        runs_[++runCount_] = i + 1;
+        inRun = 0;
+      }
+    }
+    constexpr int32_t kMostHelpers = 15;
+    platform::Thread* helpers[kMostHelpers];
+    int32_t helperCount = 0;
+    while (helperCount < threads - 1 && helperCount < kMostHelpers &&
+           (helpers[helperCount] = platform::startThread(makeOnThread, this)) != nullptr) {
+      ++helperCount;
+    }
+    writeRuns();
+    for (int32_t i = 0; i < helperCount; ++i) {
+      platform::waitForThread(helpers[i]);
+      platform::closeThread(helpers[i]);
+    }
+    return true;
+  }
+
+ private:
+  struct Slot {
+    int32_t run = -1;
+    bool done = false;
+    // The lines did not fit (a line longer than a block, or no memory): the
+    // writer makes them itself.
+    bool leftToWriter = false;
+    ByteBuffer lines;
+    char block[kTsvBlockSize];
+  };
+
+  static uint32_t makeOnThread(void* user) {
+    ParallelLines& lines = *static_cast<ParallelLines*>(user);
+    for (;;) {
+      int32_t run;
+      Take take = lines.take(&run);
+      if (take == Take::Finished) return 0;
+      if (take == Take::Wait) {
+        platform::yieldThread();
+      } else {
+        lines.make(run);
+      }
+    }
+  }
+
+  enum class Take { Run, Wait, Finished };
+  Take take(int32_t* run) {
+    platform::acquireLock(lock_);
+    Take take = Take::Run;
+    if (next_ >= runCount_) {
+      take = Take::Finished;
+    } else if (next_ >= written_ + slotCount_) {
+      take = Take::Wait;
+    } else {
+      *run = next_++;
+    }
+    platform::releaseLock(lock_);
+    return take;
+  }
+
+  void make(int32_t run) {
+    Slot& slot = slots_[run % slotCount_];
+    slot.lines.clear();
+    bool made;
+    {
+      TsvOutput output(nullptr, slot.block, sizeof slot.block, &slot.lines);
+      made = writeDelimitedLines(output, root_, runs_[run], runs_[run + 1], options_, withPath_);
+    }
+    platform::acquireLock(lock_);
+    slot.run = run;
+    slot.leftToWriter = !made || slot.lines.failed();
+    slot.done = true;
+    platform::releaseLock(lock_);
+  }
+
+  // Writes the runs in order, making one itself while the next is not ready.
+  void writeRuns() {
+    while (written_ < runCount_) {
+      platform::acquireLock(lock_);
+      Slot& slot = slots_[written_ % slotCount_];
+      bool ready = slot.done && slot.run == written_;
+      platform::releaseLock(lock_);
+      if (!ready) {
+        int32_t run;
+        if (take(&run) == Take::Run) {
+          make(run);
+        } else {
+          platform::yieldThread();
+        }
+        continue;
+      }
+      if (slot.leftToWriter) {
+        TsvOutput output(out_, tsvBlock, sizeof tsvBlock);
+        writeDelimitedLines(output, root_, runs_[written_], runs_[written_ + 1], options_, withPath_);
+      } else if (slot.lines.size()) {
+        fwrite(slot.lines.data(), 1, static_cast<size_t>(slot.lines.size()), out_);
+      }
+      if (slot.lines.size() > (4 << 20)) slot.lines.release();
+      platform::acquireLock(lock_);
+      slot.done = false;
+      ++written_;
+      platform::releaseLock(lock_);
+    }
+  }
+
+  FILE* out_;
+  const RootFolder& root_;
+  const ListingOptions& options_;
+  const bool withPath_;
+  int32_t* runs_ = nullptr;  // the first domain of each run, and the end
+  int32_t runCount_ = 0;
+  Slot* slots_ = nullptr;
+  int32_t slotCount_ = 0;
+  platform::Lock* lock_ = nullptr;
+  int32_t next_ = 0;
+  int32_t written_ = 0;  // changed under the lock by the writer alone
+};
+
+// Below this many documents the lines are made on the calling thread alone.
+constexpr int32_t kParallelListing = 8192;
+
+int32_t documentCount(const RootFolder& root) {
+  int32_t count = 0;
+  for (int32_t i = 0; i < root.count(); ++i) count += root.domain(i)->count();
+  return count;
+}
+
 }  // namespace
 
 void writeListing(FILE* out, const RootFolder& root, const ListingOptions& options) {
@@ -239,7 +448,17 @@ void writeListing(FILE* out, const RootFolder& root, const ListingOptions& optio
     }
     fputs(format == ListingFormat::Tsv ? "\n" : csvLineEnd(), out);
   }
-  TsvOutput tsv(out);
+  if (format != ListingFormat::Json && !options.nulPaths && !options.hashStore) {
+    int32_t threads = options.threads > 0 ? options.threads : platform::processorCount();
+    if (threads > 1 && (options.threads > 0 || documentCount(root) >= kParallelListing)) {
+      ParallelLines lines(out, root, options, withPath);
+      if (lines.write(threads)) return;
+    }
+    TsvOutput output(out, tsvBlock, sizeof tsvBlock);
+    writeDelimitedLines(output, root, 0, root.count(), options, withPath);
+    return;
+  }
+  TsvOutput tsv(out, tsvBlock, sizeof tsvBlock);
   FileFields file;
   for (int32_t i = 0; i < root.count(); ++i) {
     const Domain* domain = root.domain(i);
@@ -248,7 +467,7 @@ void writeListing(FILE* out, const RootFolder& root, const ListingOptions& optio
       if (j + kTextsAhead < domain->count()) __builtin_prefetch(domain->document(j + kTextsAhead)->name());
       const Document& document = *domain->document(j);
       if (options.filter && !options.filter->passes(document)) continue;
-      findFile(document, options.disk, withPath, &file);
+      findFile(document, options.directory, withPath, &file);
       if (options.nulPaths) {
         // The bytes as they are, for xargs -0: a NUL ends each, and no
         // path holds one.
@@ -344,12 +563,12 @@ ListingFormat listingFormatOf(const Arguments& arguments) {
                                       : ListingFormat::Tsv;
 }
 
-ListingOptions listingOptionsOf(const Arguments& arguments, DiskNames* disk) {
+ListingOptions listingOptionsOf(const Arguments& arguments, const char* directory) {
   ListingOptions options;
   options.format = listingFormatOf(arguments);
   options.withPath = arguments.has("path");
   options.nulPaths = arguments.has("null");
-  options.disk = disk;
+  options.directory = directory;
   return options;
 }
 
@@ -358,14 +577,14 @@ const char* const kListingFormats[] = {"tsv", "csv", "json", nullptr};
 const char* const kHashNames[] = {"sha256", "md5", nullptr};
 
 MessageCode writeStoreListing(FILE* out, const DocumentStore& store, const RootFolder& folder,
-                              const Arguments& arguments, const DocumentFilter& filter, DiskNames* disk) {
-  ListingOptions options = listingOptionsOf(arguments, disk);
+                              const Arguments& arguments, const DocumentFilter& filter, const char* directory) {
+  ListingOptions options = listingOptionsOf(arguments, directory);
   if (filter.active()) options.filter = &filter;
   // Only JSON says which files are incomplete: the store does not keep it,
   // and the index is read once more for it.
   IndexCodings codings;
   if (options.format == ListingFormat::Json) {
-    MessageCode result = codings.read(store.cacheDirectory());
+    MessageCode result = codings.read(store.cacheDirectory(), store.cacheRoot);
     if (result != kSuccess) return result;
     options.codings = &codings;
   }
@@ -387,12 +606,9 @@ int runList(const Arguments& arguments, FILE* out) {
   DocumentStore* store = storeOfDirectory(arguments.operand(0));
   if (!store) return printError(kOutOfMemory);
   if (store->status() != 0) return printCacheError(store->status(), arguments.operand(0));
-  DiskNames disk;
-  disk.startReading(arguments.operand(0));
   MessageCode result = loadStore(store, indexOnly);
-  disk.finishReading();
   if (result != kSuccess) return printCacheError(result, arguments.operand(0));
-  result = writeStoreListing(out, *store, store->cacheRoot, arguments, filter, &disk);
+  result = writeStoreListing(out, *store, store->cacheRoot, arguments, filter, arguments.operand(0));
   return result == kSuccess ? 0 : printError(result);
 }
 

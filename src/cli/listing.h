@@ -5,7 +5,6 @@
 #include "cli/arguments.h"
 #include "cli/file_digest.h"
 
-class DiskNames;
 class DocumentStore;
 class RootFolder;
 
@@ -26,11 +25,14 @@ struct ListingOptions {
   ListingFormat format = ListingFormat::Tsv;
   bool withPath = false;      // --path: a field after the title, the path of the file as found on disk
   bool nulPaths = false;      // --null (-0): only the paths, each ended by a NUL, for xargs -0
-  DiskNames* disk = nullptr;  // the names on disk of the cache's files
+  const char* directory = nullptr;  // the cache directory as given, which --path starts with
   const IndexCodings* codings = nullptr;
   const DocumentFilter* filter = nullptr;  // the documents it lets pass, or all
   const DocumentStore* hashStore = nullptr;
   DigestKind hash = DigestKind::Sha256;
+  // How many threads make the lines of TSV and CSV: 0 for one per processor
+  // once the listing is large.
+  int32_t threads = 0;
 };
 void writeListing(FILE* out, const RootFolder& folder, const ListingOptions& options);
 // The listing of a folder of the store with the options of the command
@@ -38,7 +40,7 @@ void writeListing(FILE* out, const RootFolder& folder, const ListingOptions& opt
 // directory's index, and with the checksums the --hash option asks for: 0,
 // or why the codings could not be read.
 MessageCode writeStoreListing(FILE* out, const DocumentStore& store, const RootFolder& folder,
-                              const Arguments& arguments, const DocumentFilter& filter, DiskNames* disk);
+                              const Arguments& arguments, const DocumentFilter& filter, const char* directory);
 
 // The values of the --hash option.
 extern const char* const kHashNames[];
@@ -48,7 +50,7 @@ extern const char* const kHashNames[];
 extern const char* const kListingFormats[];
 ListingFormat listingFormatOf(const Arguments& arguments);
 // The options of list and search: --format, --path and --null.
-ListingOptions listingOptionsOf(const Arguments& arguments, DiskNames* disk);
+ListingOptions listingOptionsOf(const Arguments& arguments, const char* directory);
 
 // The store of the cache directory a command reads, made once; it lives
 // until the process ends. Null when there was no memory for it; its status

@@ -12,7 +12,6 @@
 #include "cli/command_line_text.h"
 #include "cli/commands.h"
 #include "cli/document_filter.h"
-#include "cli/disk_names.h"
 #include "cli/failure_reasons.h"
 #include "cli/listing.h"
 #include "cli/output_fields.h"
@@ -81,15 +80,12 @@ int runSearch(const Arguments& arguments, FILE* out) {
   DocumentStore* store = storeOfDirectory(arguments.operand(0));
   if (!store) return printError(kOutOfMemory);
   if (store->status() != 0) return printCacheError(store->status(), arguments.operand(0));
-  DiskNames disk;
-  disk.startReading(arguments.operand(0));
   // Titles are read from the pages found, while they are searched.
   MessageCode result = loadDocuments(store);
   if (result == kSuccess && words == Words::Ready) result = searchCache(store, text, filter);
   if (result != kSuccess) return printCacheError(result, arguments.operand(0));
   if (store->searchResults.countNested() == 0) return printError(kNoMatchingDocuments);
-  disk.finishReading();
-  result = writeStoreListing(out, *store, store->searchResults, arguments, filter, &disk);
+  result = writeStoreListing(out, *store, store->searchResults, arguments, filter, arguments.operand(0));
   return result == kSuccess ? 0 : printError(result);
 }
 

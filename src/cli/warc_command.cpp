@@ -77,7 +77,7 @@ int runWarc(const Arguments& arguments, FILE*) {
   MessageCode result = loadStore(store, indexOnly);
   if (result != kSuccess) return printCacheError(result, arguments.operand(0));
   IndexCodings codings;
-  result = codings.read(store->cacheDirectory());
+  result = codings.read(store->cacheDirectory(), store->cacheRoot);
   if (result != kSuccess) return printCacheError(result, arguments.operand(0));
 
   const WarcExport request = {path,

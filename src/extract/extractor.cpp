@@ -237,15 +237,16 @@ bool commitFile(Extractor* extractor, SavedFile* out, const char* localName, boo
 
 // Every name of the job is spelt as the folder has it (the entries keep the
 // listing's spelling, and the items take it): the paths are written as they
-// stand. The blocks are those of copyFile, with the pump after each.
+// stand. The messages are pumped after each block.
 MessageCode copyOtherDocument(Extractor* extractor, SaveItem* item) {
   char cachePath[kDocumentPathCapacity];
   if (!documentPath(extractor->store, *item->document(), cachePath)) return kFilesNotCopied;
-  platform::File* in = platform::openCacheFile(cachePath);
+  int64_t size;
+  platform::File* in = openDocumentFile(extractor->store, *item->document(), cachePath, &size);
   if (!in) return kFilesNotCopied;
   SavedFile out;
   bool copied = openTemporary(extractor, &out);
-  char block[1024];
+  char block[8192];
   while (copied) {
     int32_t got = platform::readFile(in, block, sizeof block);
     if (got <= 0) {
@@ -264,7 +265,7 @@ MessageCode savePage(Extractor* extractor, SaveItem* item) {
   char cachePath[kDocumentPathCapacity];
   if (!documentPath(extractor->store, *item->document(), cachePath)) return kFilesNotCopied;
   int32_t length = 0;
-  char* text = readWholeFile(cachePath, -1, &length, platform::openCacheFile);
+  char* text = readDocumentText(extractor->store, *item->document(), -1, &length);
   // A cache file that is not there is not an out-of-memory case.
   if (!text) return isFile(cachePath) ? kOutOfMemory : kFilesNotCopied;
   SavedFile out;

@@ -93,7 +93,7 @@ TEST(WarcExport, LeavesOutDocumentsWhoseFilesWentAndKeepsTheStoresOrder) {
   TestStore test(joinPath(scratch, "ZEVO.INI"), fixture);
   ASSERT_EQ(loadDocuments(&test.store), kSuccess);
   IndexCodings codings;
-  ASSERT_EQ(codings.read(fixture.c_str()), kSuccess);
+  ASSERT_EQ(codings.read(fixture.c_str(), test.store.cacheRoot), kSuccess);
   // The cache moves to a copy that lacks the files of some documents.
   std::vector<std::string> urls = documentUrls(test.store.cacheRoot);
   std::vector<std::string> gone, kept;

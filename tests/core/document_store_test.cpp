@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -9,7 +11,9 @@
 #include "cache/cache_loader.h"
 #include "cache/preparation.h"
 #include "cache/type_table.h"
+#include "extract/file_helpers.h"
 #include "format/string_helpers.h"
+#include "platform/platform.h"
 #include "store_fixture.h"
 #include "test_paths.h"
 
@@ -78,6 +82,58 @@ TEST(DocumentStore, DuplicateUrlsKeepTheLastAccessedAndTheLaterOnATie) {
     // Found whatever the letter case of the question.
     EXPECT_EQ(findDocument(test.store.cacheRoot, folded(url).c_str()), document);
   }
+}
+
+// A large load sorts its domains on several threads: every document is
+// there once, in the domain of its host, in URL order.
+TEST(DocumentStore, ALargeLoadSortsEveryDomainByUrl) {
+  std::string cache = fixturePath("store_large");
+  std::vector<IndexEntry> entries = readEntriesInFileOrder(cache);
+  ASSERT_EQ(entries.size(), 9000u);
+  TestStore test(iniIn(makeScratchFolder()), cache);
+  ASSERT_EQ(loadDocuments(&test.store), 0);
+  const RootFolder& root = test.store.cacheRoot;
+  ASSERT_GT(root.count(), 40);
+  size_t documents = 0;
+  for (int32_t i = 0; i < root.count(); ++i) {
+    const Domain& domain = *root.domain(i);
+    for (int32_t j = 0; j < domain.count(); ++j, ++documents) {
+      const Document& document = *domain.document(j);
+      EXPECT_EQ(findDocument(root, document.name()), &document) << document.name();
+      if (j > 0) {
+        EXPECT_LT(platform::compareTextNoCase(domain.document(j - 1)->name(), document.name()), 0);
+      }
+    }
+  }
+  EXPECT_EQ(documents, entries.size());
+}
+
+// A document's text is read inside the store's cache folder: every byte
+// of its file, or the first `limit`, with the count.
+TEST(DocumentStore, ReadDocumentTextGivesTheFilesBytesWithTheirCount) {
+  const std::string cache = fixturePath("generated");
+  TestStore test(iniIn(makeScratchFolder()), cache);
+  ASSERT_EQ(loadDocuments(&test.store), 0);
+  ASSERT_NE(test.store.cacheFolder(), nullptr);
+  int32_t documents = 0;
+  for (int32_t i = 0; i < test.store.cacheRoot.count(); ++i) {
+    const Domain& domain = *test.store.cacheRoot.domain(i);
+    for (int32_t j = 0; j < domain.count(); ++j, ++documents) {
+      const Document& document = *domain.document(j);
+      std::ifstream in(joinPath(cache, document.fileNameOnDisk()), std::ios::binary);
+      const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      for (int32_t limit : {-1, 0, 7}) {
+        int32_t length = -1;
+        char* text = readDocumentText(test.store, document, limit, &length);
+        ASSERT_NE(text, nullptr) << document.name();
+        const std::string expected = limit < 0 ? bytes : bytes.substr(0, static_cast<size_t>(limit));
+        EXPECT_EQ(std::string(text, static_cast<size_t>(length)), expected) << document.name() << " " << limit;
+        EXPECT_EQ(text[length], 0);
+        releaseFileText(text);
+      }
+    }
+  }
+  EXPECT_GT(documents, 1000);
 }
 
 // Filing entries one at a time in file order would file an entry whose
