@@ -9,13 +9,13 @@
 #include "actions/clipboard_text_win32.h"
 #include "actions/dde_client_win32.h"
 #include "actions/global_buffer.h"
-#include "actions/offline_setting_win32.h"
 #include "app/main_window_win32.h"
 #include "app/message_box_win32.h"
 #include "app/settings.h"
 #include "cache/document_store.h"
 #include "format/string_helpers.h"
 #include "profile/profile_discovery.h"
+#include "toolkit/offline_setting_win32.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <shellapi.h>
 
-#include "extract/file_helpers_win32.h"
 #include "resource.h"
+#include "toolkit/file_helpers_win32.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "app/toolbar_win32.h"
 #include "app/work_messages_win32.h"
 #include "cache/time_conversion.h"
-#include "extract/file_helpers_win32.h"
 #include "resource.h"
+#include "toolkit/file_helpers_win32.h"
 #include "views/document_list_win32.h"
 #include "views/domain_tree_win32.h"
 

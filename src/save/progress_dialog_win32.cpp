@@ -1,4 +1,4 @@
-#include "extract/progress_dialog_win32.h"
+#include "save/progress_dialog_win32.h"
 
 #include <commctrl.h>
 

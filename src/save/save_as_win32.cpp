@@ -1,4 +1,4 @@
-#include "extract/save_as_win32.h"
+#include "save/save_as_win32.h"
 
 #include <commdlg.h>
 #include <dlgs.h>
@@ -16,10 +16,10 @@
 #include "cache/document.h"
 #include "cache/document_store.h"
 #include "extract/extractor.h"
-#include "extract/file_helpers_win32.h"
-#include "extract/progress_dialog_win32.h"
 #include "format/string_helpers.h"
 #include "resource.h"
+#include "save/progress_dialog_win32.h"
+#include "toolkit/file_helpers_win32.h"
 #include "views/viewed_store.h"
 
 namespace {
