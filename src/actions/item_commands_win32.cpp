@@ -10,12 +10,9 @@
 #include "actions/quick_view_win32.h"
 #include "actions/send_to_menu_win32.h"
 #include "actions/transfer_win32.h"
-#include "app/commands_win32.h"
 #include "app/main_window_win32.h"
-#include "app/menu_states_win32.h"
-#include "app/menus_win32.h"
 #include "app/message_box_win32.h"
-#include "app/modal_calls_win32.h"
+#include "app/store_links_win32.h"
 #include "base/item_array.h"
 #include "cache/document_store.h"
 #include "cache/hidden_lists.h"
@@ -146,15 +143,6 @@ void deleteSelected(Domain* domain) {
   deleteDocuments(domain);
 }
 
-void trackContextMenu(HMENU menu, HWND pane) {
-  POINT corner = {0, 0};
-  ClientToScreen(pane, &corner);
-  // The choice comes back as WM_COMMAND: for the tree, it then applies to
-  // the selected item.
-  modalCalls().trackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, corner.x, corner.y, 0, mainWindow().window,
-                              nullptr);
-}
-
 // The domain an item command may act on: a domain, never a top-level
 // folder.
 Domain* domainOfItem(HTREEITEM item) {
@@ -167,10 +155,6 @@ Domain* domainOfItem(HTREEITEM item) {
 
 void handleDocumentCommand(int command, const SelectionCommandStates& states) {
   if (!viewedStore()) return;
-  if (command == IDM_CONTEXT_MENU) {
-    showContextMenuFromKeyboard(mainWindow().list);
-    return;
-  }
   int sendToCommand = command >= IDM_SEND_TO_FIRST ? command : 0;
   command = resolveHideToggle(command, states);
   if (!isEnabled(states, sendToCommand ? IDM_SEND_TO_FIRST : command)) return;
@@ -212,10 +196,6 @@ void handleDocumentCommand(int command, const SelectionCommandStates& states) {
 void handleFolderCommand(int command, HTREEITEM item, const SelectionCommandStates& states) {
   DocumentStore* store = viewedStore();
   if (!store) return;
-  if (command == IDM_CONTEXT_MENU) {
-    showContextMenuFromKeyboard(mainWindow().tree);
-    return;
-  }
   Domain* domain = domainOfItem(item);
   command = resolveHideToggle(command, states);
   if (!domain || !isEnabled(states, command)) return;
@@ -261,21 +241,4 @@ void goToDomain() {
   change.state = LVIS_SELECTED | LVIS_FOCUSED;
   SendMessageA(frame.list, LVM_SETITEMSTATE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&change));
   SendMessageA(frame.list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(index), FALSE);
-}
-
-void showContextMenuFromKeyboard(HWND pane) {
-  const MainWindow& frame = mainWindow();
-  const ContextMenus& menus = contextMenus();
-  HMENU menu;
-  if (pane == frame.list) {
-    menu = documentListStatistics().selected > 0 ? menus.listItem : menus.listBackground;
-  } else if (pane == frame.tree) {
-    menu = menus.tree;
-  } else {
-    return;
-  }
-  // WM_INITMENU prepares the menu as well; a menu that sends none (a test's)
-  // is prepared all the same.
-  prepareMenu(menu, nullptr);
-  trackContextMenu(menu, pane);
 }

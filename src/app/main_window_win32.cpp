@@ -11,6 +11,7 @@
 #include "app/menu_help_win32.h"
 #include "app/menu_states_win32.h"
 #include "app/menus_win32.h"
+#include "app/pane_menus_win32.h"
 #include "app/progress_win32.h"
 #include "app/splitter_win32.h"
 #include "app/startup_win32.h"
@@ -95,6 +96,9 @@ void handleSettingChange(HWND window, WPARAM action, LPARAM section) {
 }
 
 LRESULT handleNotify(NMHDR* header) {
+  // The panes' context menus are the frame's to open.
+  LRESULT answer = 0;
+  if (openClickedContextMenu(*header, &answer)) return answer;
   switch (header->idFrom) {
     case kToolbarId:
       return handleToolbarNotify(header);
@@ -131,7 +135,7 @@ bool drawMenuItem(const DRAWITEMSTRUCT* draw, LRESULT* result) {
 
 // The context-menu key reaches a pane's parent as WM_CONTEXTMENU without a
 // point; it opens the menu Shift+F10 opens. A click's comes with its point
-// and is the panes' own (NM_RCLICK).
+// and is opened on the pane's NM_RCLICK.
 bool openKeyboardContextMenu(HWND pane, LPARAM point) {
   if (point != -1 || (pane != theMainWindow.tree && pane != theMainWindow.list)) return false;
   if (GetFocus() != pane) SetFocus(pane);

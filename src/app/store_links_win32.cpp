@@ -3,6 +3,7 @@
 #include <new>
 
 #include "app/command_line.h"
+#include "app/command_states.h"
 #include "base/named_item.h"
 #include "cache/cache_loader.h"
 #include "cache/document_store.h"
@@ -122,6 +123,12 @@ void fileProgramSearchResults() {
 const SettingsSaveHooks* storeSaveHooks() { return &kStoreSaveHooks; }
 
 int32_t runningWorkKind() { return theProgramStore ? workerBusy(theProgramStore) : 0; }
+
+bool refuseWhenBusy(int32_t kinds) {
+  if (!isRefusedWhenBusy(kinds, runningWorkKind())) return false;
+  MessageBeep(0);
+  return true;
+}
 
 void keepSearchResultsInTree(bool keep) {
   if (!theProgramStore) return;

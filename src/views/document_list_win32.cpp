@@ -4,8 +4,6 @@
 
 #include "app/main_window_win32.h"
 #include "app/menu_states_win32.h"
-#include "app/menus_win32.h"
-#include "app/modal_calls_win32.h"
 #include "app/progress_win32.h"
 #include "app/settings.h"
 #include "cache/document_store.h"
@@ -259,15 +257,6 @@ LRESULT onAllItemsDeleted() {
   return TRUE;
 }
 
-void onRightClick() {
-  const ContextMenus& menus = contextMenus();
-  HMENU menu = state.statistics.selected > 0 ? menus.listItem : menus.listBackground;
-  prepareMenu(menu, nullptr);
-  DWORD position = GetMessagePos();
-  modalCalls().trackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, static_cast<short>(LOWORD(position)),
-                              static_cast<short>(HIWORD(position)), 0, mainWindow().window, nullptr);
-}
-
 // Wine's list view moves the selection with the focus only when the key
 // takes the focus to another item: in a list of one document, or on Home
 // at the first item, the focused item stays unselected, and Enter then has
@@ -414,9 +403,6 @@ LRESULT handleDocumentListNotify(NMHDR* header) {
     case LVN_BEGINDRAG:
     case LVN_BEGINRDRAG:
       if (state.dragStarter) state.dragStarter(header->code == LVN_BEGINRDRAG);
-      break;
-    case NM_RCLICK:
-      onRightClick();
       break;
     case NM_DBLCLK:
       onDoubleClick();

@@ -1,11 +1,8 @@
 #include "views/domain_tree_win32.h"
 
 #include "app/command_states.h"
-#include "app/commands_win32.h"
 #include "app/main_window_win32.h"
 #include "app/menu_states_win32.h"
-#include "app/menus_win32.h"
-#include "app/modal_calls_win32.h"
 #include "app/settings.h"
 #include "cache/document_store.h"
 #include "format/string_helpers.h"
@@ -294,25 +291,6 @@ void onGetText(NMTVDISPINFOA* request) {
                  request->item.cchTextMax);
 }
 
-// The context menu of the item under the cursor, for that item; the
-// selection stays where it is.
-void onRightClick() {
-  HWND tree = treeWindow();
-  DWORD position = GetMessagePos();
-  TVHITTESTINFO hit = {};
-  hit.pt.x = static_cast<short>(LOWORD(position));
-  hit.pt.y = static_cast<short>(HIWORD(position));
-  ScreenToClient(tree, &hit.pt);
-  HTREEITEM item = TreeView_HitTest(tree, &hit);
-  if (!item) return;
-  HMENU menu = contextMenus().tree;
-  prepareMenu(menu, item);
-  int command = modalCalls().trackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD,
-                                            static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position)),
-                                            0, mainWindow().window, nullptr);
-  if (command) dispatchCommand(command, item);
-}
-
 void changeDomainSortMode(DomainSortCommand command) {
   Settings& settings = programSettings();
   int32_t mode = nextDomainSortMode(settings.domainSortMode, command);
@@ -376,9 +354,6 @@ LRESULT handleDomainTreeNotify(NMHDR* header) {
       // The commands follow the pane that has the focus.
       updateCommandStates();
       break;
-    case NM_RCLICK:
-      onRightClick();
-      return TRUE;
     default:
       break;
   }
