@@ -10,7 +10,6 @@
 #include "actions/quick_view_win32.h"
 #include "actions/send_to_menu_win32.h"
 #include "actions/transfer_win32.h"
-#include "app/main_window_win32.h"
 #include "app/message_box_win32.h"
 #include "app/store_links_win32.h"
 #include "base/item_array.h"
@@ -18,6 +17,7 @@
 #include "cache/hidden_lists.h"
 #include "resource.h"
 #include "save/save_as_win32.h"
+#include "toolkit/frame_services_win32.h"
 #include "views/document_list_win32.h"
 #include "views/domain_tree_win32.h"
 #include "views/viewed_store.h"
@@ -38,7 +38,7 @@ int resolveHideToggle(int command, const SelectionCommandStates& states) {
 }
 
 void showResult(MessageCode code) {
-  if (code != kSuccess) showMessage(mainWindow().window, code);
+  if (code != kSuccess) showMessage(frameServices().frameWindow(), code);
 }
 
 // The selected documents in list order, deleted ones included, in a list
@@ -130,7 +130,7 @@ void saveDomain(const Domain& domain) {
 
 void showSelectedProperties() {
   if (refuseWhenBusy(work_kind::kPrepare)) return;
-  if (ItemArray* documents = collectSelectedDocuments()) showProperties(mainWindow().window, documents);
+  if (ItemArray* documents = collectSelectedDocuments()) showProperties(frameServices().frameWindow(), documents);
 }
 
 void hideOrUnhideSelected(int command) {
@@ -228,17 +228,17 @@ void goToDomain() {
   if (!selected || !store) return;
   Domain* domain = nullptr;
   if (findDocument(store->cacheRoot, selected->name(), &domain) != selected || !domain || !domain->treeItem) return;
-  const MainWindow& frame = mainWindow();
-  TreeView_SelectItem(frame.tree, reinterpret_cast<HTREEITEM>(domain->treeItem));
+  FrameServices& frame = frameServices();
+  TreeView_SelectItem(frame.treeWindow(), reinterpret_cast<HTREEITEM>(domain->treeItem));
   LVFINDINFOA find = {};
   find.flags = LVFI_PARAM;
   find.lParam = reinterpret_cast<LPARAM>(selected);
   int index = static_cast<int>(
-      SendMessageA(frame.list, LVM_FINDITEMA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
+      SendMessageA(frame.listWindow(), LVM_FINDITEMA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
   if (index < 0) return;
   LVITEMA change = {};
   change.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
   change.state = LVIS_SELECTED | LVIS_FOCUSED;
-  SendMessageA(frame.list, LVM_SETITEMSTATE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&change));
-  SendMessageA(frame.list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(index), FALSE);
+  SendMessageA(frame.listWindow(), LVM_SETITEMSTATE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&change));
+  SendMessageA(frame.listWindow(), LVM_ENSUREVISIBLE, static_cast<WPARAM>(index), FALSE);
 }

@@ -6,6 +6,7 @@
 #include "actions/send_to_menu_win32.h"
 #include "actions/transfer_win32.h"
 #include "app/commands_win32.h"
+#include "app/frame_services_of_main_window_win32.h"
 #include "app/image_lists_win32.h"
 #include "app/layout_win32.h"
 #include "app/menu_help_win32.h"
@@ -20,6 +21,7 @@
 #include "cache/time_conversion.h"
 #include "resource.h"
 #include "toolkit/file_helpers_win32.h"
+#include "toolkit/frame_services_win32.h"
 #include "views/document_list_win32.h"
 #include "views/domain_tree_win32.h"
 
@@ -54,7 +56,9 @@ HWND createDescriptionBar(HWND window, HINSTANCE instance, int id, const char* t
 }
 
 bool createChildWindows(MainWindow& frame, HINSTANCE instance) {
-  if (!createImageLists(frame)) return false;
+  if (!createImageLists(&frame.smallSystemImages, &frame.largeSystemImages, &frame.markImages, &frame.folderImages)) {
+    return false;
+  }
   frame.statusBar = createStatusBar(frame.window);
   if (!frame.statusBar) return false;
   frame.progressBar = createProgressBar(frame.statusBar, instance);
@@ -64,6 +68,7 @@ bool createChildWindows(MainWindow& frame, HINSTANCE instance) {
   frame.leftBar = createDescriptionBar(frame.window, instance, kLeftDescriptionBarId, allFolders);
   frame.rightBar = createDescriptionBar(frame.window, instance, kRightDescriptionBarId, "");
   if (!frame.leftBar || !frame.rightBar) return false;
+  setFrameServices(mainWindowServices());
   frame.tree = createDomainTree(frame.window);
   if (!frame.tree) return false;
   frame.list = createDocumentList(frame.window);

@@ -107,7 +107,7 @@ void shutdownMainWindow(HWND window) {
   MainWindow& frame = mainWindow();
   saveProgramSettings(window);
   quitHelp(window);
-  destroyImageLists(frame);
+  destroyImageLists(&frame.markImages, &frame.folderImages);
   destroyContextMenus();
   frame.destroying = true;
   PostQuitMessage(0);

@@ -1,13 +1,12 @@
 #include "views/domain_tree_win32.h"
 
 #include "app/command_states.h"
-#include "app/main_window_win32.h"
-#include "app/menu_states_win32.h"
 #include "app/settings.h"
 #include "cache/document_store.h"
 #include "format/string_helpers.h"
 #include "resource.h"
 #include "toolkit/file_helpers_win32.h"
+#include "toolkit/frame_services_win32.h"
 #include "views/document_list_rules.h"
 #include "views/document_list_win32.h"
 #include "views/domain_order.h"
@@ -27,7 +26,7 @@ constexpr uint32_t kContentsText = 6;
 // was already filled afresh.
 bool selectionHandled = false;
 
-HWND treeWindow() { return mainWindow().tree; }
+HWND treeWindow() { return frameServices().treeWindow(); }
 
 HTREEITEM itemOf(const RootFolder& folder) { return reinterpret_cast<HTREEITEM>(folder.treeItem); }
 HTREEITEM itemOf(const Domain& domain) { return reinterpret_cast<HTREEITEM>(domain.treeItem); }
@@ -229,14 +228,14 @@ void describeSelection(NamedItem* folder) {
     const char* values[] = {folder->name()};
     fillPattern(pattern, values, 1, text, sizeof text);
   }
-  SetWindowTextA(mainWindow().rightBar, text);
+  frameServices().describeListedFolder(text);
 }
 
 void onSelectionChanged(const NMTREEVIEWA& change) {
   selectionHandled = true;
   NamedItem* folder = folderOfItem(change.itemNew.hItem);
   describeSelection(folder);
-  HWND list = mainWindow().list;
+  HWND list = frameServices().listWindow();
   suspendDocumentListStatistics();
   UpdateWindow(treeWindow());
   suspendDocumentListRedraw();
@@ -261,7 +260,7 @@ void onSelectionChanged(const NMTREEVIEWA& change) {
   resumeDocumentListRedraw();
   if (cursorChanged) SetCursor(previousCursor);
   resumeDocumentListStatistics();
-  updateCommandStates();
+  frameServices().selectionChanged();
 }
 
 void onItemDeleted(const NMTREEVIEWA& deletion) {
@@ -303,7 +302,7 @@ void flipNameReflectsSort() {
   Settings& settings = programSettings();
   settings.optionFlags ^= settings_flags::kNameReflectsSort;
   if (settings.domainSortMode == domain_sort::kHierarchical) InvalidateRect(treeWindow(), nullptr, FALSE);
-  updateViewToggleStates();
+  frameServices().viewTogglesChanged();
 }
 
 void selectNeighbour(bool previous) {
@@ -333,7 +332,7 @@ HWND createDomainTree(HWND parent) {
       CreateWindowExA(WS_EX_CLIENTEDGE, WC_TREEVIEWA, "", style, 0, 0, 0, 0, parent,
                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(kDomainTreeId)), GetModuleHandleA(nullptr), nullptr);
   if (!tree) return nullptr;
-  SendMessageA(tree, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(mainWindow().folderImages));
+  SendMessageA(tree, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(frameServices().folderImages()));
   // A tip that cannot be made leaves the tree without tips.
   if (programSettings().optionFlags & settings_flags::kShowListtips) attachListTip(tree);
   return tree;
@@ -352,7 +351,7 @@ LRESULT handleDomainTreeNotify(NMHDR* header) {
       break;
     case NM_SETFOCUS:
       // The commands follow the pane that has the focus.
-      updateCommandStates();
+      frameServices().selectionChanged();
       break;
     default:
       break;
@@ -375,7 +374,7 @@ void refreshViews(int parts) {
   }
   if (selectionHandled) return;
   if (!(parts & kRefreshList)) {
-    updateCommandStates();
+    frameServices().selectionChanged();
   } else if (parts & kRefreshReselect) {
     reselect();
   } else {
