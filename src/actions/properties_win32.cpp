@@ -7,8 +7,8 @@
 #include "app/work_area_win32.h"
 #include "base/item_array.h"
 #include "cache/document.h"
-#include "cache/time_conversion.h"
 #include "format/formatting.h"
+#include "format/time_conversion.h"
 #include "resource.h"
 #include "toolkit/frame_services_win32.h"
 

@@ -18,7 +18,7 @@
 #include "app/startup_win32.h"
 #include "app/toolbar_win32.h"
 #include "app/work_messages_win32.h"
-#include "cache/time_conversion.h"
+#include "format/time_conversion.h"
 #include "resource.h"
 #include "toolkit/file_helpers_win32.h"
 #include "toolkit/frame_services_win32.h"

@@ -17,7 +17,7 @@
 #include "app/store_links_win32.h"
 #include "app/wait_cursor_win32.h"
 #include "cache/store_lock.h"
-#include "cache/time_conversion.h"
+#include "format/time_conversion.h"
 #include "resource.h"
 #include "views/domain_tree_win32.h"
 
