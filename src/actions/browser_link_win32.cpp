@@ -9,13 +9,13 @@
 #include "actions/clipboard_text_win32.h"
 #include "actions/dde_client_win32.h"
 #include "actions/global_buffer.h"
-#include "actions/offline_setting_win32.h"
-#include "app/main_window_win32.h"
 #include "app/message_box_win32.h"
 #include "app/settings.h"
 #include "cache/document_store.h"
 #include "format/string_helpers.h"
 #include "profile/profile_discovery.h"
+#include "toolkit/frame_services_win32.h"
+#include "toolkit/offline_setting_win32.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ bool needsOfflineQuestion(const DocumentStore& store) { return readCheckFrequenc
 void tellSettingUnchangeable() {
   if (unchangeableSettingTold) return;
   unchangeableSettingTold = true;
-  showMessage(mainWindow().window, kOfflineSettingUnchangeable);
+  showMessage(frameServices().frameWindow(), kOfflineSettingUnchangeable);
 }
 
 // Before the browser is started: with the user's consent (or the
@@ -51,7 +51,7 @@ bool offerOfflineAdjustment(DocumentStore* store) {
   if (programSettings().optionFlags & settings_flags::kAdjustBrowserOptions) {
     answer = IDYES;
   } else if (!store->offlinePromptAnswered) {
-    answer = showMessage(mainWindow().window, kOfflineChangeNow);
+    answer = showMessage(frameServices().frameWindow(), kOfflineChangeNow);
     if (answer == IDCANCEL) return false;
     store->offlinePromptAnswered = 1;
   }
@@ -72,7 +72,7 @@ bool findBrowserProgram(ProfileText& path) {
 // by hand. False when the user cancels.
 bool warnOfflineSettingByHand(DocumentStore* store) {
   if (store->offlinePromptAnswered || !needsOfflineQuestion(*store)) return true;
-  if (showMessage(mainWindow().window, kOfflineChangeByHand) == IDCANCEL) return false;
+  if (showMessage(frameServices().frameWindow(), kOfflineChangeByHand) == IDCANCEL) return false;
   store->offlinePromptAnswered = 1;
   return true;
 }

@@ -6,13 +6,13 @@
 #include <string.h>
 
 #include "actions/global_buffer.h"
-#include "app/main_window_win32.h"
 #include "app/modal_calls_win32.h"
 #include "base/item_array.h"
 #include "cache/document_store.h"
 #include "cache/store_lock.h"
 #include "extract/file_helpers.h"
 #include "format/string_helpers.h"
+#include "toolkit/frame_services_win32.h"
 #include "views/document_list_win32.h"
 #include "views/domain_tree_win32.h"
 #include "views/viewed_store.h"
@@ -105,7 +105,7 @@ void deleteDocuments(Domain* domain) {
   }
   if (deletion.passed.count() > 0) {
     SHFILEOPSTRUCTA operation = {};
-    operation.hwnd = mainWindow().window;
+    operation.hwnd = frameServices().frameWindow();
     operation.wFunc = FO_DELETE;
     operation.pFrom = deletion.paths.data;
     operation.fFlags = GetKeyState(VK_SHIFT) < 0 ? 0 : FOF_ALLOWUNDO;

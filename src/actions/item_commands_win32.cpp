@@ -10,17 +10,14 @@
 #include "actions/quick_view_win32.h"
 #include "actions/send_to_menu_win32.h"
 #include "actions/transfer_win32.h"
-#include "app/commands_win32.h"
-#include "app/main_window_win32.h"
-#include "app/menu_states_win32.h"
-#include "app/menus_win32.h"
 #include "app/message_box_win32.h"
-#include "app/modal_calls_win32.h"
+#include "app/store_links_win32.h"
 #include "base/item_array.h"
 #include "cache/document_store.h"
 #include "cache/hidden_lists.h"
-#include "extract/save_as_win32.h"
 #include "resource.h"
+#include "save/save_as_win32.h"
+#include "toolkit/frame_services_win32.h"
 #include "views/document_list_win32.h"
 #include "views/domain_tree_win32.h"
 #include "views/viewed_store.h"
@@ -41,7 +38,7 @@ int resolveHideToggle(int command, const SelectionCommandStates& states) {
 }
 
 void showResult(MessageCode code) {
-  if (code != kSuccess) showMessage(mainWindow().window, code);
+  if (code != kSuccess) showMessage(frameServices().frameWindow(), code);
 }
 
 // The selected documents in list order, deleted ones included, in a list
@@ -133,7 +130,7 @@ void saveDomain(const Domain& domain) {
 
 void showSelectedProperties() {
   if (refuseWhenBusy(work_kind::kPrepare)) return;
-  if (ItemArray* documents = collectSelectedDocuments()) showProperties(mainWindow().window, documents);
+  if (ItemArray* documents = collectSelectedDocuments()) showProperties(frameServices().frameWindow(), documents);
 }
 
 void hideOrUnhideSelected(int command) {
@@ -144,15 +141,6 @@ void hideOrUnhideSelected(int command) {
 void deleteSelected(Domain* domain) {
   if (refuseWhenBusy(work_kind::kPrepare)) return;
   deleteDocuments(domain);
-}
-
-void trackContextMenu(HMENU menu, HWND pane) {
-  POINT corner = {0, 0};
-  ClientToScreen(pane, &corner);
-  // The choice comes back as WM_COMMAND: for the tree, it then applies to
-  // the selected item.
-  modalCalls().trackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, corner.x, corner.y, 0, mainWindow().window,
-                              nullptr);
 }
 
 // The domain an item command may act on: a domain, never a top-level
@@ -167,10 +155,6 @@ Domain* domainOfItem(HTREEITEM item) {
 
 void handleDocumentCommand(int command, const SelectionCommandStates& states) {
   if (!viewedStore()) return;
-  if (command == IDM_CONTEXT_MENU) {
-    showContextMenuFromKeyboard(mainWindow().list);
-    return;
-  }
   int sendToCommand = command >= IDM_SEND_TO_FIRST ? command : 0;
   command = resolveHideToggle(command, states);
   if (!isEnabled(states, sendToCommand ? IDM_SEND_TO_FIRST : command)) return;
@@ -212,10 +196,6 @@ void handleDocumentCommand(int command, const SelectionCommandStates& states) {
 void handleFolderCommand(int command, HTREEITEM item, const SelectionCommandStates& states) {
   DocumentStore* store = viewedStore();
   if (!store) return;
-  if (command == IDM_CONTEXT_MENU) {
-    showContextMenuFromKeyboard(mainWindow().tree);
-    return;
-  }
   Domain* domain = domainOfItem(item);
   command = resolveHideToggle(command, states);
   if (!domain || !isEnabled(states, command)) return;
@@ -248,34 +228,17 @@ void goToDomain() {
   if (!selected || !store) return;
   Domain* domain = nullptr;
   if (findDocument(store->cacheRoot, selected->name(), &domain) != selected || !domain || !domain->treeItem) return;
-  const MainWindow& frame = mainWindow();
-  TreeView_SelectItem(frame.tree, reinterpret_cast<HTREEITEM>(domain->treeItem));
+  FrameServices& frame = frameServices();
+  TreeView_SelectItem(frame.treeWindow(), reinterpret_cast<HTREEITEM>(domain->treeItem));
   LVFINDINFOA find = {};
   find.flags = LVFI_PARAM;
   find.lParam = reinterpret_cast<LPARAM>(selected);
   int index = static_cast<int>(
-      SendMessageA(frame.list, LVM_FINDITEMA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
+      SendMessageA(frame.listWindow(), LVM_FINDITEMA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
   if (index < 0) return;
   LVITEMA change = {};
   change.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
   change.state = LVIS_SELECTED | LVIS_FOCUSED;
-  SendMessageA(frame.list, LVM_SETITEMSTATE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&change));
-  SendMessageA(frame.list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(index), FALSE);
-}
-
-void showContextMenuFromKeyboard(HWND pane) {
-  const MainWindow& frame = mainWindow();
-  const ContextMenus& menus = contextMenus();
-  HMENU menu;
-  if (pane == frame.list) {
-    menu = documentListStatistics().selected > 0 ? menus.listItem : menus.listBackground;
-  } else if (pane == frame.tree) {
-    menu = menus.tree;
-  } else {
-    return;
-  }
-  // WM_INITMENU prepares the menu as well; a menu that sends none (a test's)
-  // is prepared all the same.
-  prepareMenu(menu, nullptr);
-  trackContextMenu(menu, pane);
+  SendMessageA(frame.listWindow(), LVM_SETITEMSTATE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&change));
+  SendMessageA(frame.listWindow(), LVM_ENSUREVISIBLE, static_cast<WPARAM>(index), FALSE);
 }

@@ -18,5 +18,3 @@ void handleFolderCommand(int command, HTREEITEM item, const SelectionCommandStat
 // Selects the first selected document's own domain under the cache root,
 // and the document in it.
 void goToDomain();
-// Shift+F10: the focused pane's context menu at its top-left corner.
-void showContextMenuFromKeyboard(HWND pane);

@@ -3,14 +3,14 @@
 #include <commctrl.h>
 
 #include "app/dialog_help_win32.h"
-#include "app/main_window_win32.h"
 #include "app/modal_calls_win32.h"
 #include "app/work_area_win32.h"
 #include "base/item_array.h"
 #include "cache/document.h"
-#include "cache/time_conversion.h"
 #include "format/formatting.h"
+#include "format/time_conversion.h"
 #include "resource.h"
+#include "toolkit/frame_services_win32.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ void setDateText(HWND page, int control, uint32_t time) {
 
 void fillPropertiesPage(HWND page) {
   const Document& document = *currentDocument();
-  setIcon(page, ImageList_GetIcon(mainWindow().largeSystemImages, document.icon(), ILD_TRANSPARENT));
+  setIcon(page, ImageList_GetIcon(frameServices().largeSystemImages(), document.icon(), ILD_TRANSPARENT));
   char title[kTextCapacity];
   document.copyTitle(title, sizeof title);
   SetDlgItemTextA(page, IDC_PROPERTIES_TITLE, title);

@@ -8,6 +8,7 @@
 #include "app/menu_states_win32.h"
 #include "app/message_box_win32.h"
 #include "app/modal_calls_win32.h"
+#include "app/pane_menus_win32.h"
 #include "app/settings.h"
 #include "app/store_links_win32.h"
 #include "app/wait_cursor_win32.h"
@@ -19,6 +20,7 @@
 #include "views/document_list_win32.h"
 #include "views/domain_tree_win32.h"
 #include "views/listtip_win32.h"
+#include "views/viewed_store.h"
 
 namespace {
 
@@ -88,9 +90,15 @@ void refreshCacheCommand() {
 // with the states of the moment; 0 (a cancelled tree menu) does nothing.
 void dispatchItemCommand(int command, HTREEITEM treeItem) {
   if (command == 0) return;
-  SelectionCommandStates states = computeSelectionStates(currentCommandContext(treeItem));
   // A command of a tree item's menu acts on that item.
-  if (treeItem || GetFocus() == mainWindow().tree) {
+  bool forFolder = treeItem || GetFocus() == mainWindow().tree;
+  if (command == IDM_CONTEXT_MENU) {
+    // Like the item commands, only while a store is viewed.
+    if (viewedStore()) showContextMenuFromKeyboard(forFolder ? mainWindow().tree : mainWindow().list);
+    return;
+  }
+  SelectionCommandStates states = computeSelectionStates(currentCommandContext(treeItem));
+  if (forFolder) {
     handleFolderCommand(command, treeItem, states);
   } else {
     handleDocumentCommand(command, states);
@@ -105,12 +113,6 @@ void preferencesCommand() {
 }
 
 }  // namespace
-
-bool refuseWhenBusy(int32_t kinds) {
-  if (!isRefusedWhenBusy(kinds, runningWorkKind())) return false;
-  MessageBeep(0);
-  return true;
-}
 
 void dispatchCommand(int command, HTREEITEM treeItem) {
   if (isSendToTarget(command)) {

@@ -2,14 +2,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <stdint.h>
-
 // Carries out a command of a menu, an accelerator, a toolbar button or a
 // double click. The tree item is given only for commands of the tree's
 // context menu (the item that was right-clicked); null means the tree's
 // selected item.
 void dispatchCommand(int command, HTREEITEM treeItem);
-
-// True, after a short beep, when a worker of one of `kinds` (a bit set of
-// work kinds) runs, so that the caller gives up.
-bool refuseWhenBusy(int32_t kinds);

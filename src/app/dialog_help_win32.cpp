@@ -5,7 +5,7 @@
 #include <new>
 
 #include "extract/file_helpers.h"
-#include "extract/file_helpers_win32.h"
+#include "toolkit/file_helpers_win32.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <shellapi.h>
 
-#include "extract/file_helpers_win32.h"
 #include "resource.h"
+#include "toolkit/file_helpers_win32.h"
 
 namespace {
 
@@ -34,23 +34,23 @@ HIMAGELIST createIconList(const int* iconIds, int count, int initialAndGrowth) {
 
 }  // namespace
 
-bool createImageLists(MainWindow& frame) {
-  frame.smallSystemImages = systemImageList(SHGFI_SMALLICON);
-  frame.largeSystemImages = systemImageList(0);
-  if (!frame.smallSystemImages || !frame.largeSystemImages) return false;
+bool createImageLists(HIMAGELIST* smallSystem, HIMAGELIST* largeSystem, HIMAGELIST* marks, HIMAGELIST* folders) {
+  *smallSystem = systemImageList(SHGFI_SMALLICON);
+  *largeSystem = systemImageList(0);
+  if (!*smallSystem || !*largeSystem) return false;
   static const int kMarkIcons[] = {IDI_HIDDEN, IDI_DELETED};
-  frame.markImages = createIconList(kMarkIcons, 2, 2);
-  if (!frame.markImages) return false;
+  *marks = createIconList(kMarkIcons, 2, 2);
+  if (!*marks) return false;
   static const int kFolderIcons[] = {IDI_CACHE_ROOT, IDI_SEARCH_RESULTS, IDI_FOLDER, IDI_FOLDER_OPEN,
                                      IDI_HIDDEN_OVERLAY};
-  frame.folderImages = createIconList(kFolderIcons, 5, 4);
-  if (!frame.folderImages) return false;
-  return ImageList_SetOverlayImage(frame.folderImages, kHiddenOverlayImage, kHiddenOverlay) != FALSE;
+  *folders = createIconList(kFolderIcons, 5, 4);
+  if (!*folders) return false;
+  return ImageList_SetOverlayImage(*folders, kHiddenOverlayImage, kHiddenOverlay) != FALSE;
 }
 
-void destroyImageLists(MainWindow& frame) {
-  if (frame.markImages) ImageList_Destroy(frame.markImages);
-  if (frame.folderImages) ImageList_Destroy(frame.folderImages);
-  frame.markImages = nullptr;
-  frame.folderImages = nullptr;
+void destroyImageLists(HIMAGELIST* marks, HIMAGELIST* folders) {
+  if (*marks) ImageList_Destroy(*marks);
+  if (*folders) ImageList_Destroy(*folders);
+  *marks = nullptr;
+  *folders = nullptr;
 }

@@ -6,19 +6,22 @@
 #include "actions/send_to_menu_win32.h"
 #include "actions/transfer_win32.h"
 #include "app/commands_win32.h"
+#include "app/frame_services_of_main_window_win32.h"
 #include "app/image_lists_win32.h"
 #include "app/layout_win32.h"
 #include "app/menu_help_win32.h"
 #include "app/menu_states_win32.h"
 #include "app/menus_win32.h"
+#include "app/pane_menus_win32.h"
 #include "app/progress_win32.h"
 #include "app/splitter_win32.h"
 #include "app/startup_win32.h"
 #include "app/toolbar_win32.h"
 #include "app/work_messages_win32.h"
-#include "cache/time_conversion.h"
-#include "extract/file_helpers_win32.h"
+#include "format/time_conversion.h"
 #include "resource.h"
+#include "toolkit/file_helpers_win32.h"
+#include "toolkit/frame_services_win32.h"
 #include "views/document_list_win32.h"
 #include "views/domain_tree_win32.h"
 
@@ -53,7 +56,9 @@ HWND createDescriptionBar(HWND window, HINSTANCE instance, int id, const char* t
 }
 
 bool createChildWindows(MainWindow& frame, HINSTANCE instance) {
-  if (!createImageLists(frame)) return false;
+  if (!createImageLists(&frame.smallSystemImages, &frame.largeSystemImages, &frame.markImages, &frame.folderImages)) {
+    return false;
+  }
   frame.statusBar = createStatusBar(frame.window);
   if (!frame.statusBar) return false;
   frame.progressBar = createProgressBar(frame.statusBar, instance);
@@ -63,6 +68,7 @@ bool createChildWindows(MainWindow& frame, HINSTANCE instance) {
   frame.leftBar = createDescriptionBar(frame.window, instance, kLeftDescriptionBarId, allFolders);
   frame.rightBar = createDescriptionBar(frame.window, instance, kRightDescriptionBarId, "");
   if (!frame.leftBar || !frame.rightBar) return false;
+  setFrameServices(mainWindowServices());
   frame.tree = createDomainTree(frame.window);
   if (!frame.tree) return false;
   frame.list = createDocumentList(frame.window);
@@ -95,6 +101,9 @@ void handleSettingChange(HWND window, WPARAM action, LPARAM section) {
 }
 
 LRESULT handleNotify(NMHDR* header) {
+  // The panes' context menus are the frame's to open.
+  LRESULT answer = 0;
+  if (openClickedContextMenu(*header, &answer)) return answer;
   switch (header->idFrom) {
     case kToolbarId:
       return handleToolbarNotify(header);
@@ -131,7 +140,7 @@ bool drawMenuItem(const DRAWITEMSTRUCT* draw, LRESULT* result) {
 
 // The context-menu key reaches a pane's parent as WM_CONTEXTMENU without a
 // point; it opens the menu Shift+F10 opens. A click's comes with its point
-// and is the panes' own (NM_RCLICK).
+// and is opened on the pane's NM_RCLICK.
 bool openKeyboardContextMenu(HWND pane, LPARAM point) {
   if (point != -1 || (pane != theMainWindow.tree && pane != theMainWindow.list)) return false;
   if (GetFocus() != pane) SetFocus(pane);

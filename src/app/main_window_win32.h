@@ -2,6 +2,11 @@
 #include <windows.h>
 #include <commctrl.h>
 
+// The ids of the two panes, kDomainTreeId and kDocumentListId, are in their
+// headers.
+#include "views/document_list_win32.h"
+#include "views/domain_tree_win32.h"
+
 // The program's one top-level window: a frame with toolbar, status bar,
 // description bars and the two panes divided by a splitter.
 
@@ -12,8 +17,6 @@ constexpr int kToolbarId = 101;
 constexpr int kStatusBarId = 102;
 constexpr int kLeftDescriptionBarId = 103;
 constexpr int kRightDescriptionBarId = 104;
-constexpr int kDomainTreeId = 105;
-constexpr int kDocumentListId = 106;
 
 // The width of status part 0, which shows the object counts.
 constexpr int kStatusCountsPartWidth = 150;

@@ -7,8 +7,8 @@
 
 #include "app/main_window_win32.h"
 #include "app/progress_win32.h"
-#include "extract/file_helpers_win32.h"
 #include "resource.h"
+#include "toolkit/file_helpers_win32.h"
 
 namespace {
 

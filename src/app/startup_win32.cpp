@@ -17,7 +17,7 @@
 #include "app/store_links_win32.h"
 #include "app/wait_cursor_win32.h"
 #include "cache/store_lock.h"
-#include "cache/time_conversion.h"
+#include "format/time_conversion.h"
 #include "resource.h"
 #include "views/domain_tree_win32.h"
 
@@ -107,7 +107,7 @@ void shutdownMainWindow(HWND window) {
   MainWindow& frame = mainWindow();
   saveProgramSettings(window);
   quitHelp(window);
-  destroyImageLists(frame);
+  destroyImageLists(&frame.markImages, &frame.folderImages);
   destroyContextMenus();
   frame.destroying = true;
   PostQuitMessage(0);

@@ -2,18 +2,19 @@
 
 #include <new>
 
-#include "actions/offline_setting_win32.h"
 #include "app/command_line.h"
+#include "app/command_states.h"
 #include "base/named_item.h"
 #include "cache/cache_loader.h"
 #include "cache/document_store.h"
 #include "cache/hidden_lists.h"
 #include "cache/preparation.h"
-#include "cache/work_listener_win32.h"
 #include "format/string_helpers.h"
 #include "platform/platform.h"
 #include "profile/profile_discovery.h"
 #include "search/content_search.h"
+#include "toolkit/offline_setting_win32.h"
+#include "toolkit/work_listener_win32.h"
 #include "views/viewed_store.h"
 
 namespace {
@@ -122,6 +123,12 @@ void fileProgramSearchResults() {
 const SettingsSaveHooks* storeSaveHooks() { return &kStoreSaveHooks; }
 
 int32_t runningWorkKind() { return theProgramStore ? workerBusy(theProgramStore) : 0; }
+
+bool refuseWhenBusy(int32_t kinds) {
+  if (!isRefusedWhenBusy(kinds, runningWorkKind())) return false;
+  MessageBeep(0);
+  return true;
+}
 
 void keepSearchResultsInTree(bool keep) {
   if (!theProgramStore) return;

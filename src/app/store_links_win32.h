@@ -42,6 +42,9 @@ void fileProgramSearchResults();
 const SettingsSaveHooks* storeSaveHooks();
 // The running worker's kind (work_kind), kNone when none runs.
 int32_t runningWorkKind();
+// True, after a short beep, when a worker of one of `kinds` (a bit set of
+// work kinds) runs, so that the caller gives up.
+bool refuseWhenBusy(int32_t kinds);
 // The Search Results folder's KeepInTree flag, which keeps the folder in
 // the tree while a search fills it.
 void keepSearchResultsInTree(bool keep);

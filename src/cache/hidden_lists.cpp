@@ -1,7 +1,7 @@
 #include "cache/hidden_lists.h"
 
-#include "app/ini_list.h"
 #include "cache/document_store.h"
+#include "cache/ini_list.h"
 #include "cache/store_lock.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "cache/time_conversion.h"
 #include "format/string_helpers.h"
+#include "format/time_conversion.h"
 #include "platform/platform.h"
 
 namespace {

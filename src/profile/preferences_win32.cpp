@@ -13,11 +13,11 @@
 #include "cache/cache_index.h"
 #include "cache/document_store.h"
 #include "extract/file_helpers.h"
-#include "extract/file_helpers_win32.h"
 #include "format/string_helpers.h"
 #include "profile/preferences_choices.h"
 #include "profile/profile_discovery.h"
 #include "resource.h"
+#include "toolkit/file_helpers_win32.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "app/main_window_win32.h"
 #include "app/message_box_win32.h"
 #include "app/modal_calls_win32.h"
 #include "app/settings.h"
@@ -14,6 +13,7 @@
 #include "resource.h"
 #include "search/search_words.h"
 #include "search/text_dialog_win32.h"
+#include "toolkit/frame_services_win32.h"
 #include "views/document_list_rules.h"
 #include "views/domain_tree_win32.h"
 #include "views/viewed_store.h"
@@ -126,15 +126,15 @@ int listIndexOf(const Document* document) {
   LVFINDINFOA find = {};
   find.flags = LVFI_PARAM;
   find.lParam = reinterpret_cast<LPARAM>(document);
-  return static_cast<int>(
-      SendMessageA(mainWindow().list, LVM_FINDITEMA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
+  HWND list = frameServices().listWindow();
+  return static_cast<int>(SendMessageA(list, LVM_FINDITEMA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
 }
 
 // Where the walk starts in the current folder: behind the first selected
 // item when the list has the focus. The item is looked up by its document,
 // as the list may hold equal items in another order than a fresh sort.
 int32_t startInCurrentFolder(const ItemArray& listed) {
-  HWND list = mainWindow().list;
+  HWND list = frameServices().listWindow();
   if (GetFocus() != list) return 0;
   int first = static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
   if (first < 0) return 0;
@@ -150,19 +150,20 @@ void setListItemState(int index, UINT state, UINT mask) {
   LVITEMA change = {};
   change.state = state;
   change.stateMask = mask;
-  SendMessageA(mainWindow().list, LVM_SETITEMSTATE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&change));
+  HWND list = frameServices().listWindow();
+  SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&change));
 }
 
 // The folder's item is selected, which fills the list when it changes.
 void selectDocumentMatch(HTREEITEM item, const Document* document, int32_t position) {
-  const MainWindow& frame = mainWindow();
-  TreeView_SelectItem(frame.tree, item);
+  FrameServices& frame = frameServices();
+  TreeView_SelectItem(frame.treeWindow(), item);
   setListItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
   int index = listIndexOf(document);
   if (index < 0) index = position;
   setListItemState(index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-  SendMessageA(frame.list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(index), FALSE);
-  SetFocus(frame.list);
+  SendMessageA(frame.listWindow(), LVM_ENSUREVISIBLE, static_cast<WPARAM>(index), FALSE);
+  SetFocus(frame.listWindow());
 }
 
 }  // namespace
@@ -172,8 +173,8 @@ const char* findText() { return lastFind.text; }
 void forgetFindText() { lastFind = FindState{}; }
 
 MessageCode findNext() {
-  const MainWindow& frame = mainWindow();
-  HTREEITEM item = TreeView_GetSelection(frame.tree);
+  FrameServices& frame = frameServices();
+  HTREEITEM item = TreeView_GetSelection(frame.treeWindow());
   NamedItem* folder = folderOfItem(item);
   if (!folder) return kSuccess;
   const Settings& settings = programSettings();
@@ -204,15 +205,15 @@ MessageCode findNext() {
     folder = folderOfItem(item);
     if (!folder) continue;
     if (inDomains && findNoCase(folder->name(), lastFind.text)) {
-      TreeView_SelectItem(frame.tree, item);
-      SetFocus(frame.tree);
+      TreeView_SelectItem(frame.treeWindow(), item);
+      SetFocus(frame.treeWindow());
       return kSuccess;
     }
   }
 }
 
 MessageCode findCommand(bool repeat) {
-  HWND window = mainWindow().window;
+  HWND window = frameServices().frameWindow();
   if (!repeat || !lastFind.searched) {
     INT_PTR answer = modalCalls().dialogBoxParam(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_FIND), window,
                                                  findDialogProcedure, 0);

@@ -5,7 +5,6 @@
 
 #include <new>
 
-#include "app/main_window_win32.h"
 #include "app/message_box_win32.h"
 #include "app/modal_calls_win32.h"
 #include "app/settings.h"
@@ -16,6 +15,7 @@
 #include "search/search_candidates.h"
 #include "search/search_words.h"
 #include "search/text_dialog_win32.h"
+#include "toolkit/frame_services_win32.h"
 #include "views/document_list_win32.h"
 #include "views/domain_tree_win32.h"
 #include "views/viewed_store.h"
@@ -111,24 +111,24 @@ bool isInSearchResults(const DocumentStore& store, NamedItem* folder) {
 }  // namespace
 
 void searchCommand() {
-  const MainWindow& frame = mainWindow();
+  FrameServices& frame = frameServices();
   // The store the panes show.
   DocumentStore* store = programStore();
   if (!store) return;
   SearchDialogState dialogState = {firstSelectedDocument() != nullptr, ""};
   openDialog = &dialogState;
   INT_PTR answer = modalCalls().dialogBoxParam(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_SEARCH_CONTENTS),
-                                               frame.window, searchDialogProcedure, 0);
+                                               frame.frameWindow(), searchDialogProcedure, 0);
   openDialog = nullptr;
   if (answer != IDOK) return;
   ItemArray* candidates = new (std::nothrow) ItemArray(nullptr, 10, 10, ItemArray::Options{});
   if (!candidates || candidates->status() != 0 ||
       !collectCandidates(*store, programSettings().optionFlags, candidates)) {
     delete candidates;
-    showMessage(frame.window, kOutOfMemory);
+    showMessage(frame.frameWindow(), kOutOfMemory);
     return;
   }
-  if (isInSearchResults(*store, selectedFolder())) SendMessageA(frame.list, LVM_DELETEALLITEMS, 0, 0);
-  MessageCode code = startProgramSearch(frame.window, dialogState.text, candidates);
-  if (code != kSuccess) showMessage(frame.window, code);
+  if (isInSearchResults(*store, selectedFolder())) SendMessageA(frame.listWindow(), LVM_DELETEALLITEMS, 0, 0);
+  MessageCode code = startProgramSearch(frame.frameWindow(), dialogState.text, candidates);
+  if (code != kSuccess) showMessage(frame.frameWindow(), code);
 }

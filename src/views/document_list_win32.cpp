@@ -2,15 +2,11 @@
 
 #include <stdlib.h>
 
-#include "app/main_window_win32.h"
-#include "app/menu_states_win32.h"
-#include "app/menus_win32.h"
-#include "app/modal_calls_win32.h"
-#include "app/progress_win32.h"
 #include "app/settings.h"
 #include "cache/document_store.h"
 #include "cache/store_lock.h"
 #include "resource.h"
+#include "toolkit/frame_services_win32.h"
 #include "views/document_list_header_win32.h"
 #include "views/domain_order.h"
 #include "views/domain_tree_win32.h"
@@ -52,7 +48,7 @@ void resetListState() {
   state.resortPending = false;
 }
 
-HWND listWindow() { return mainWindow().list; }
+HWND listWindow() { return frameServices().listWindow(); }
 
 int itemCount() { return static_cast<int>(SendMessageA(listWindow(), LVM_GETITEMCOUNT, 0, 0)); }
 
@@ -76,8 +72,8 @@ void countItem(const Document* document, int32_t item, int32_t selection) {
 void writeStatusTexts() {
   char counts[64];
   char sizes[96];
-  listStatusTexts(state.statistics, mainWindow().progressActive, counts, sizeof counts, sizes, sizeof sizes);
-  setStatusTexts(counts, sizes);
+  listStatusTexts(state.statistics, frameServices().progressShowing(), counts, sizeof counts, sizes, sizeof sizes);
+  frameServices().showStatusTexts(counts, sizes);
 }
 
 void recountStatistics() {
@@ -101,7 +97,7 @@ void recountStatistics() {
 
 void afterStatisticsChange() {
   writeStatusTexts();
-  updateCommandStates();
+  frameServices().selectionChanged();
 }
 
 // The documents a folder lists: every document of every domain of a
@@ -259,15 +255,6 @@ LRESULT onAllItemsDeleted() {
   return TRUE;
 }
 
-void onRightClick() {
-  const ContextMenus& menus = contextMenus();
-  HMENU menu = state.statistics.selected > 0 ? menus.listItem : menus.listBackground;
-  prepareMenu(menu, nullptr);
-  DWORD position = GetMessagePos();
-  modalCalls().trackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, static_cast<short>(LOWORD(position)),
-                              static_cast<short>(HIWORD(position)), 0, mainWindow().window, nullptr);
-}
-
 // Wine's list view moves the selection with the focus only when the key
 // takes the focus to another item: in a list of one document, or on Home
 // at the first item, the focused item stays unselected, and Enter then has
@@ -298,7 +285,7 @@ void onKeyDown(const NMLVKEYDOWN& key) {
   SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(focused), reinterpret_cast<LPARAM>(&change));
 }
 
-void sendCommand(int command) { SendMessageA(mainWindow().window, WM_COMMAND, MAKEWPARAM(command, 0), 0); }
+void sendCommand(int command) { SendMessageA(frameServices().frameWindow(), WM_COMMAND, MAKEWPARAM(command, 0), 0); }
 
 void onDoubleClick() { sendCommand((GetKeyState(VK_MENU) < 0) ? IDM_PROPERTIES : IDM_OPEN); }
 
@@ -317,20 +304,20 @@ void setViewStyle(bool details) {
   // control is laid out and repainted whole.
   SetWindowPos(list, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
-  updateViewToggleStates();
+  frameServices().viewTogglesChanged();
 }
 
 void flipFilter(uint32_t flag) {
   programSettings().optionFlags ^= flag;
-  updateViewToggleStates();
+  frameServices().viewTogglesChanged();
   refreshViews(kRefreshCacheRoot | kRefreshSearchResults | kRefreshList);
 }
 
 void flipDisplayAll() {
   Settings& settings = programSettings();
   settings.optionFlags ^= settings_flags::kDisplayAll;
-  updateViewToggleStates();
-  HIMAGELIST marks = (settings.optionFlags & settings_flags::kDisplayAll) ? mainWindow().markImages : nullptr;
+  frameServices().viewTogglesChanged();
+  HIMAGELIST marks = (settings.optionFlags & settings_flags::kDisplayAll) ? frameServices().markImages() : nullptr;
   SendMessageA(listWindow(), LVM_SETIMAGELIST, LVSIL_STATE, reinterpret_cast<LPARAM>(marks));
   refreshViews(kRefreshCacheRoot | kRefreshSearchResults | kRefreshList);
   // The list moves its titles without repainting them: the marks' room
@@ -364,7 +351,7 @@ void changeEverySelection(bool invert) {
   }
   resumeDocumentListRedraw();
   resumeDocumentListStatistics();
-  updateCommandStates();
+  frameServices().selectionChanged();
 }
 
 }  // namespace
@@ -378,10 +365,10 @@ HWND createDocumentList(HWND parent) {
   if (!list) return nullptr;
   resetListState();
   if (!insertColumns(list)) return nullptr;
-  const MainWindow& frame = mainWindow();
-  SendMessageA(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(frame.smallSystemImages));
+  FrameServices& host = frameServices();
+  SendMessageA(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(host.smallSystemImages()));
   if (settings.optionFlags & settings_flags::kDisplayAll) {
-    SendMessageA(list, LVM_SETIMAGELIST, LVSIL_STATE, reinterpret_cast<LPARAM>(frame.markImages));
+    SendMessageA(list, LVM_SETIMAGELIST, LVSIL_STATE, reinterpret_cast<LPARAM>(host.markImages()));
   }
   // A tip that cannot be made leaves the list without tips.
   if (settings.optionFlags & settings_flags::kShowListtips) attachListTip(list);
@@ -406,7 +393,7 @@ LRESULT handleDocumentListNotify(NMHDR* header) {
       return onItemChanged(change);
     case NM_SETFOCUS:
       // The commands follow the pane that has the focus.
-      updateCommandStates();
+      frameServices().selectionChanged();
       break;
     case LVN_COLUMNCLICK:
       sendCommand(IDM_SORT_BY_TITLE + change.iSubItem);
@@ -414,9 +401,6 @@ LRESULT handleDocumentListNotify(NMHDR* header) {
     case LVN_BEGINDRAG:
     case LVN_BEGINRDRAG:
       if (state.dragStarter) state.dragStarter(header->code == LVN_BEGINRDRAG);
-      break;
-    case NM_RCLICK:
-      onRightClick();
       break;
     case NM_DBLCLK:
       onDoubleClick();
@@ -456,7 +440,7 @@ void fillDocumentList(NamedItem* folder) {
   ensureFocusedVisible();
   resumeDocumentListStatistics();
   if (quiet) resumeDocumentListRedraw();
-  updateCommandStates();
+  frameServices().selectionChanged();
   state.resortPending = false;
 }
 

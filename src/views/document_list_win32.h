@@ -14,6 +14,9 @@ class NamedItem;
 
 constexpr int kDocumentColumnCount = 6;
 
+// Its control id among the frame's children.
+constexpr int kDocumentListId = 106;
+
 HWND createDocumentList(HWND parent);
 // The owner-drawn header with the sort arrows; once, after the toolbar
 // exists.

@@ -1,16 +1,12 @@
 #include "views/domain_tree_win32.h"
 
 #include "app/command_states.h"
-#include "app/commands_win32.h"
-#include "app/main_window_win32.h"
-#include "app/menu_states_win32.h"
-#include "app/menus_win32.h"
-#include "app/modal_calls_win32.h"
 #include "app/settings.h"
 #include "cache/document_store.h"
-#include "extract/file_helpers_win32.h"
 #include "format/string_helpers.h"
 #include "resource.h"
+#include "toolkit/file_helpers_win32.h"
+#include "toolkit/frame_services_win32.h"
 #include "views/document_list_rules.h"
 #include "views/document_list_win32.h"
 #include "views/domain_order.h"
@@ -30,7 +26,7 @@ constexpr uint32_t kContentsText = 6;
 // was already filled afresh.
 bool selectionHandled = false;
 
-HWND treeWindow() { return mainWindow().tree; }
+HWND treeWindow() { return frameServices().treeWindow(); }
 
 HTREEITEM itemOf(const RootFolder& folder) { return reinterpret_cast<HTREEITEM>(folder.treeItem); }
 HTREEITEM itemOf(const Domain& domain) { return reinterpret_cast<HTREEITEM>(domain.treeItem); }
@@ -232,14 +228,14 @@ void describeSelection(NamedItem* folder) {
     const char* values[] = {folder->name()};
     fillPattern(pattern, values, 1, text, sizeof text);
   }
-  SetWindowTextA(mainWindow().rightBar, text);
+  frameServices().describeListedFolder(text);
 }
 
 void onSelectionChanged(const NMTREEVIEWA& change) {
   selectionHandled = true;
   NamedItem* folder = folderOfItem(change.itemNew.hItem);
   describeSelection(folder);
-  HWND list = mainWindow().list;
+  HWND list = frameServices().listWindow();
   suspendDocumentListStatistics();
   UpdateWindow(treeWindow());
   suspendDocumentListRedraw();
@@ -264,7 +260,7 @@ void onSelectionChanged(const NMTREEVIEWA& change) {
   resumeDocumentListRedraw();
   if (cursorChanged) SetCursor(previousCursor);
   resumeDocumentListStatistics();
-  updateCommandStates();
+  frameServices().selectionChanged();
 }
 
 void onItemDeleted(const NMTREEVIEWA& deletion) {
@@ -294,25 +290,6 @@ void onGetText(NMTVDISPINFOA* request) {
                  request->item.cchTextMax);
 }
 
-// The context menu of the item under the cursor, for that item; the
-// selection stays where it is.
-void onRightClick() {
-  HWND tree = treeWindow();
-  DWORD position = GetMessagePos();
-  TVHITTESTINFO hit = {};
-  hit.pt.x = static_cast<short>(LOWORD(position));
-  hit.pt.y = static_cast<short>(HIWORD(position));
-  ScreenToClient(tree, &hit.pt);
-  HTREEITEM item = TreeView_HitTest(tree, &hit);
-  if (!item) return;
-  HMENU menu = contextMenus().tree;
-  prepareMenu(menu, item);
-  int command = modalCalls().trackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD,
-                                            static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position)),
-                                            0, mainWindow().window, nullptr);
-  if (command) dispatchCommand(command, item);
-}
-
 void changeDomainSortMode(DomainSortCommand command) {
   Settings& settings = programSettings();
   int32_t mode = nextDomainSortMode(settings.domainSortMode, command);
@@ -325,7 +302,7 @@ void flipNameReflectsSort() {
   Settings& settings = programSettings();
   settings.optionFlags ^= settings_flags::kNameReflectsSort;
   if (settings.domainSortMode == domain_sort::kHierarchical) InvalidateRect(treeWindow(), nullptr, FALSE);
-  updateViewToggleStates();
+  frameServices().viewTogglesChanged();
 }
 
 void selectNeighbour(bool previous) {
@@ -355,7 +332,7 @@ HWND createDomainTree(HWND parent) {
       CreateWindowExA(WS_EX_CLIENTEDGE, WC_TREEVIEWA, "", style, 0, 0, 0, 0, parent,
                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(kDomainTreeId)), GetModuleHandleA(nullptr), nullptr);
   if (!tree) return nullptr;
-  SendMessageA(tree, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(mainWindow().folderImages));
+  SendMessageA(tree, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(frameServices().folderImages()));
   // A tip that cannot be made leaves the tree without tips.
   if (programSettings().optionFlags & settings_flags::kShowListtips) attachListTip(tree);
   return tree;
@@ -374,11 +351,8 @@ LRESULT handleDomainTreeNotify(NMHDR* header) {
       break;
     case NM_SETFOCUS:
       // The commands follow the pane that has the focus.
-      updateCommandStates();
+      frameServices().selectionChanged();
       break;
-    case NM_RCLICK:
-      onRightClick();
-      return TRUE;
     default:
       break;
   }
@@ -400,7 +374,7 @@ void refreshViews(int parts) {
   }
   if (selectionHandled) return;
   if (!(parts & kRefreshList)) {
-    updateCommandStates();
+    frameServices().selectionChanged();
   } else if (parts & kRefreshReselect) {
     reselect();
   } else {

@@ -17,6 +17,9 @@ constexpr int kRefreshList = 4;
 constexpr int kRefreshReselect = 8;
 constexpr int kRefreshAll = kRefreshCacheRoot | kRefreshSearchResults | kRefreshList | kRefreshReselect;
 
+// Its control id among the frame's children.
+constexpr int kDomainTreeId = 105;
+
 HWND createDomainTree(HWND parent);
 // WM_NOTIFY from the tree (control id 105).
 LRESULT handleDomainTreeNotify(NMHDR* header);

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "cache/time_conversion.h"
+#include "format/time_conversion.h"
 #include "platform/platform.h"
 
 // These run on the host's en-US-like locale and, under Wine, on the prefix's

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/ini_list.h"
 #include "cache/cache_loader.h"
 #include "cache/document_store.h"
+#include "cache/ini_list.h"
 #include "format/string_helpers.h"
 #include "store_fixture.h"
 #include "test_paths.h"

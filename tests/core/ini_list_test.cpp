@@ -1,4 +1,4 @@
-#include "app/ini_list.h"
+#include "cache/ini_list.h"
 
 #include <gtest/gtest.h>
 #include <stdio.h>

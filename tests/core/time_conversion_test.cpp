@@ -1,4 +1,4 @@
-#include "cache/time_conversion.h"
+#include "format/time_conversion.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

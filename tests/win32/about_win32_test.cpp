@@ -6,9 +6,9 @@
 
 #include "dialog_driver_win32.h"
 #include "dialog_driving_win32.h"
-#include "extract/file_helpers_win32.h"
 #include "main_window_fixture_win32.h"
 #include "resource.h"
+#include "toolkit/file_helpers_win32.h"
 
 namespace {
 

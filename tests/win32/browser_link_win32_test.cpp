@@ -9,9 +9,9 @@
 #include "actions/autodial_win32.h"
 #include "actions/browser_link_win32.h"
 #include "actions/dde_client_win32.h"
-#include "actions/offline_setting_win32.h"
 #include "peer_programs_win32.h"
 #include "profile/profile_discovery.h"
+#include "toolkit/offline_setting_win32.h"
 #include "views_fixture_win32.h"
 
 namespace {

@@ -10,13 +10,13 @@
 #include "cache/cache_loader.h"
 #include "cache/document_store.h"
 #include "cache/preparation.h"
-#include "cache/shell_icons_win32.h"
 #include "cache/type_table.h"
-#include "cache/work_listener_win32.h"
 #include "desktop_input_lock_win32.h"
 #include "registry_sandbox_win32.h"
 #include "test_paths.h"
 #include "test_window_class_win32.h"
+#include "toolkit/shell_icons_win32.h"
+#include "toolkit/work_listener_win32.h"
 
 namespace {
 

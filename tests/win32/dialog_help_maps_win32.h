@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "extract/file_helpers_win32.h"
 #include "resource.h"
+#include "toolkit/file_helpers_win32.h"
 
 struct DialogHelpPair {
   int map;

@@ -6,7 +6,7 @@
 
 #include "core/test_paths.h"
 #include "extract/file_helpers.h"
-#include "extract/file_helpers_win32.h"
+#include "toolkit/file_helpers_win32.h"
 
 TEST(FileHelpersWin32, CopyOntoAFileLockedAgainstWritingFails) {
   std::string folder = makeScratchFolder();

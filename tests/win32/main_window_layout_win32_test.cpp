@@ -6,8 +6,8 @@
 #include "app/layout_win32.h"
 #include "app/progress_win32.h"
 #include "app/work_messages_win32.h"
-#include "cache/time_conversion.h"
 #include "desktop_input_lock_win32.h"
+#include "format/time_conversion.h"
 #include "main_window_fixture_win32.h"
 
 namespace {

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "actions/offline_setting_win32.h"
 #include "app/command_line.h"
 #include "app/settings.h"
 #include "app/settings_registry_win32.h"
@@ -23,6 +22,7 @@
 #include "profile/profile_discovery.h"
 #include "resource.h"
 #include "test_paths.h"
+#include "toolkit/offline_setting_win32.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include "app/settings.h"
 #include "dialog_driver_win32.h"
 #include "extract/extractor.h"
-#include "extract/progress_dialog_win32.h"
 #include "extract/save_options.h"
 #include "failing_allocation_win32.h"
 #include "resource.h"
+#include "save/progress_dialog_win32.h"
 #include "views_fixture_win32.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ini_list.h"
 #include "app/settings_registry_win32.h"
+#include "cache/ini_list.h"
 #include "registry_sandbox_win32.h"
 #include "test_window_class_win32.h"
 

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "actions/autodial_win32.h"
-#include "actions/offline_setting_win32.h"
 #include "app/main_window_win32.h"
 #include "app/modal_calls_win32.h"
 #include "app/settings.h"
@@ -20,6 +19,7 @@
 #include "profile/profile_discovery.h"
 #include "registry_sandbox_win32.h"
 #include "test_paths.h"
+#include "toolkit/offline_setting_win32.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "cache/work_listener_win32.h"
+#include "toolkit/work_listener_win32.h"
 
 void WindowWorkListener::sendWorkMessage(uint32_t message, uint32_t wParam, int32_t lParam) {
   SendMessageA(window_, message, wParam, lParam);

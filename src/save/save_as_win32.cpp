@@ -1,4 +1,4 @@
-#include "extract/save_as_win32.h"
+#include "save/save_as_win32.h"
 
 #include <commdlg.h>
 #include <dlgs.h>
@@ -7,7 +7,6 @@
 #include <new>
 
 #include "app/dialog_help_win32.h"
-#include "app/main_window_win32.h"
 #include "app/message_box_win32.h"
 #include "app/modal_calls_win32.h"
 #include "app/settings.h"
@@ -16,10 +15,11 @@
 #include "cache/document.h"
 #include "cache/document_store.h"
 #include "extract/extractor.h"
-#include "extract/file_helpers_win32.h"
-#include "extract/progress_dialog_win32.h"
 #include "format/string_helpers.h"
 #include "resource.h"
+#include "save/progress_dialog_win32.h"
+#include "toolkit/file_helpers_win32.h"
+#include "toolkit/frame_services_win32.h"
 #include "views/viewed_store.h"
 
 namespace {
@@ -176,7 +176,7 @@ MessageCode showSaveDialog(SaveCommand* command, const ItemArray& documents) {
   char fileName[MAX_PATH] = {};
   OPENFILENAMEA dialog = {};
   dialog.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
-  dialog.hwndOwner = mainWindow().window;
+  dialog.hwndOwner = frameServices().frameWindow();
   dialog.hInstance = GetModuleHandleA(nullptr);
   dialog.lpstrFilter = filter;
   dialog.nFilterIndex = 1;
@@ -289,7 +289,7 @@ uint32_t askDuplicate(const char* name, uint32_t answer) {
   SaveCommand* command = runningCommand;
   if (command && command->cancelled) return duplicate_answer::kAutoRename;
   DuplicateQuestion question{name ? name : "", answer};
-  HWND owner = GetLastActivePopup(mainWindow().window);
+  HWND owner = GetLastActivePopup(frameServices().frameWindow());
   INT_PTR result = modalCalls().dialogBoxParam(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_DUPLICATE_NAME), owner,
                                                duplicateProcedure, reinterpret_cast<LPARAM>(&question));
   uint32_t reply = duplicate_answer::kAutoRename;
@@ -324,5 +324,5 @@ void saveSelection(ItemArray* documents) {
   }
   destroyExtractor(command.extractor);
   runningCommand = nullptr;
-  if (code != kSuccess) showMessage(mainWindow().window, code);
+  if (code != kSuccess) showMessage(frameServices().frameWindow(), code);
 }

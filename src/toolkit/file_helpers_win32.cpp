@@ -1,4 +1,4 @@
-#include "extract/file_helpers_win32.h"
+#include "toolkit/file_helpers_win32.h"
 
 #include <stdarg.h>
 #include <string.h>

@@ -1,4 +1,4 @@
-#include "cache/shell_icons_win32.h"
+#include "toolkit/shell_icons_win32.h"
 
 #include <windows.h>
 #include <shellapi.h>

@@ -1,11 +1,11 @@
-#include "extract/progress_dialog_win32.h"
+#include "save/progress_dialog_win32.h"
 
 #include <commctrl.h>
 
-#include "app/main_window_win32.h"
 #include "app/work_area_win32.h"
 #include "extract/file_helpers.h"
 #include "resource.h"
+#include "toolkit/frame_services_win32.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ bool progressPump() {
 HWND openProgress(int templateId, int titleId, int32_t total) {
   ProgressState& state = progress();
   if (state.dialog) return state.dialog;
-  HWND owner = mainWindow().window;
+  HWND owner = frameServices().frameWindow();
   state.dialog = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(templateId), owner, progressProcedure,
                                     static_cast<LPARAM>(titleId));
   if (!state.dialog) return nullptr;
@@ -120,7 +120,7 @@ void restartProgressDelay() {
 bool closeProgress() {
   ProgressState& state = progress();
   setMessagePump(nullptr);
-  HWND owner = mainWindow().window;
+  HWND owner = frameServices().frameWindow();
   // The owner first, so that the activation goes back to it.
   if (owner) EnableWindow(owner, TRUE);
   if (state.dialog) DestroyWindow(state.dialog);

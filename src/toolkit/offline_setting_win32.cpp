@@ -1,4 +1,4 @@
-#include "actions/offline_setting_win32.h"
+#include "toolkit/offline_setting_win32.h"
 
 #include "cache/document_store.h"
 #include "profile/profile_discovery.h"

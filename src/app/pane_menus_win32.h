@@ -1,0 +1,14 @@
+#pragma once
+#include <windows.h>
+#include <commctrl.h>
+
+// The context menus of the two panes. The frame opens them on the panes'
+// notices, so that a pane never names the frame's menus: a right click
+// (NM_RCLICK) opens the menu at the cursor, the keyboard (Shift+F10, the
+// context-menu key) at the focused pane's top-left corner.
+
+// NM_RCLICK from the tree or the list: opens the pane's menu and sets the
+// answer to the notice; false for any other notice.
+bool openClickedContextMenu(const NMHDR& header, LRESULT* result);
+// Shift+F10: the focused pane's context menu at its top-left corner.
+void showContextMenuFromKeyboard(HWND pane);
