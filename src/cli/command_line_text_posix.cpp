@@ -1,6 +1,6 @@
 #include "cli/command_line_text.h"
 
-#include "format/code_page_1252.h"
+#include "platform/code_page_1252.h"
 #include "format/string_helpers.h"
 
 ArgumentText argumentAs1252(const char* argument, char* out, int32_t capacity) {

@@ -3,7 +3,7 @@
 #include <string.h>
 
 #include "cli/output_encoding.h"
-#include "format/code_page_1252.h"
+#include "platform/code_page_1252.h"
 #include "platform/platform.h"
 
 namespace {

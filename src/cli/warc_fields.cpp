@@ -4,7 +4,7 @@
 #include <string.h>
 
 #include "base/byte_buffer.h"
-#include "format/code_page_1252.h"
+#include "platform/code_page_1252.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <new>
 
-#include "format/code_page_1252.h"
+#include "platform/code_page_1252.h"
 #include "platform/platform.h"
 
 namespace {

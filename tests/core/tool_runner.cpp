@@ -2,7 +2,7 @@
 
 #include <stdio.h>
 
-#include "format/code_page_1252.h"
+#include "platform/code_page_1252.h"
 #include "test_paths.h"
 
 #ifdef _WIN32

@@ -3,8 +3,7 @@
 // folded texts, which is all the core's binary searches need.
 #include <string.h>
 
-#include "format/code_page_1252.h"
-#include "format/string_helpers.h"
+#include "platform/code_page_1252.h"
 #include "platform/platform.h"
 #include "platform/posix/text_posix.h"
 
@@ -104,8 +103,13 @@ int32_t fileNameOfText(const char* text, char* out, int32_t capacity) { return u
 int32_t textOfFileName(const char* name, char* out, int32_t capacity) {
   int32_t length = utf8To1252(name, out, capacity);
   if (length >= 0) return length;
-  copyBounded(out, name, capacity);
-  return static_cast<int32_t>(strlen(name));
+  size_t whole = strlen(name);
+  if (capacity > 0) {
+    size_t kept = whole < static_cast<size_t>(capacity) ? whole : static_cast<size_t>(capacity) - 1;
+    memcpy(out, name, kept);
+    out[kept] = 0;
+  }
+  return static_cast<int32_t>(whole);
 }
 
 }  // namespace platform

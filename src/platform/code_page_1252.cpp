@@ -1,4 +1,4 @@
-#include "format/code_page_1252.h"
+#include "platform/code_page_1252.h"
 
 namespace {
 
