@@ -41,8 +41,10 @@ struct PageRewrite {
   bool tagDropped;
   // Where leaving a sound tag out would change the tree the rest of the
   // page builds: in a page with SVG or MathML (an embed ends such content,
-  // and what else does depends on the tree), and an embed before the last
-  // frameset (an embed makes the browser ignore a frameset after it).
+  // and what else does depends on the tree), and any sound tag before the
+  // last frameset (an embed makes the browser ignore a frameset after it,
+  // and an unknown <sound> opens the body, whose content a frameset then
+  // throws away, where without it that content would stay in the head).
   bool keepsSoundTags;
   const char* lastFrameset;
 };
@@ -50,7 +52,7 @@ struct PageRewrite {
 // Where a sound tag without a saved target may be left out.
 bool soundTagMayGo(const PageRewrite& page, const ScanState& state) {
   if (page.keepsSoundTags) return false;
-  return state.tagIndex != html_tag::kEmbed || !page.lastFrameset || state.segmentStart > page.lastFrameset;
+  return !page.lastFrameset || state.segmentStart > page.lastFrameset;
 }
 
 void writeBytes(PageRewrite* page, const char* from, const char* to) {

@@ -315,6 +315,14 @@ TEST_F(ExtractorTest, RewritesEachKindOfLinkAsTheOptionsSay) {
        "frames.html",
        "<embed src=\"missing#{http://www.site.test/gone.mid}\"><frameset><frame src=\"page.htm\"></frameset>",
        {"frames.html", "missing.htm", "page.htm"}},
+      // An unknown <sound> opens the body, which the frameset then throws
+      // away with the base behind it: without it the base would stay.
+      {"http://www.site.test/soundframes.html",
+       kDefaults,
+       "soundframes.html",
+       "<sound src=\"missing#{http://www.site.test/gone.wav}\"><base target=top><frameset><frame "
+       "src=\"page.htm\"></frameset>",
+       {"missing.htm", "page.htm", "soundframes.html"}},
       {"http://www.site.test/svg.html",
        kDefaults,
        "svg.html",
