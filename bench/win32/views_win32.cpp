@@ -108,7 +108,7 @@ bool measure(const char* directory, bool largestDomain, bool listtips, int repet
   ShowWindow(window, SW_SHOW);
   refreshViews(kRefreshCacheRoot | kRefreshSearchResults);
   drainMessages();
-  const MainWindow& frame = mainWindow();
+  const MainWindow& frame = mainWindowForTests();
   HTREEITEM target = largestDomain ? largestDomainItem(cache.store.cacheRoot)
                                    : reinterpret_cast<HTREEITEM>(cache.store.cacheRoot.treeItem);
   double select = bestOf(repetitions, [&] {

@@ -37,15 +37,14 @@ uint32_t barFlagOf(int command) { return settings_flags::kShowToolbar << (comman
 
 void flipOption(uint32_t flag) { programSettings().optionFlags ^= flag; }
 
-void toggleBar(int command) {
+void toggleBar(const MainWindow& frame, int command) {
   flipOption(barFlagOf(command));
-  updateViewToggleStates();
-  SendMessageA(mainWindow().window, WM_SIZE, 0, 0);
+  updateViewToggleStates(frame);
+  SendMessageA(frame.window, WM_SIZE, 0, 0);
 }
 
-void toggleListtips() {
+void toggleListtips(const MainWindow& frame) {
   flipOption(settings_flags::kShowListtips);
-  const MainWindow& frame = mainWindow();
   if (programSettings().optionFlags & settings_flags::kShowListtips) {
     attachListTip(frame.tree);
     attachListTip(frame.list);
@@ -53,11 +52,10 @@ void toggleListtips() {
     detachListTip(frame.tree);
     detachListTip(frame.list);
   }
-  updateViewToggleStates();
+  updateViewToggleStates(frame);
 }
 
-void switchPane() {
-  const MainWindow& frame = mainWindow();
+void switchPane(const MainWindow& frame) {
   SetFocus(GetFocus() == frame.list ? frame.tree : frame.list);
 }
 
@@ -73,9 +71,8 @@ void unhideAllCommand() {
   refreshViews(kRefreshCacheRoot | kRefreshSearchResults | kRefreshList);
 }
 
-void refreshCacheCommand() {
+void refreshCacheCommand(const MainWindow& frame) {
   if (refuseWhenBusy(work_kind::kAny)) return;
-  const MainWindow& frame = mainWindow();
   MessageCode code;
   {
     WaitCursor waiting;
@@ -88,16 +85,16 @@ void refreshCacheCommand() {
 
 // The commands of the selected items go to the pane that has the focus,
 // with the states of the moment; 0 (a cancelled tree menu) does nothing.
-void dispatchItemCommand(int command, HTREEITEM treeItem) {
+void dispatchItemCommand(const MainWindow& frame, int command, HTREEITEM treeItem) {
   if (command == 0) return;
   // A command of a tree item's menu acts on that item.
-  bool forFolder = treeItem || GetFocus() == mainWindow().tree;
+  bool forFolder = treeItem || GetFocus() == frame.tree;
   if (command == IDM_CONTEXT_MENU) {
     // Like the item commands, only while a store is viewed.
-    if (viewedStore()) showContextMenuFromKeyboard(forFolder ? mainWindow().tree : mainWindow().list);
+    if (viewedStore()) showContextMenuFromKeyboard(frame, forFolder ? frame.tree : frame.list);
     return;
   }
-  SelectionCommandStates states = computeSelectionStates(currentCommandContext(treeItem));
+  SelectionCommandStates states = computeSelectionStates(currentCommandContext(frame, treeItem));
   if (forFolder) {
     handleFolderCommand(command, treeItem, states);
   } else {
@@ -106,45 +103,45 @@ void dispatchItemCommand(int command, HTREEITEM treeItem) {
 }
 
 // A new cache directory is loaded at once.
-void preferencesCommand() {
+void preferencesCommand(const MainWindow& frame) {
   if (refuseWhenBusy(work_kind::kAny)) return;
-  HWND window = mainWindow().window;
+  HWND window = frame.window;
   if (showPreferences(window)) SendMessageA(window, WM_COMMAND, MAKEWPARAM(IDM_REFRESH, 0), 0);
 }
 
 }  // namespace
 
-void dispatchCommand(int command, HTREEITEM treeItem) {
+void dispatchCommand(const MainWindow& frame, int command, HTREEITEM treeItem) {
   if (isSendToTarget(command)) {
-    dispatchItemCommand(command, treeItem);
+    dispatchItemCommand(frame, command, treeItem);
     return;
   }
   switch (command) {
     case IDM_EXIT:
-      SendMessageA(mainWindow().window, WM_CLOSE, 0, 0);
+      SendMessageA(frame.window, WM_CLOSE, 0, 0);
       break;
     case IDM_TOOLBAR:
     case IDM_STATUS_BAR:
     case IDM_DESCRIPTION_BAR:
-      toggleBar(command);
+      toggleBar(frame, command);
       break;
     case IDM_LISTTIPS:
-      toggleListtips();
+      toggleListtips(frame);
       break;
     case IDM_TEXT_ONLY:
     case IDM_WEB_PAGES_ONLY:
       // While Display All is on these filters have no effect; their
       // commands then fall to the item commands, which ignore them.
-      if (!handleDocumentListCommand(command)) dispatchItemCommand(command, treeItem);
+      if (!handleDocumentListCommand(command)) dispatchItemCommand(frame, command, treeItem);
       break;
     case IDM_REFRESH:
-      refreshCacheCommand();
+      refreshCacheCommand(frame);
       break;
     case IDM_SEARCH_CONTENTS:
       if (!refuseWhenBusy(work_kind::kAny)) searchCommand();
       break;
     case IDM_PREFERENCES:
-      preferencesCommand();
+      preferencesCommand(frame);
       break;
     case IDM_CLEAR_SEARCH_RESULTS:
       clearSearchResultsCommand();
@@ -153,10 +150,10 @@ void dispatchCommand(int command, HTREEITEM treeItem) {
       unhideAllCommand();
       break;
     case IDM_HELP_TOPICS:
-      showHelpContents(mainWindow().window);
+      showHelpContents(frame.window);
       break;
     case IDM_SWITCH_PANE:
-      switchPane();
+      switchPane(frame);
       break;
     case IDM_SELECT_ALL:
     case IDM_INVERT_SELECTION:
@@ -184,10 +181,10 @@ void dispatchCommand(int command, HTREEITEM treeItem) {
       findCommand(command == IDM_FIND_NEXT);
       break;
     case IDM_INFO:
-      showAbout(mainWindow().window);
+      showAbout(frame.window);
       break;
     default:
-      dispatchItemCommand(command, treeItem);
+      dispatchItemCommand(frame, command, treeItem);
       break;
   }
 }

@@ -9,22 +9,29 @@ namespace {
 
 class MainWindowServices : public FrameServices {
  public:
-  HWND frameWindow() override { return mainWindow().window; }
-  HWND treeWindow() override { return mainWindow().tree; }
-  HWND listWindow() override { return mainWindow().list; }
-  HIMAGELIST smallSystemImages() override { return mainWindow().smallSystemImages; }
-  HIMAGELIST largeSystemImages() override { return mainWindow().largeSystemImages; }
-  HIMAGELIST markImages() override { return mainWindow().markImages; }
-  HIMAGELIST folderImages() override { return mainWindow().folderImages; }
-  bool progressShowing() override { return mainWindow().progressActive; }
-  void selectionChanged() override { updateCommandStates(); }
-  void viewTogglesChanged() override { updateViewToggleStates(); }
-  void showStatusTexts(const char* counts, const char* sizes) override { setStatusTexts(counts, sizes); }
-  void describeListedFolder(const char* text) override { SetWindowTextA(mainWindow().rightBar, text); }
+  void serve(MainWindow* frame) { frame_ = frame; }
+  HWND frameWindow() override { return frame_->window; }
+  HWND treeWindow() override { return frame_->tree; }
+  HWND listWindow() override { return frame_->list; }
+  HIMAGELIST smallSystemImages() override { return frame_->smallSystemImages; }
+  HIMAGELIST largeSystemImages() override { return frame_->largeSystemImages; }
+  HIMAGELIST markImages() override { return frame_->markImages; }
+  HIMAGELIST folderImages() override { return frame_->folderImages; }
+  bool progressShowing() override { return frame_->progressActive; }
+  void selectionChanged() override { updateCommandStates(*frame_); }
+  void viewTogglesChanged() override { updateViewToggleStates(*frame_); }
+  void showStatusTexts(const char* counts, const char* sizes) override { setStatusTexts(*frame_, counts, sizes); }
+  void describeListedFolder(const char* text) override { SetWindowTextA(frame_->rightBar, text); }
+
+ private:
+  MainWindow* frame_ = nullptr;
 };
 
 MainWindowServices theServices;
 
 }  // namespace
 
-FrameServices* mainWindowServices() { return &theServices; }
+FrameServices* mainWindowServices(MainWindow& frame) {
+  theServices.serve(&frame);
+  return &theServices;
+}

@@ -65,8 +65,7 @@ void placePanes(const MainWindow& frame, int treeWidth, int splitterWidth, int c
 
 }  // namespace
 
-void layoutMainWindow() {
-  MainWindow& frame = mainWindow();
+void layoutMainWindow(MainWindow& frame) {
   if (!frame.window || !frame.list) return;
   bool toolbarShown = hasOption(settings_flags::kShowToolbar);
   bool statusBarShown = hasOption(settings_flags::kShowStatusBar);
@@ -80,7 +79,7 @@ void layoutMainWindow() {
   SendMessageA(frame.toolbar, WM_SIZE, 0, 0);
   SendMessageA(frame.statusBar, WM_SIZE, 0, 0);
   InvalidateRect(frame.statusBar, nullptr, TRUE);
-  placeProgressBar();
+  placeProgressBar(frame);
 
   RECT client;
   GetClientRect(frame.window, &client);
@@ -94,8 +93,7 @@ void layoutMainWindow() {
   placePanes(frame, treeWidth, splitterWidth, client.right - client.left);
 }
 
-void readFontMetrics() {
-  MainWindow& frame = mainWindow();
+void readFontMetrics(MainWindow& frame) {
   frame.statusFont = reinterpret_cast<HFONT>(SendMessageA(frame.statusBar, WM_GETFONT, 0, 0));
   HDC screen = GetDC(nullptr);
   if (screen) {

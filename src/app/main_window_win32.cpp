@@ -27,6 +27,8 @@
 
 namespace {
 
+// The frame's record: one per process, made anew with each window and
+// handed to the window through its creation data.
 MainWindow theMainWindow;
 
 HWND createStatusBar(HWND window) {
@@ -68,7 +70,7 @@ bool createChildWindows(MainWindow& frame, HINSTANCE instance) {
   frame.leftBar = createDescriptionBar(frame.window, instance, kLeftDescriptionBarId, allFolders);
   frame.rightBar = createDescriptionBar(frame.window, instance, kRightDescriptionBarId, "");
   if (!frame.leftBar || !frame.rightBar) return false;
-  setFrameServices(mainWindowServices());
+  setFrameServices(mainWindowServices(frame));
   frame.tree = createDomainTree(frame.window);
   if (!frame.tree) return false;
   frame.list = createDocumentList(frame.window);
@@ -79,34 +81,32 @@ bool createChildWindows(MainWindow& frame, HINSTANCE instance) {
   return setUpDocumentListHeader(frame.list);
 }
 
-void focusRememberedPane() {
-  MainWindow& frame = mainWindow();
+void focusRememberedPane(const MainWindow& frame) {
   SetFocus(frame.treeHadFocus ? frame.tree : frame.list);
 }
 
-void handleActivate(bool active) {
+void handleActivate(MainWindow& frame, bool active) {
   if (active) {
-    focusRememberedPane();
+    focusRememberedPane(frame);
     return;
   }
-  MainWindow& frame = mainWindow();
   frame.treeHadFocus = GetFocus() == frame.tree;
 }
 
-void handleSettingChange(HWND window, WPARAM action, LPARAM section) {
+void handleSettingChange(MainWindow& frame, HWND window, WPARAM action, LPARAM section) {
   broadcastToChildren(window, WM_WININICHANGE, action, section);
   if (action != SPI_SETNONCLIENTMETRICS) return;
-  readFontMetrics();
+  readFontMetrics(frame);
   SendMessageA(window, WM_SIZE, 0, 0);
 }
 
-LRESULT handleNotify(NMHDR* header) {
+LRESULT handleNotify(MainWindow& frame, NMHDR* header) {
   // The panes' context menus are the frame's to open.
   LRESULT answer = 0;
-  if (openClickedContextMenu(*header, &answer)) return answer;
+  if (openClickedContextMenu(frame, *header, &answer)) return answer;
   switch (header->idFrom) {
     case kToolbarId:
-      return handleToolbarNotify(header);
+      return handleToolbarNotify(frame, header);
     case kDomainTreeId:
       return handleDomainTreeNotify(header);
     case kDocumentListId:
@@ -141,32 +141,32 @@ bool drawMenuItem(const DRAWITEMSTRUCT* draw, LRESULT* result) {
 // The context-menu key reaches a pane's parent as WM_CONTEXTMENU without a
 // point; it opens the menu Shift+F10 opens. A click's comes with its point
 // and is opened on the pane's NM_RCLICK.
-bool openKeyboardContextMenu(HWND pane, LPARAM point) {
-  if (point != -1 || (pane != theMainWindow.tree && pane != theMainWindow.list)) return false;
+bool openKeyboardContextMenu(const MainWindow& frame, HWND pane, LPARAM point) {
+  if (point != -1 || (pane != frame.tree && pane != frame.list)) return false;
   if (GetFocus() != pane) SetFocus(pane);
-  dispatchCommand(IDM_CONTEXT_MENU, nullptr);
+  dispatchCommand(frame, IDM_CONTEXT_MENU, nullptr);
   return true;
 }
 
 // True when the message was handled and *result holds its answer; false
 // sends it on to the default procedure.
-bool handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+bool handleMessage(MainWindow& frame, HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
   *result = 0;
   switch (message) {
     case WM_DESTROY:
-      shutdownMainWindow(window);
+      shutdownMainWindow(frame);
       return false;
     case WM_SIZE:
-      layoutMainWindow();
+      layoutMainWindow(frame);
       return true;
     case WM_ACTIVATE:
-      handleActivate(LOWORD(wParam) != WA_INACTIVE);
+      handleActivate(frame, LOWORD(wParam) != WA_INACTIVE);
       return true;
     case WM_SETFOCUS:
-      focusRememberedPane();
+      focusRememberedPane(frame);
       return false;
     case WM_QUERYENDSESSION:
-      saveProgramSettings(window);
+      saveProgramSettings(frame);
       return false;
     case WM_ENDSESSION:
       // The session may end before the message loop does: a dialling
@@ -177,26 +177,26 @@ bool handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRES
       broadcastToChildren(window, message, wParam, lParam);
       return false;
     case WM_WININICHANGE:
-      handleSettingChange(window, wParam, lParam);
+      handleSettingChange(frame, window, wParam, lParam);
       return false;
     case WM_TIMECHANGE:
       readTimeZone();
       return false;
     case WM_SETCURSOR:
       *result = TRUE;
-      return setSplitterCursor(reinterpret_cast<HWND>(wParam), LOWORD(lParam));
+      return setSplitterCursor(frame, reinterpret_cast<HWND>(wParam), LOWORD(lParam));
     case WM_NOTIFY:
-      *result = handleNotify(reinterpret_cast<NMHDR*>(lParam));
+      *result = handleNotify(frame, reinterpret_cast<NMHDR*>(lParam));
       return true;
     case WM_COMMAND:
-      dispatchCommand(LOWORD(wParam), nullptr);
+      dispatchCommand(frame, LOWORD(wParam), nullptr);
       return true;
     case WM_CONTEXTMENU:
-      return openKeyboardContextMenu(reinterpret_cast<HWND>(wParam), lParam);
+      return openKeyboardContextMenu(frame, reinterpret_cast<HWND>(wParam), lParam);
     case WM_INITMENU:
       // The tree's menu is prepared by whoever opens it, for the item it
       // opens on: prepared again here, it would follow the selection.
-      if (reinterpret_cast<HMENU>(wParam) != contextMenus().tree) prepareMenu(reinterpret_cast<HMENU>(wParam), nullptr);
+      if (reinterpret_cast<HMENU>(wParam) != contextMenus().tree) prepareMenu(frame, reinterpret_cast<HMENU>(wParam), nullptr);
       return true;
     case WM_INITMENUPOPUP:
       return openPopup(reinterpret_cast<HMENU>(wParam));
@@ -208,31 +208,43 @@ bool handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRES
       *result = sendToMenuChar(reinterpret_cast<HMENU>(lParam), static_cast<char>(LOWORD(wParam)));
       return *result != 0;
     case WM_MENUSELECT:
-      handleMenuSelect(reinterpret_cast<HMENU>(lParam), LOWORD(wParam), HIWORD(wParam));
+      handleMenuSelect(frame, reinterpret_cast<HMENU>(lParam), LOWORD(wParam), HIWORD(wParam));
       return true;
     case WM_LBUTTONDOWN:
-      handleSplitterPress(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+      handleSplitterPress(frame, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
       return true;
     case WM_WORK_BEGIN:
     case WM_WORK_RUNNING:
     case WM_WORK_STEP:
     case WM_WORK_END:
-      handleWorkMessage(message, static_cast<int>(wParam), lParam);
+      handleWorkMessage(frame, message, static_cast<int>(wParam), lParam);
       return true;
     default:
       return false;
   }
 }
 
+// The record comes with WM_NCCREATE and stays with the window; what comes
+// before it (WM_GETMINMAXINFO) the frame leaves to the default procedure.
+MainWindow* frameOf(HWND window, UINT message, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* frame = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(frame));
+    return frame;
+  }
+  return reinterpret_cast<MainWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+}
+
 LRESULT CALLBACK mainWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
-  if (!theMainWindow.destroying && handleMessage(window, message, wParam, lParam, &result)) return result;
+  MainWindow* frame = frameOf(window, message, lParam);
+  if (frame && !frame->destroying && handleMessage(*frame, window, message, wParam, lParam, &result)) return result;
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
 }  // namespace
 
-MainWindow& mainWindow() { return theMainWindow; }
+const MainWindow& mainWindowForTests() { return theMainWindow; }
 
 bool registerMainWindowClass(HINSTANCE instance) {
   WNDCLASSA existing;
@@ -252,13 +264,13 @@ HWND createMainWindow(HINSTANCE instance) {
   theMainWindow = MainWindow{};
   theMainWindow.treeHadFocus = true;
   HWND window = CreateWindowExA(0, kMainWindowClass, "", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
-                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
+                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, &theMainWindow);
   if (!window) return nullptr;
   theMainWindow.window = window;
   if (!prepareMainMenus(window)) return nullptr;
   if (!createChildWindows(theMainWindow, instance)) return nullptr;
-  updateViewToggleStates();
-  readFontMetrics();
+  updateViewToggleStates(theMainWindow);
+  readFontMetrics(theMainWindow);
   char title[64];
   LoadStringA(instance, IDS_PROGRAM_NAME, title, sizeof title);
   SetWindowTextA(window, title);

@@ -21,8 +21,11 @@ constexpr int kRightDescriptionBarId = 104;
 // The width of status part 0, which shows the object counts.
 constexpr int kStatusCountsPartWidth = 150;
 
-// The windows and the layout state of the main window. One per process; it
-// is reset each time the window is made and empty again after shutdown.
+// The windows and the layout state of the main window. The frame owns it:
+// made anew by createMainWindow and kept with the window (GWLP_USERDATA),
+// it is handed by reference to each frame function that needs it, and to
+// the panes and features only through the FrameServices. Its handles are
+// set in createMainWindow, where their windows are made.
 struct MainWindow {
   HWND window;
   HWND toolbar;
@@ -56,7 +59,9 @@ struct MainWindow {
   bool destroying;
 };
 
-MainWindow& mainWindow();
+// The record of the window made last, for tests to read the frame's state
+// (also after the window has gone). The program's own code never uses it.
+const MainWindow& mainWindowForTests();
 
 // Registers the window class `QV_ZEVO`; true also when this program has
 // registered it already.

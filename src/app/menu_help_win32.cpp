@@ -101,32 +101,30 @@ uint16_t menuHelpStringId(uintptr_t key, bool byHandle) {
   return 0;
 }
 
-void showMenuHelp(uintptr_t key, bool byHandle) {
-  MainWindow& frame = mainWindow();
+void showMenuHelp(MainWindow& frame, uintptr_t key, bool byHandle) {
   char text[kHelpTextLength + 1] = "";
   uint16_t stringId = menuHelpStringId(key, byHandle);
   if (stringId) LoadStringA(GetModuleHandleA(nullptr), stringId, text, sizeof text);
   SendMessageA(frame.statusBar, SB_SETTEXTA, kSimplePart | SBT_NOBORDERS, reinterpret_cast<LPARAM>(text));
   frame.menuHelpShowing = true;
-  showProgressIfActive(false);
+  showProgressIfActive(frame, false);
   SendMessageA(frame.statusBar, SB_SIMPLE, TRUE, 0);
 }
 
-void endMenuHelp() {
-  MainWindow& frame = mainWindow();
+void endMenuHelp(MainWindow& frame) {
   SendMessageA(frame.statusBar, SB_SIMPLE, FALSE, 0);
   frame.menuHelpShowing = false;
-  showProgressIfActive(true);
+  showProgressIfActive(frame, true);
 }
 
-void handleMenuSelect(HMENU menu, UINT item, UINT flags) {
+void handleMenuSelect(MainWindow& frame, HMENU menu, UINT item, UINT flags) {
   if (!menu && flags == 0xFFFF) {
-    endMenuHelp();
+    endMenuHelp(frame);
     return;
   }
   if (flags & MF_POPUP) {
-    showMenuHelp(reinterpret_cast<uintptr_t>(GetSubMenu(menu, static_cast<int>(item))), true);
+    showMenuHelp(frame, reinterpret_cast<uintptr_t>(GetSubMenu(menu, static_cast<int>(item))), true);
     return;
   }
-  showMenuHelp(item, false);
+  showMenuHelp(frame, item, false);
 }

@@ -3,6 +3,8 @@
 
 #include <stdint.h>
 
+struct MainWindow;
+
 // The status-bar help texts of menus and toolbar buttons, from the
 // MenuHelpTable (raw-data resource 1).
 
@@ -16,9 +18,9 @@ uint16_t menuHelpStringId(uintptr_t key, bool byHandle);
 
 // Puts the status bar into simple mode with the key's help text (empty when
 // there is none).
-void showMenuHelp(uintptr_t key, bool byHandle);
+void showMenuHelp(MainWindow& frame, uintptr_t key, bool byHandle);
 // Gives the status bar its two parts back.
-void endMenuHelp();
+void endMenuHelp(MainWindow& frame);
 // WM_MENUSELECT: a highlighted popup or command, or the menu closing
 // (no menu, flags 0xFFFF).
-void handleMenuSelect(HMENU menu, UINT item, UINT flags);
+void handleMenuSelect(MainWindow& frame, HMENU menu, UINT item, UINT flags);

@@ -27,15 +27,14 @@ void enableSendToPopup(HMENU menu, bool enabled) {
 }
 
 template <typename States>
-void pushToToolbar(const States& states) {
-  for (const CommandState& entry : states.entries) setToolbarButtonState(entry.command, entry.state);
+void pushToToolbar(const MainWindow& frame, const States& states) {
+  for (const CommandState& entry : states.entries) setToolbarButtonState(frame, entry.command, entry.state);
 }
 
 }  // namespace
 
-CommandContext currentCommandContext(HTREEITEM treeItem) {
+CommandContext currentCommandContext(const MainWindow& frame, HTREEITEM treeItem) {
   CommandContext context;
-  const MainWindow& frame = mainWindow();
   ListStatistics statistics = documentListStatistics();
   context.selected = statistics.selected;
   context.selectedHidden = statistics.selectedHidden;
@@ -48,9 +47,9 @@ CommandContext currentCommandContext(HTREEITEM treeItem) {
   return context;
 }
 
-void prepareMenu(HMENU menu, HTREEITEM treeItem) {
+void prepareMenu(const MainWindow& frame, HMENU menu, HTREEITEM treeItem) {
   const Settings& settings = programSettings();
-  MenuStates states = computeMenuStates(computeSelectionStates(currentCommandContext(treeItem)),
+  MenuStates states = computeMenuStates(computeSelectionStates(currentCommandContext(frame, treeItem)),
                                         computeViewToggleStates(settings.optionFlags), settings.documentSortKey,
                                         settings.domainSortMode);
   for (const MenuItemState& item : states.items) applyItemState(menu, item);
@@ -61,12 +60,16 @@ void prepareMenu(HMENU menu, HTREEITEM treeItem) {
   if (menu == menus.listItem) {
     SetMenuDefaultItem(menu, states.defaultItem ? states.defaultItem : static_cast<UINT>(-1), FALSE);
     enableSendToPopup(menu, states.sendToEnabled);
-  } else if (menu == GetMenu(mainWindow().window)) {
+  } else if (menu == GetMenu(frame.window)) {
     HMENU filePopup = GetSubMenu(menu, MENU_POSITION_FILE);
     if (filePopup) enableSendToPopup(filePopup, states.sendToEnabled);
   }
 }
 
-void updateCommandStates() { pushToToolbar(computeSelectionStates(currentCommandContext(nullptr))); }
+void updateCommandStates(const MainWindow& frame) {
+  pushToToolbar(frame, computeSelectionStates(currentCommandContext(frame, nullptr)));
+}
 
-void updateViewToggleStates() { pushToToolbar(computeViewToggleStates(programSettings().optionFlags)); }
+void updateViewToggleStates(const MainWindow& frame) {
+  pushToToolbar(frame, computeViewToggleStates(programSettings().optionFlags));
+}

@@ -4,17 +4,19 @@
 
 #include "app/command_states.h"
 
+struct MainWindow;
+
 // Applies the pure command states to the menus and the toolbar.
 
 // The snapshot the states are computed from: the list's statistics, the
 // focus, the folder of the given tree item (or of the tree's selection when
 // none) and the worker's kind.
-CommandContext currentCommandContext(HTREEITEM treeItem);
+CommandContext currentCommandContext(const MainWindow& frame, HTREEITEM treeItem);
 
 // Enables, greys, ticks and radio-marks the items of a menu about to open
 // and sets the list item menu's default item.
-void prepareMenu(HMENU menu, HTREEITEM treeItem);
+void prepareMenu(const MainWindow& frame, HMENU menu, HTREEITEM treeItem);
 // Pushes the 18 selection states to the toolbar.
-void updateCommandStates();
+void updateCommandStates(const MainWindow& frame);
 // Pushes the 10 view toggle states to the toolbar.
-void updateViewToggleStates();
+void updateViewToggleStates(const MainWindow& frame);

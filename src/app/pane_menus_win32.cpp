@@ -16,7 +16,8 @@ HMENU listMenu() {
 
 // The menu of the tree item under the cursor, for that item; the selection
 // stays where it is.
-void openTreeMenuAtCursor(HWND tree) {
+void openTreeMenuAtCursor(const MainWindow& frame) {
+  HWND tree = frame.tree;
   DWORD position = GetMessagePos();
   TVHITTESTINFO hit = {};
   hit.pt.x = static_cast<short>(LOWORD(position));
@@ -25,50 +26,47 @@ void openTreeMenuAtCursor(HWND tree) {
   HTREEITEM item = TreeView_HitTest(tree, &hit);
   if (!item) return;
   HMENU menu = contextMenus().tree;
-  prepareMenu(menu, item);
+  prepareMenu(frame, menu, item);
   int command = modalCalls().trackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD,
                                             static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position)),
-                                            0, mainWindow().window, nullptr);
-  if (command) dispatchCommand(command, item);
+                                            0, frame.window, nullptr);
+  if (command) dispatchCommand(frame, command, item);
 }
 
-void openListMenuAtCursor() {
+void openListMenuAtCursor(const MainWindow& frame) {
   HMENU menu = listMenu();
-  prepareMenu(menu, nullptr);
+  prepareMenu(frame, menu, nullptr);
   DWORD position = GetMessagePos();
   modalCalls().trackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, static_cast<short>(LOWORD(position)),
-                              static_cast<short>(HIWORD(position)), 0, mainWindow().window, nullptr);
+                              static_cast<short>(HIWORD(position)), 0, frame.window, nullptr);
 }
 
-void trackContextMenu(HMENU menu, HWND pane) {
+void trackContextMenu(const MainWindow& frame, HMENU menu, HWND pane) {
   POINT corner = {0, 0};
   ClientToScreen(pane, &corner);
   // The choice comes back as WM_COMMAND: for the tree, it then applies to
   // the selected item.
-  modalCalls().trackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, corner.x, corner.y, 0, mainWindow().window,
-                              nullptr);
+  modalCalls().trackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, corner.x, corner.y, 0, frame.window, nullptr);
 }
 
 }  // namespace
 
-bool openClickedContextMenu(const NMHDR& header, LRESULT* result) {
+bool openClickedContextMenu(const MainWindow& frame, const NMHDR& header, LRESULT* result) {
   if (header.code != static_cast<UINT>(NM_RCLICK)) return false;
-  const MainWindow& frame = mainWindow();
   if (header.idFrom == kDomainTreeId) {
-    openTreeMenuAtCursor(frame.tree);
+    openTreeMenuAtCursor(frame);
     *result = TRUE;
     return true;
   }
   if (header.idFrom == kDocumentListId) {
-    openListMenuAtCursor();
+    openListMenuAtCursor(frame);
     *result = 0;
     return true;
   }
   return false;
 }
 
-void showContextMenuFromKeyboard(HWND pane) {
-  const MainWindow& frame = mainWindow();
+void showContextMenuFromKeyboard(const MainWindow& frame, HWND pane) {
   HMENU menu;
   if (pane == frame.list) {
     menu = listMenu();
@@ -79,6 +77,6 @@ void showContextMenuFromKeyboard(HWND pane) {
   }
   // WM_INITMENU prepares the menu as well; a menu that sends none (a test's)
   // is prepared all the same.
-  prepareMenu(menu, nullptr);
-  trackContextMenu(menu, pane);
+  prepareMenu(frame, menu, nullptr);
+  trackContextMenu(frame, menu, pane);
 }

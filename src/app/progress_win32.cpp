@@ -23,12 +23,12 @@ PendingSteps pending;
 
 // The steps not shown yet, as PBM_STEPIT would have taken them one by one:
 // past the range's end the bar starts over from its beginning.
-void showPendingSteps() {
+void showPendingSteps(HWND progressBar) {
   if (pending.count > 0) {
     for (int32_t i = 0; i < pending.count; ++i) {
       if (++pending.position > pending.high) pending.position = 0;
     }
-    SendMessageA(mainWindow().progressBar, PBM_SETPOS, static_cast<WPARAM>(pending.position), 0);
+    SendMessageA(progressBar, PBM_SETPOS, static_cast<WPARAM>(pending.position), 0);
   }
   pending.count = 0;
   pending.shown = GetTickCount();
@@ -37,19 +37,18 @@ void showPendingSteps() {
 void CALLBACK onStepTimer(HWND window, UINT, UINT_PTR id, DWORD) {
   KillTimer(window, id);
   pending.timerSet = false;
-  showPendingSteps();
+  showPendingSteps(window);
 }
 
-void stopStepTimer() {
-  if (pending.timerSet) KillTimer(mainWindow().progressBar, kStepTimer);
+void stopStepTimer(HWND progressBar) {
+  if (pending.timerSet) KillTimer(progressBar, kStepTimer);
   pending.timerSet = false;
   pending.count = 0;
 }
 
 }  // namespace
 
-void placeProgressBar() {
-  MainWindow& frame = mainWindow();
+void placeProgressBar(const MainWindow& frame) {
   RECT part;
   if (!SendMessageA(frame.statusBar, SB_GETRECT, kSizesPart, reinterpret_cast<LPARAM>(&part))) return;
   InflateRect(&part, -kBarInset, -kBarInset);
@@ -57,45 +56,41 @@ void placeProgressBar() {
   MoveWindow(frame.progressBar, part.left, part.top, part.right - part.left, part.bottom - part.top, TRUE);
 }
 
-void showProgressIfActive(bool shown) {
-  MainWindow& frame = mainWindow();
+void showProgressIfActive(const MainWindow& frame, bool shown) {
   if (frame.progressActive) ShowWindow(frame.progressBar, shown ? SW_SHOW : SW_HIDE);
 }
 
-void beginProgress(int32_t steps) {
-  MainWindow& frame = mainWindow();
+void beginProgress(MainWindow& frame, int32_t steps) {
   frame.progressActive = true;
   SendMessageA(frame.progressBar, PBM_SETPOS, 0, 0);
   SendMessageA(frame.progressBar, PBM_SETRANGE, 0, MAKELPARAM(0, static_cast<uint32_t>(steps) & 0xFFFF));
   SendMessageA(frame.progressBar, PBM_SETSTEP, 1, 0);
-  stopStepTimer();
+  stopStepTimer(frame.progressBar);
   pending.position = 0;
   pending.high = static_cast<int32_t>(static_cast<uint32_t>(steps) & 0xFFFF);
   pending.shown = GetTickCount() - kStepPeriod;
-  placeProgressBar();
+  placeProgressBar(frame);
   if (!frame.menuHelpShowing) ShowWindow(frame.progressBar, SW_SHOW);
 }
 
-void stepProgress() {
+void stepProgress(const MainWindow& frame) {
   ++pending.count;
   if (GetTickCount() - pending.shown >= kStepPeriod) {
-    showPendingSteps();
+    showPendingSteps(frame.progressBar);
     return;
   }
   // The rest is shown when the period is over, should no step come then.
-  if (!pending.timerSet) pending.timerSet = SetTimer(mainWindow().progressBar, kStepTimer, kStepPeriod, onStepTimer) != 0;
-  if (!pending.timerSet) showPendingSteps();
+  if (!pending.timerSet) pending.timerSet = SetTimer(frame.progressBar, kStepTimer, kStepPeriod, onStepTimer) != 0;
+  if (!pending.timerSet) showPendingSteps(frame.progressBar);
 }
 
-void endProgress() {
-  MainWindow& frame = mainWindow();
-  stopStepTimer();
+void endProgress(MainWindow& frame) {
+  stopStepTimer(frame.progressBar);
   frame.progressActive = false;
   ShowWindow(frame.progressBar, SW_HIDE);
 }
 
-void setStatusTexts(const char* counts, const char* sizes) {
-  MainWindow& frame = mainWindow();
+void setStatusTexts(const MainWindow& frame, const char* counts, const char* sizes) {
   SendMessageA(frame.statusBar, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(counts ? counts : ""));
   if (frame.progressActive) return;
   SendMessageA(frame.statusBar, SB_SETTEXTA, kSizesPart, reinterpret_cast<LPARAM>(sizes ? sizes : ""));

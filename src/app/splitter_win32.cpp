@@ -85,8 +85,7 @@ int clientXOf(HWND window, const MSG& message) {
 
 }  // namespace
 
-bool setSplitterCursor(HWND target, int hitTest) {
-  const MainWindow& frame = mainWindow();
+bool setSplitterCursor(const MainWindow& frame, HWND target, int hitTest) {
   if (target != frame.window || hitTest != HTCLIENT) return false;
   POINT cursor;
   if (!GetCursorPos(&cursor)) return false;
@@ -96,9 +95,9 @@ bool setSplitterCursor(HWND target, int hitTest) {
   return true;
 }
 
-int dragSplitter(int x) {
-  HWND window = mainWindow().window;
-  RECT limits = dragLimits(mainWindow().workArea);
+int dragSplitter(const MainWindow& frame, int x) {
+  HWND window = frame.window;
+  RECT limits = dragLimits(frame.workArea);
   DragLine line(window, limits);
   line.invertAt(x);
   SetCapture(window);
@@ -133,11 +132,10 @@ int dragSplitter(int x) {
   return result;
 }
 
-void handleSplitterPress(int x, int y) {
-  MainWindow& frame = mainWindow();
+void handleSplitterPress(const MainWindow& frame, int x, int y) {
   POINT press = {x, y};
   if (!PtInRect(&frame.splitter, press) || IsIconic(frame.window)) return;
-  int released = dragSplitter(x);
+  int released = dragSplitter(frame, x);
   Settings& settings = programSettings();
   if (released < 0 || released == settings.treeWidth) return;
   settings.treeWidth = released;

@@ -101,12 +101,11 @@ int runProgram(HINSTANCE instance, const char* commandLine, int show) {
   return 0;
 }
 
-void saveProgramSettings(HWND window) { saveSettings(window, mainWindow().list, storeSaveHooks()); }
+void saveProgramSettings(const MainWindow& frame) { saveSettings(frame.window, frame.list, storeSaveHooks()); }
 
-void shutdownMainWindow(HWND window) {
-  MainWindow& frame = mainWindow();
-  saveProgramSettings(window);
-  quitHelp(window);
+void shutdownMainWindow(MainWindow& frame) {
+  saveProgramSettings(frame);
+  quitHelp(frame.window);
   destroyImageLists(&frame.markImages, &frame.folderImages);
   destroyContextMenus();
   frame.destroying = true;

@@ -1,6 +1,8 @@
 #pragma once
 #include <windows.h>
 
+struct MainWindow;
+
 // The program's run: start-up in its fixed order, the message loop, and the
 // orderly shutdown when the main window is destroyed.
 
@@ -16,8 +18,8 @@ int runProgram(HINSTANCE instance, const char* commandLine, int show);
 
 // Writes the settings (after the store's hidden lists); the main window's
 // WM_QUERYENDSESSION and its shutdown.
-void saveProgramSettings(HWND window);
+void saveProgramSettings(const MainWindow& frame);
 
 // The main window's WM_DESTROY: saves the settings, releases the help
 // system, the image lists and the menus, and ends the message loop.
-void shutdownMainWindow(HWND window);
+void shutdownMainWindow(MainWindow& frame);

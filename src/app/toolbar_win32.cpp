@@ -95,20 +95,20 @@ bool answerToolbarTooltip(NMHDR* header) {
   return true;
 }
 
-LRESULT handleToolbarNotify(NMHDR* header) {
+LRESULT handleToolbarNotify(MainWindow& frame, NMHDR* header) {
   switch (header->code) {
     case TBN_BEGINDRAG:
-      showMenuHelp(static_cast<uintptr_t>(reinterpret_cast<NMTOOLBARA*>(header)->iItem), false);
+      showMenuHelp(frame, static_cast<uintptr_t>(reinterpret_cast<NMTOOLBARA*>(header)->iItem), false);
       return 0;
     case TBN_ENDDRAG:
-      endMenuHelp();
+      endMenuHelp(frame);
       return 0;
     default:
       return 0;
   }
 }
 
-void setToolbarButtonState(int command, uint8_t state) {
-  HWND toolbar = mainWindow().toolbar;
+void setToolbarButtonState(const MainWindow& frame, int command, uint8_t state) {
+  HWND toolbar = frame.toolbar;
   if (toolbar) SendMessageA(toolbar, TB_SETSTATE, command, MAKELPARAM(state, 0));
 }

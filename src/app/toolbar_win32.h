@@ -4,11 +4,13 @@
 
 #include <stdint.h>
 
+struct MainWindow;
+
 // The main window's toolbar, made from the ToolbarButtonTable (raw-data
 // resource 2) over the strip of bitmap 1.
 HWND createMainToolbar(HWND window, HINSTANCE instance);
 // WM_NOTIFY from the toolbar: the help text of a held button.
-LRESULT handleToolbarNotify(NMHDR* header);
+LRESULT handleToolbarNotify(MainWindow& frame, NMHDR* header);
 // TTN_NEEDTEXT from the toolbar's tooltips (the id is the button's
 // command): the button's tooltip string; true when answered.
 bool answerToolbarTooltip(NMHDR* header);
@@ -16,4 +18,4 @@ bool answerToolbarTooltip(NMHDR* header);
 // such button.
 uint16_t toolbarTooltipStringId(int command);
 // Sets a button's state (TB_SETSTATE); a command without a button is left.
-void setToolbarButtonState(int command, uint8_t state);
+void setToolbarButtonState(const MainWindow& frame, int command, uint8_t state);

@@ -11,8 +11,8 @@
 
 namespace {
 
-void beginWork(int kind, int32_t steps) {
-  beginProgress(steps);
+void beginWork(MainWindow& frame, int kind, int32_t steps) {
+  beginProgress(frame, steps);
   if (kind == work_kind::kPrepare) {
     refreshViews(kRefreshAll);
   } else if (kind == work_kind::kSearch) {
@@ -21,8 +21,8 @@ void beginWork(int kind, int32_t steps) {
   }
 }
 
-void endWork(int kind) {
-  endProgress();
+void endWork(MainWindow& frame, int kind) {
+  endProgress(frame);
   if (kind == work_kind::kPrepare) {
     markDocumentListForResort();
     refreshViews(kRefreshCacheRoot | kRefreshSearchResults | kRefreshList);
@@ -35,26 +35,26 @@ void endWork(int kind) {
     refreshViews(kRefreshCacheRoot | kRefreshSearchResults | kRefreshList);
     dropEmptyDomains(false, true);
     // A search that ends while the user works elsewhere ends silently.
-    HWND window = mainWindow().window;
+    HWND window = frame.window;
     if (!searchResultsHaveDomains() && GetForegroundWindow() == window) showMessage(window, kNoMatchingDocuments);
   }
 }
 
 }  // namespace
 
-void handleWorkMessage(UINT message, int kind, LPARAM lParam) {
+void handleWorkMessage(MainWindow& frame, UINT message, int kind, LPARAM lParam) {
   switch (message) {
     case WM_WORK_BEGIN:
-      beginWork(kind, static_cast<int32_t>(lParam));
+      beginWork(frame, kind, static_cast<int32_t>(lParam));
       break;
     case WM_WORK_RUNNING:
-      updateCommandStates();
+      updateCommandStates(frame);
       break;
     case WM_WORK_STEP:
-      stepProgress();
+      stepProgress(frame);
       break;
     case WM_WORK_END:
-      endWork(kind);
+      endWork(frame, kind);
       break;
     default:
       break;

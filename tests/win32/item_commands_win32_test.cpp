@@ -55,7 +55,7 @@ TEST_F(CopyUrlTest, ForADomainOfTheTreeItIsTheHostName) {
   command(IDM_COPY_URL);
   EXPECT_EQ(clipboard(), "www.quorv.example");
   // From the tree's menu on another domain: that one, not the selected one.
-  dispatchCommand(IDM_COPY_URL, childNamed(rootItem(), "news.example"));
+  dispatchCommand(frame(), IDM_COPY_URL, childNamed(rootItem(), "news.example"));
   EXPECT_EQ(clipboard(), "news.example");
   // The top-level folders have no URL: the clipboard stays as it was.
   SendMessageA(tree(), TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(rootItem()));

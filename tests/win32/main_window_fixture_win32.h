@@ -51,7 +51,7 @@ class MainWindowTest : public ::testing::Test {
     }
   }
 
-  const MainWindow& frame() const { return mainWindow(); }
+  const MainWindow& frame() const { return mainWindowForTests(); }
 
   // A child's rectangle in the main window's client coordinates.
   RECT childRect(HWND child) const {

@@ -238,18 +238,19 @@ TEST_F(MainWindowLayout, ProgressBarMovesAtMostThirtyTimesASecond) {
 
 TEST_F(MainWindowLayout, StatusTextsLeavePartOneToTheProgressBar) {
   char text[64] = {};
-  setStatusTexts("3 Object(s)", "12 KB");
+  setStatusTexts(frame(), "3 Object(s)", "12 KB");
   SendMessageA(frame().statusBar, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(text));
   EXPECT_STREQ(text, "3 Object(s)");
   SendMessageA(frame().statusBar, SB_GETTEXTA, 1, reinterpret_cast<LPARAM>(text));
   EXPECT_STREQ(text, "12 KB");
-  beginProgress(5);
-  setStatusTexts("4 Object(s)", "20 KB");
+  // A work of no kind (0) shows the bar and nothing else.
+  SendMessageA(window, WM_WORK_BEGIN, 0, 5);
+  setStatusTexts(frame(), "4 Object(s)", "20 KB");
   SendMessageA(frame().statusBar, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(text));
   EXPECT_STREQ(text, "4 Object(s)");
   SendMessageA(frame().statusBar, SB_GETTEXTA, 1, reinterpret_cast<LPARAM>(text));
   EXPECT_STREQ(text, "12 KB");
-  endProgress();
+  SendMessageA(window, WM_WORK_END, 0, 0);
 }
 
 TEST_F(MainWindowLayout, StatusBarHasTwoParts) {

@@ -77,11 +77,11 @@ class ProgramRun : public ::testing::Test {
   static Step showsTheCache(const std::string& directory) {
     return [directory] {
       EXPECT_EQ(storeDirectory(), directory);
-      HWND tree = mainWindow().tree;
+      HWND tree = mainWindowForTests().tree;
       EXPECT_NE(TreeView_GetChild(tree, TreeView_GetRoot(tree)), nullptr);
     };
   }
-  static void command(int id) { SendMessageA(mainWindow().window, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+  static void command(int id) { SendMessageA(mainWindowForTests().window, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
 
   DesktopInputLock desktopInput;
   RegistrySandbox registry;
@@ -95,7 +95,7 @@ class ProgramRun : public ::testing::Test {
   static void CALLBACK tick(HWND, UINT, UINT_PTR, DWORD) {
     static bool stepping = false;
     ProgramRun* test = current_;
-    const MainWindow& frame = mainWindow();
+    const MainWindow& frame = mainWindowForTests();
     if (!test || stepping || !frame.window || frame.destroying) return;
     if (!isStartupComplete() || runningWorkKind() != 0) return;
     if (test->next_ >= test->steps_.size()) {

@@ -41,7 +41,7 @@ Observed* observed = nullptr;
 
 int WINAPI answerMessageBox(HWND owner, LPCSTR text, LPCSTR, UINT) {
   observed->messages.push_back(text ? text : "");
-  observed->windowVisibleAtMessage = owner && owner == mainWindow().window && IsWindowVisible(owner);
+  observed->windowVisibleAtMessage = owner && owner == mainWindowForTests().window && IsWindowVisible(owner);
   observed->waitCursorAtMessage = GetCursor() == LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT));
   observed->startupCompleteAtMessage = isStartupComplete();
   return IDOK;
@@ -56,7 +56,7 @@ void WINAPI noteExit(UINT) { observed->messages.push_back("<exit>"); }
 // First tick: F6 in the tree, which the loop's accelerators turn into the
 // focus switch. Second tick: the result is noted and the window closed.
 void CALLBACK workTheProgram(HWND, UINT, UINT_PTR timer, DWORD) {
-  const MainWindow& frame = mainWindow();
+  const MainWindow& frame = mainWindowForTests();
   if (!frame.window) return;
   if (observed->ticks++ == 0) {
     SetFocus(frame.tree);
@@ -107,7 +107,7 @@ TEST_F(Startup, WithoutACacheTheWindowComesUpThenMessage784AndTheProgramRunsOn) 
   EXPECT_FALSE(seen.waitCursorAtMessage);
   EXPECT_FALSE(seen.startupCompleteAtMessage);
   EXPECT_TRUE(seen.focusMovedByKey);
-  EXPECT_TRUE(mainWindow().destroying);
+  EXPECT_TRUE(mainWindowForTests().destroying);
   // Start-up completed, so the exit wrote the settings.
   DWORD type = 0;
   EXPECT_EQ(registry.value(RegistryRoot::CurrentUser, kProgramKey, "Configuration", &type).size(), 80u);
@@ -117,7 +117,7 @@ TEST_F(Startup, WithoutACacheTheWindowComesUpThenMessage784AndTheProgramRunsOn) 
 // Notes the progress bar while the preparing worker reads the titles, and
 // closes the window once the work has ended.
 void CALLBACK watchTheWork(HWND, UINT, UINT_PTR timer, DWORD) {
-  const MainWindow& frame = mainWindow();
+  const MainWindow& frame = mainWindowForTests();
   if (!frame.window) return;
   if (frame.progressActive) {
     observed->progressRange = static_cast<int>(SendMessageA(frame.progressBar, PBM_GETRANGE, FALSE, 0));
@@ -146,7 +146,7 @@ TEST_F(Startup, WithTheCacheOfTheProgramsKeyTheTitlesAreReadInTheBackground) {
   EXPECT_TRUE(seen.workEnded);
   ASSERT_NE(programStore(), nullptr);
   EXPECT_GT(programStore()->cacheRoot.count(), 0);
-  EXPECT_FALSE(mainWindow().progressActive);
+  EXPECT_FALSE(mainWindowForTests().progressActive);
   EXPECT_EQ(runningWorkKind(), 0);
 }
 
@@ -154,7 +154,7 @@ TEST_F(Startup, WithTheCacheOfTheProgramsKeyTheTitlesAreReadInTheBackground) {
 // setting adjusted, dialling suspended with its countdown started) and
 // closes it at once.
 void CALLBACK changeThenClose(HWND, UINT, UINT_PTR timer, DWORD) {
-  const MainWindow& frame = mainWindow();
+  const MainWindow& frame = mainWindowForTests();
   if (!frame.window || !programStore()) return;
   KillTimer(nullptr, timer);
   adjustOfflineSetting(programStore());
