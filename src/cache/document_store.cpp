@@ -267,8 +267,7 @@ class DomainSorts {
     constexpr int32_t kMostHelpers = 15;
     // Below this many documents a thread costs more than it saves.
     constexpr int32_t kDocumentsPerHelper = 4096;
-    int32_t documents = 0;
-    for (int32_t i = 0; i < root_.count(); ++i) documents += root_.domain(i)->count();
+    int32_t documents = root_.countNested();
     int32_t wanted = platform::processorCount() - 1;
     if (wanted > documents / kDocumentsPerHelper) wanted = documents / kDocumentsPerHelper;
     if (wanted > kMostHelpers) wanted = kMostHelpers;

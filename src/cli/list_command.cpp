@@ -290,8 +290,6 @@ class ParallelLines {
   // False when there was no room to share the work: the caller writes the
   // lines itself.
   bool write(int32_t threads) {
-    int32_t documents = 0;
-    for (int32_t i = 0; i < root_.count(); ++i) documents += root_.domain(i)->count();
     runs_ = new (std::nothrow) int32_t[root_.count() + 1];
     slotCount_ = 2 * threads;
     slots_ = new (std::nothrow) Slot[slotCount_];
@@ -423,12 +421,6 @@ class ParallelLines {
 // Below this many documents the lines are made on the calling thread alone.
 constexpr int32_t kParallelListing = 8192;
 
-int32_t documentCount(const RootFolder& root) {
-  int32_t count = 0;
-  for (int32_t i = 0; i < root.count(); ++i) count += root.domain(i)->count();
-  return count;
-}
-
 }  // namespace
 
 void writeListing(FILE* out, const RootFolder& root, const ListingOptions& options) {
@@ -450,7 +442,7 @@ void writeListing(FILE* out, const RootFolder& root, const ListingOptions& optio
   }
   if (format != ListingFormat::Json && !options.nulPaths && !options.hashStore) {
     int32_t threads = options.threads > 0 ? options.threads : platform::processorCount();
-    if (threads > 1 && (options.threads > 0 || documentCount(root) >= kParallelListing)) {
+    if (threads > 1 && (options.threads > 0 || root.countNested() >= kParallelListing)) {
       ParallelLines lines(out, root, options, withPath);
       if (lines.write(threads)) return;
     }

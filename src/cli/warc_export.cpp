@@ -107,7 +107,7 @@ class ExportJob {
 
   bool prepare(int32_t threads) {
     const RootFolder& root = store_.cacheRoot;
-    for (int32_t i = 0; i < root.count(); ++i) count_ += root.domain(i)->count();
+    count_ = root.countNested();
     documents_ = new (std::nothrow) const Document*[count_ ? count_ : 1];
     slotCount_ = kSlotsPerThread * threads;
     slots_ = new (std::nothrow) Batch[slotCount_];
