@@ -140,8 +140,8 @@ void findFile(const Document& document, const char* directory, bool withPath, Fi
 bool writeDelimitedLine(TsvOutput& output, const Document& document, const char* title, const FileFields& file,
                         bool withPath, const char* digest, FieldSyntax syntax) {
   const char* texts[6] = {document.name(), file.name, document.typeName(), title, file.path, digest};
-  FieldKind kinds[6] = {FieldKind::Url, file.kind, FieldKind::Text, FieldKind::Text, FieldKind::Native,
-                        FieldKind::Text};
+  FieldKind kinds[6] = {FieldKind::Url,  file.kind,         FieldKind::Text,
+                        FieldKind::Text, FieldKind::Native, FieldKind::Text};
   int textCount = 4;
   if (withPath) textCount++;
   if (digest) {
@@ -248,12 +248,12 @@ void writeJsonLine(FILE* out, const Document& document, const char* title, const
 constexpr int32_t kDocumentsAhead = 16;
 constexpr int32_t kTextsAhead = 8;
 
-// The TSV or CSV lines of the documents of domains [first, end) (that the
-// filter lets pass). False when a line did not fit the output's block and
-// the output has no file.
-bool writeDelimitedLines(TsvOutput& output, const RootFolder& root, int32_t first, int32_t end,
-                         const ListingOptions& options, bool withPath) {
-  const FieldSyntax syntax = options.format == ListingFormat::Tsv ? FieldSyntax::Tsv : FieldSyntax::Csv;
+// Visits the documents of domains [first, end) that the filter lets pass,
+// with the fields of their files, in the listing's order; stops when the
+// visit returns false, and then returns false.
+template <typename Visit>
+bool visitListed(const RootFolder& root, int32_t first, int32_t end, const ListingOptions& options, bool withPath,
+                 Visit visit) {
   FileFields file;
   for (int32_t i = first; i < end; ++i) {
     const Domain* domain = root.domain(i);
@@ -263,12 +263,23 @@ bool writeDelimitedLines(TsvOutput& output, const RootFolder& root, int32_t firs
       const Document& document = *domain->document(j);
       if (options.filter && !options.filter->passes(document)) continue;
       findFile(document, options.directory, withPath, &file);
-      // No worker runs any more (the caller waited for it): the title is
-      // read whole, without the lock.
-      if (!writeDelimitedLine(output, document, document.title(), file, withPath, nullptr, syntax)) return false;
+      if (!visit(document, file)) return false;
     }
   }
   return true;
+}
+
+// The TSV or CSV lines of the documents of domains [first, end) (that the
+// filter lets pass). False when a line did not fit the output's block and
+// the output has no file.
+bool writeDelimitedLines(TsvOutput& output, const RootFolder& root, int32_t first, int32_t end,
+                         const ListingOptions& options, bool withPath) {
+  const FieldSyntax syntax = options.format == ListingFormat::Tsv ? FieldSyntax::Tsv : FieldSyntax::Csv;
+  // No worker runs any more (the caller waited for it): the title is read
+  // whole, without the lock.
+  return visitListed(root, first, end, options, withPath, [&](const Document& document, const FileFields& file) {
+    return writeDelimitedLine(output, document, document.title(), file, withPath, nullptr, syntax);
+  });
 }
 
 // The lines of a large listing made on a thread per processor, a run of
@@ -451,38 +462,30 @@ void writeListing(FILE* out, const RootFolder& root, const ListingOptions& optio
     return;
   }
   TsvOutput tsv(out, tsvBlock, sizeof tsvBlock);
-  FileFields file;
-  for (int32_t i = 0; i < root.count(); ++i) {
-    const Domain* domain = root.domain(i);
-    for (int32_t j = 0; j < domain->count(); ++j) {
-      if (j + kDocumentsAhead < domain->count()) __builtin_prefetch(domain->document(j + kDocumentsAhead));
-      if (j + kTextsAhead < domain->count()) __builtin_prefetch(domain->document(j + kTextsAhead)->name());
-      const Document& document = *domain->document(j);
-      if (options.filter && !options.filter->passes(document)) continue;
-      findFile(document, options.directory, withPath, &file);
-      if (options.nulPaths) {
-        // The bytes as they are, for xargs -0: a NUL ends each, and no
-        // path holds one.
-        if (file.path[0]) fwrite(file.path, 1, strlen(file.path) + 1, out);
-        continue;
-      }
-      // No worker runs any more (the caller waited for it): the title is
-      // read whole, without the lock.
-      const char* title = document.title();
-      char digest[kDigestTextCapacity] = "";
-      if (options.hashStore) {
-        char path[kDocumentPathCapacity];
-        if (documentPath(*options.hashStore, document, path)) digestCacheFile(path, options.hash, digest);
-      }
-      const char* digestText = options.hashStore ? digest : nullptr;
-      if (format == ListingFormat::Json) {
-        writeJsonLine(out, document, title, file, options, withPath, digestText);
-      } else {
-        writeDelimitedLine(tsv, document, title, file, withPath, digestText,
-                           format == ListingFormat::Tsv ? FieldSyntax::Tsv : FieldSyntax::Csv);
-      }
+  visitListed(root, 0, root.count(), options, withPath, [&](const Document& document, const FileFields& file) {
+    if (options.nulPaths) {
+      // The bytes as they are, for xargs -0: a NUL ends each, and no
+      // path holds one.
+      if (file.path[0]) fwrite(file.path, 1, strlen(file.path) + 1, out);
+      return true;
     }
-  }
+    // No worker runs any more (the caller waited for it): the title is
+    // read whole, without the lock.
+    const char* title = document.title();
+    char digest[kDigestTextCapacity] = "";
+    if (options.hashStore) {
+      char path[kDocumentPathCapacity];
+      if (documentPath(*options.hashStore, document, path)) digestCacheFile(path, options.hash, digest);
+    }
+    const char* digestText = options.hashStore ? digest : nullptr;
+    if (format == ListingFormat::Json) {
+      writeJsonLine(out, document, title, file, options, withPath, digestText);
+    } else {
+      writeDelimitedLine(tsv, document, title, file, withPath, digestText,
+                         format == ListingFormat::Tsv ? FieldSyntax::Tsv : FieldSyntax::Csv);
+    }
+    return true;
+  });
 }
 
 namespace {
@@ -604,12 +607,9 @@ int runList(const Arguments& arguments, FILE* out) {
   return result == kSuccess ? 0 : printError(result);
 }
 
-const OptionSpec kListOptions[] = {{"index-only", false, nullptr},
-                                   {"format", true, kListingFormats},
-                                   {"path", false, nullptr},
-                                   {"null", false, nullptr},
-                                   {"hash", true, kHashNames},
-                                   ZEVO_FILTER_OPTIONS};
+const OptionSpec kListOptions[] = {{"index-only", false, nullptr}, {"format", true, kListingFormats},
+                                   {"path", false, nullptr},       {"null", false, nullptr},
+                                   {"hash", true, kHashNames},     ZEVO_FILTER_OPTIONS};
 
 }  // namespace
 
