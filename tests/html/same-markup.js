@@ -9,6 +9,7 @@
 'use strict';
 const fs = require('fs');
 const parse5 = require('parse5');
+const { check, runChecks } = require('../e2e/headless-chromium.js');
 
 const linkAttributes = new Set(['action', 'background', 'code', 'codebase', 'href', 'lowsrc', 'src', 'usemap', 'vrml']);
 const droppedTags = new Set(['base', 'embed', 'bgsound', 'sound']);
@@ -51,17 +52,6 @@ function inventory(document) {
   return { elements, links, scriptUrls };
 }
 
-let passed = 0;
-let failed = 0;
-function check(condition, what) {
-  if (condition) {
-    passed += 1;
-  } else {
-    failed += 1;
-    console.error(`FAIL: ${what}`);
-  }
-}
-
 // Each piece of `part` at most as often as in `whole`.
 function within(part, whole, what, skip = () => false) {
   for (const [key, count] of part) {
@@ -70,17 +60,20 @@ function within(part, whole, what, skip = () => false) {
   }
 }
 
-const files = process.argv.slice(2);
-for (let i = 0; i + 1 < files.length; i += 2) {
-  const [cachedFile, savedFile] = [files[i], files[i + 1]];
-  const cached = inventory(parsePage(cachedFile));
-  const saved = inventory(parsePage(savedFile));
-  const name = savedFile.split('/').pop();
-  within(saved.elements, cached.elements, `${name}: the copy has an element the cached page lacks:`);
-  within(saved.links, cached.links, `${name}: the copy has a link attribute the cached page lacks:`);
-  const dropped = (key) => droppedTags.has(key.slice(1).split(' ')[0]);
-  within(cached.elements, saved.elements, `${name}: the copy lost an element:`, dropped);
-  check(saved.scriptUrls <= cached.scriptUrls, `${name}: javascript: URLs ${saved.scriptUrls} against ${cached.scriptUrls}`);
+async function main() {
+  const files = process.argv.slice(2);
+  check(files.length >= 2, 'a cached page and its copy are given');
+  for (let i = 0; i + 1 < files.length; i += 2) {
+    const [cachedFile, savedFile] = [files[i], files[i + 1]];
+    const cached = inventory(parsePage(cachedFile));
+    const saved = inventory(parsePage(savedFile));
+    const name = savedFile.split('/').pop();
+    within(saved.elements, cached.elements, `${name}: the copy has an element the cached page lacks:`);
+    within(saved.links, cached.links, `${name}: the copy has a link attribute the cached page lacks:`);
+    const dropped = (key) => droppedTags.has(key.slice(1).split(' ')[0]);
+    within(cached.elements, saved.elements, `${name}: the copy lost an element:`, dropped);
+    check(saved.scriptUrls <= cached.scriptUrls, `${name}: javascript: URLs ${saved.scriptUrls} against ${cached.scriptUrls}`);
+  }
 }
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed || files.length < 2 ? 1 : 0);
+
+runChecks(main);
