@@ -1,36 +1,33 @@
-// Times the document list's fill in the real main window: the selection of
-// a folder of many documents, the in-place refill of that folder, and the
-// selection of the cache root of a large cache, each next to the reading of
-// the same cache's index in the same run.
-//   bench_views_win32 FOLDER_CACHE ROOT_CACHE [REPETITIONS]
-// FOLDER_CACHE holds one host with many documents; ROOT_CACHE is any large
-// cache. Every domain is prepared before the timing, as the worker would
-// have done. The folder is measured once more without listtips: their
-// hook on the list costs a property lookup (a Wine server call) on every
-// message the list receives.
+// The document list's fill in the real main window as a whole process, for
+// bench/views to time under Wine next to zevo-cache.exe list of the same
+// cache: loads the cache, prepares every domain (the titles, as the worker
+// would have done), makes the main window and then, as WHAT says:
+//   window  nothing more (the same process without the fill: the list is
+//           emptied, as every WHAT empties it first);
+//   folder  selects the largest folder, which fills the list;
+//   refill  the same, then refills the list in place once;
+//   root    selects the cache root.
+// Prints the number of items listed; with --urls, the URL of every item's
+// document, one a line, for the check against the tool's listing. With
+// --no-listtips the listtips are off: their hook on the list costs a
+// property lookup (a Wine server call) on every message the list receives.
+//   bench_views_win32 CACHE_DIR WHAT [--no-listtips] [--urls]
 #include <windows.h>
 #include <commctrl.h>
 
 #include <stdio.h>
-#include <stdlib.h>
+#include <string.h>
 
 #include "app/main_window_win32.h"
 #include "app/settings.h"
-#include "cache/cache_index.h"
 #include "cache/cache_loader.h"
+#include "cache/document.h"
 #include "cache/document_store.h"
 #include "cache/preparation.h"
 #include "views/domain_tree_win32.h"
 #include "views/viewed_store.h"
 
 namespace {
-
-double secondsNow() {
-  LARGE_INTEGER frequency, counter;
-  QueryPerformanceFrequency(&frequency);
-  QueryPerformanceCounter(&counter);
-  return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 void drainMessages() {
   MSG message;
@@ -39,24 +36,6 @@ void drainMessages() {
     TranslateMessage(&message);
     DispatchMessageA(&message);
   }
-}
-
-bool countEntry(const IndexRecord&, char*, void* count) {
-  ++*static_cast<long*>(count);
-  return true;
-}
-
-// The best of the repetitions.
-template <typename Run>
-double bestOf(int repetitions, Run run) {
-  double best = 1e9;
-  for (int i = 0; i < repetitions; ++i) {
-    double start = secondsNow();
-    run();
-    double elapsed = secondsNow() - start;
-    if (elapsed < best) best = elapsed;
-  }
-  return best;
 }
 
 struct LoadedCache {
@@ -77,75 +56,86 @@ HTREEITEM largestDomainItem(const RootFolder& root) {
 
 int listCount(HWND list) { return static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)); }
 
-// One cache: the index read, then the selection that fills the list and a
-// refill in place, in a fresh main window.
-bool measure(const char* directory, bool largestDomain, bool listtips, int repetitions) {
-  long entries = 0;
-  double readIndex = bestOf(repetitions, [&] {
-    entries = 0;
-    readCacheIndex(directory, countEntry, &entries);
-  });
-
-  LoadedCache cache(directory);
-  if (cache.store.status() != 0 || loadDocuments(&cache.store) != 0) {
-    fprintf(stderr, "bench_views: cannot load %s\n", directory);
-    return false;
+void printUrls(HWND list) {
+  int count = listCount(list);
+  for (int i = 0; i < count; ++i) {
+    LVITEMA item = {};
+    item.mask = LVIF_PARAM;
+    item.iItem = i;
+    if (!SendMessageA(list, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item)) || !item.lParam) continue;
+    printf("%s\n", reinterpret_cast<const Document*>(item.lParam)->name());
   }
-  for (int32_t i = 0; i < cache.store.cacheRoot.count(); ++i)
-    prepareDomain(&cache.store, cache.store.cacheRoot.domain(i));
-  setViewedStore(&cache.store);
-  if (listtips) {
-    programSettings().optionFlags |= settings_flags::kShowListtips;
-  } else {
-    programSettings().optionFlags &= ~settings_flags::kShowListtips;
-  }
-  HWND window = createMainWindow(GetModuleHandleA(nullptr));
-  if (!window) {
-    fprintf(stderr, "bench_views: no main window\n");
-    return false;
-  }
-  MoveWindow(window, 0, 0, 800, 600, TRUE);
-  ShowWindow(window, SW_SHOW);
-  refreshViews(kRefreshCacheRoot | kRefreshSearchResults);
-  drainMessages();
-  const MainWindow& frame = mainWindowForTests();
-  HTREEITEM target = largestDomain ? largestDomainItem(cache.store.cacheRoot)
-                                   : reinterpret_cast<HTREEITEM>(cache.store.cacheRoot.treeItem);
-  double select = bestOf(repetitions, [&] {
-    TreeView_SelectItem(frame.tree, nullptr);
-    TreeView_SelectItem(frame.tree, target);
-    UpdateWindow(frame.list);
-  });
-  int listed = listCount(frame.list);
-  double refill = bestOf(repetitions, [&] {
-    refreshViews(kRefreshCacheRoot | kRefreshSearchResults | kRefreshList);
-    UpdateWindow(frame.list);
-  });
-  printf("%s%s: %ld index entries, %d listed\n", largestDomain ? "largest folder" : "cache root",
-         listtips ? "" : " without listtips", entries, listed);
-  printf("  read index      %8.1f ms\n", readIndex * 1000);
-  printf("  select and fill %8.1f ms  (%.2f x the index read)\n", select * 1000, select / readIndex);
-  printf("  refill in place %8.1f ms  (%.2f x the index read)\n", refill * 1000, refill / readIndex);
-  DestroyWindow(window);
-  drainMessages();
-  setViewedStore(nullptr);
-  return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    fprintf(stderr, "usage: bench_views_win32 FOLDER_CACHE ROOT_CACHE [REPETITIONS]\n");
+  bool listtips = true, urls = false;
+  for (int i = 3; i < argc; ++i) {
+    if (strcmp(argv[i], "--no-listtips") == 0) {
+      listtips = false;
+    } else if (strcmp(argv[i], "--urls") == 0) {
+      urls = true;
+    } else {
+      argc = 0;
+    }
+  }
+  const char* what = argc >= 3 ? argv[2] : "";
+  bool known = !strcmp(what, "window") || !strcmp(what, "folder") || !strcmp(what, "refill") || !strcmp(what, "root");
+  if (argc < 3 || !known) {
+    fprintf(stderr, "usage: bench_views_win32 CACHE_DIR window|folder|refill|root [--no-listtips] [--urls]\n");
     return 2;
   }
-  int repetitions = argc > 3 ? atoi(argv[3]) : 5;
-  if (repetitions < 1) repetitions = 1;
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);
   programSettings() = defaultSettings();
-  if (!registerMainWindowClass(GetModuleHandleA(nullptr))) return 1;
-  bool measured = measure(argv[1], true, true, repetitions) && measure(argv[1], true, false, repetitions) &&
-                  measure(argv[2], false, true, repetitions);
-  return measured ? 0 : 1;
+  if (listtips) {
+    programSettings().optionFlags |= settings_flags::kShowListtips;
+  } else {
+    programSettings().optionFlags &= ~settings_flags::kShowListtips;
+  }
+  if (!registerMainWindowClass(GetModuleHandleA(nullptr))) return 2;
+
+  LoadedCache cache(argv[1]);
+  if (cache.store.status() != 0 || loadDocuments(&cache.store) != 0) {
+    fprintf(stderr, "bench_views: cannot load %s\n", argv[1]);
+    return 2;
+  }
+  for (int32_t i = 0; i < cache.store.cacheRoot.count(); ++i)
+    prepareDomain(&cache.store, cache.store.cacheRoot.domain(i));
+  setViewedStore(&cache.store);
+  HWND window = createMainWindow(GetModuleHandleA(nullptr));
+  if (!window) {
+    fprintf(stderr, "bench_views: no main window\n");
+    return 2;
+  }
+  MoveWindow(window, 0, 0, 800, 600, TRUE);
+  ShowWindow(window, SW_SHOW);
+  refreshViews(kRefreshCacheRoot | kRefreshSearchResults);
+  drainMessages();
+  // The window fills the list of the folder it selects on its own: every
+  // process empties it, so that the one selection after is all the
+  // processes differ in.
+  const MainWindow& frame = mainWindowForTests();
+  TreeView_SelectItem(frame.tree, nullptr);
+  UpdateWindow(frame.list);
+  if (strcmp(what, "window") != 0) {
+    HTREEITEM target = strcmp(what, "root") == 0 ? reinterpret_cast<HTREEITEM>(cache.store.cacheRoot.treeItem)
+                                                 : largestDomainItem(cache.store.cacheRoot);
+    TreeView_SelectItem(frame.tree, target);
+    UpdateWindow(frame.list);
+    if (strcmp(what, "refill") == 0) {
+      refreshViews(kRefreshCacheRoot | kRefreshSearchResults | kRefreshList);
+      UpdateWindow(frame.list);
+    }
+  }
+  if (urls) {
+    printUrls(frame.list);
+  } else {
+    printf("%d listed\n", listCount(frame.list));
+  }
+  DestroyWindow(window);
+  drainMessages();
+  setViewedStore(nullptr);
+  return 0;
 }

@@ -135,7 +135,7 @@ class SurveyedPairs {
     if (consumer_.pair && !consumer_.pair(record, url, place_, listedName, bigItem, user_)) return kOutOfMemory;
     if (place_ == PairPlace::Stale && consumer_.stale) {
       StaleSpot spot{StaleSpot::FreedPage, pageNumber_, static_cast<uint32_t>(record.bytes - page_)};
-      if (!consumer_.stale(record, url, spot, user_)) return kOutOfMemory;
+      if (!consumer_.stale(record, url, spot, listedName, user_)) return kOutOfMemory;
     }
     return kSuccess;
   }
@@ -161,7 +161,9 @@ class SurveyedPairs {
     if (!self.consumer_.stale) return true;
     StaleSpot spot{leftover.spot == LeftoverSpot::FreeGap ? StaleSpot::FreeGap : StaleSpot::SlotPastCount,
                    self.pageNumber_, leftover.offset};
-    return self.consumer_.stale(leftover.record, leftover.url, spot, self.user_);
+    const char* listedName;
+    if (self.listing_.find(leftover.record.localFileName, &listedName) == FolderNames::Lookup::OutOfMemory) return false;
+    return self.consumer_.stale(leftover.record, leftover.url, spot, listedName, self.user_);
   }
 
   FolderNames& listing_;

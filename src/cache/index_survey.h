@@ -59,9 +59,12 @@ struct SurveyConsumer {
                void* user);
   // Called for what lies stale, with where it lies, in file order: every
   // pair the pair callback gets as stale, and every record left inside a
-  // live page, which it does not get. False stops the reading with -1. May
-  // be null.
-  bool (*stale)(const IndexRecord& record, const char* url, const StaleSpot& spot, void* user);
+  // live page, which it does not get; with its cache file's name as the
+  // directory's listing spells it (null when it is not listed), so that a
+  // reader needs no listing of its own. False stops the reading with -1.
+  // May be null.
+  bool (*stale)(const IndexRecord& record, const char* url, const StaleSpot& spot, const char* listedName,
+                void* user);
 };
 
 // Reads the directory's index with the page walk of readCacheIndex, once

@@ -32,7 +32,6 @@ struct EntriesOutput {
   EntriesFormat format;
   bool withPath;
   bool nulPaths;
-  DiskNames* disk;
   bool headed = false;
 
   void heading() {
@@ -131,16 +130,15 @@ void writeTsvEntry(const EntriesOutput& output, const IndexRecord& record, const
   fputc('\n', out);
 }
 
-// One entry in the form asked for; `fileName` is the name its file is read
-// by for the checksum.
+// One entry in the form asked for; `listedName` is its file's name as the
+// listing spells it (null when not listed), `fileName` the name its file is
+// read by for the checksum.
 void printRecord(EntriesOutput& output, const IndexRecord& record, const char* url, const char* found,
-                 const char* fileName) {
+                 const char* listedName, const char* fileName) {
   output.heading();
-  output.disk->finishReading();
   char pathBuffer[1100];
-  EntryExtras extras = {output.disk->onDisk(record.localFileName),
-                        output.disk->pathOf(record.localFileName, pathBuffer, sizeof pathBuffer) ? pathBuffer
-                                                                                                 : nullptr,
+  EntryExtras extras = {listedName,
+                        pathOnDisk(output.directory, listedName, pathBuffer, sizeof pathBuffer) ? pathBuffer : nullptr,
                         found, nullptr};
   if (output.nulPaths) {
     // The bytes as they are, for xargs -0.
@@ -166,20 +164,21 @@ bool printEntry(const IndexRecord& record, char* url, PairPlace place, const cha
   if (output.stale || place != PairPlace::Live || (listedName != nullptr) == output.missing) return true;
   if (!output.filter->passes(record, url)) return true;
   // The file is read under the name it was found by.
-  printRecord(output, record, url, nullptr, listedName);
+  printRecord(output, record, url, nullptr, listedName, listedName);
   return true;
 }
 
 // Stale records are printed whether or not their file is still there: they
 // are what is left of deleted entries, whose files the browser deleted too.
 // The field `found` says where each lies.
-bool printStale(const IndexRecord& record, const char* url, const StaleSpot& spot, void* user) {
+bool printStale(const IndexRecord& record, const char* url, const StaleSpot& spot, const char* listedName,
+                void* user) {
   EntriesOutput& output = *static_cast<EntriesOutput*>(user);
   if (!output.stale || !output.filter->passes(record, url)) return true;
   static const char* const kSpots[] = {"freed page", "free gap of page", "slot past the count of page"};
   char found[80];
   snprintf(found, sizeof found, "%s %u at %u", kSpots[spot.kind], spot.page, spot.offset);
-  printRecord(output, record, url, found, record.localFileName);
+  printRecord(output, record, url, found, listedName, record.localFileName);
   return true;
 }
 
@@ -191,8 +190,6 @@ int runEntries(const Arguments& arguments, FILE* out) {
   DocumentFilter filter;
   if (!filter.read(arguments)) return 2;
   const char* hash = arguments.value("hash");
-  DiskNames disk;
-  disk.startReading(arguments.operand(0));
   EntriesOutput output{out,
                        arguments.operand(0),
                        stale,
@@ -202,12 +199,10 @@ int runEntries(const Arguments& arguments, FILE* out) {
                        &filter,
                        strcmp(arguments.value("format", "tsv"), "json") == 0 ? EntriesFormat::Json : EntriesFormat::Tsv,
                        arguments.has("path"),
-                       arguments.has("null"),
-                       &disk};
+                       arguments.has("null")};
   IndexFacts facts;
   MessageCode code = surveyCacheIndex(arguments.operand(0), IndexNames::WindowsOrUnix,
                                       SurveyConsumer{nullptr, printEntry, printStale}, &output, &facts);
-  disk.finishReading();
   if (code != kSuccess) return printCacheError(code, arguments.operand(0));
   output.heading();
   return 0;

@@ -136,6 +136,46 @@ TEST(ZevoCacheEntries, StaleFindsTheRecordsLeftInsideLivePages) {
   }
 }
 
+// A record left inside a live page whose file is still there is printed
+// with the file's name and path as the folder spells them, found without
+// regard to case, and one whose file is gone with the index's name and no
+// path: the names come from the one listing of the folder the reading
+// makes.
+TEST(ZevoCacheEntries, StaleRecordsWhoseFileIsThereGiveItsNameAndPath) {
+  const std::string cache = makeScratchFolder("cache");
+  ASSERT_TRUE(writeTestFile(joinPath(cache, "index.db"), readTestFile(joinPath(fixturePath("leftovers-unix"), "index.db"))));
+  ASSERT_TRUE(makeTestFolder(joinPath(cache, "09")));
+  ASSERT_TRUE(makeTestFolder(joinPath(cache, "0A")));
+  ASSERT_TRUE(writeTestFile(joinPath(joinPath(cache, "09"), "cache31A0000200000A2.gif"), "GIF89a"));
+  ASSERT_TRUE(writeTestFile(joinPath(joinPath(cache, "0A"), "CACHE31A0000100000A1.HTML"), "<title>Old news</title>"));
+  // TSV escapes the backslashes of a Windows path.
+  auto inTsv = [](const std::string& path) {
+    std::string escaped;
+    for (char c : path) escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    return escaped;
+  };
+  const std::vector<std::string> expected = {
+      "url\tfile\ttype\tsize\tmodified\taccessed\texpires\tfound\tpath",
+      "http://www.left.test/logo.gif\t09/cache31A0000200000A2.gif\timage/gif\t90\t0\t832669260\t0\t"
+      "slot past the count of page 1 at 3630\t" +
+          inTsv(joinPath(joinPath(cache, "09"), "cache31A0000200000A2.gif")),
+      "http://www.left.test/news.html\t0A/CACHE31A0000100000A1.HTML\ttext/html\t777\t0\t832669200\t0\t"
+      "slot past the count of page 2 at 3228\t" +
+          inTsv(joinPath(joinPath(cache, "0A"), "CACHE31A0000100000A1.HTML")),
+      "http://www.left.test/\t0B/cache31A0000000000B1.html\ttext/html\t2048\t0\t832579200\t0\t"
+      "free gap of page 2 at 3442\t",
+  };
+  RunResult run = runTool("entries --stale --path " + quoted(cache));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(linesOf(run.out), expected);
+  // The live entries' files are gone.
+  run = runTool("entries --missing -0 " + quoted(cache));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "");
+  run = runTool("entries --missing " + quoted(cache));
+  EXPECT_EQ(linesOf(run.out).size(), 4u);
+}
+
 // Pairs too long for a page are printed where their first page lies, the
 // long URL whole.
 TEST(ZevoCacheEntries, PrintsBigItemsWhereTheirFirstPageLies) {
