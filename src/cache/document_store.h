@@ -77,6 +77,9 @@ class DocumentStore : public NamedItem {
   // The thread that made the store: the UI thread, which alone waits for a
   // domain that the worker is preparing.
   uint32_t mainThreadId = 0;
+  // The domain that the UI thread prepares in parts between which it
+  // answers messages (DomainPreparation), else null. UI thread only.
+  Domain* domainInUiHands = nullptr;
   // True once a load has completed and the Hidden flags were applied: only
   // then do the flags cover every hidden entry, and only then may saving
   // rebuild the hidden lists from them.

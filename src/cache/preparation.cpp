@@ -37,6 +37,9 @@ Preparation claimDomain(const DocumentStore& store, Domain* domain) {
       }
     }
     if (found != Preparation::Preparing || !isMainThread) return found;
+    // The UI thread's own paused work holds it: finishing it here is the
+    // only way it ever gets finished.
+    if (domain == store.domainInUiHands) return Preparation::None;
     platform::yieldThread();
   }
 }
@@ -67,6 +70,46 @@ void prepareDomain(DocumentStore* store, ItemArray* list) {
   if (claimDomain(*store, domain) != Preparation::None) return;
   for (int32_t i = 0; i < domain->count(); ++i) prepareDocument(*store, domain->document(i));
   setPreparation(domain, Preparation::Prepared);
+}
+
+DomainPreparation::DomainPreparation(DocumentStore* store, Domain* domain) : store_(store), domain_(domain) { claim(); }
+
+DomainPreparation::~DomainPreparation() {
+  if (!claimed_) return;
+  store_->domainInUiHands = nullptr;
+  if (!done_ && preparationOf(*domain_) == Preparation::Preparing) setPreparation(domain_, Preparation::None);
+}
+
+void DomainPreparation::claim() {
+  StoreLockHolder hold;
+  Preparation found = stateBits(domain_->flags());
+  if (found == Preparation::None) {
+    domain_->setFlags((domain_->flags() & ~item_flags::kPreparationMask) | item_flags::kPreparing);
+    claimed_ = true;
+    store_->domainInUiHands = domain_;
+  }
+  done_ = found == Preparation::Prepared;
+}
+
+bool DomainPreparation::advance(int32_t count) {
+  if (done_) return true;
+  // Prepared under the paused work by prepareDomain, or by another thread.
+  if (preparationOf(*domain_) == Preparation::Prepared) {
+    done_ = true;
+    if (claimed_) store_->domainInUiHands = nullptr;
+    return true;
+  }
+  if (!claimed_) {
+    platform::yieldThread();
+    claim();
+    if (!claimed_) return done_;
+  }
+  for (; next_ < domain_->count() && count > 0; ++next_, --count) prepareDocument(*store_, domain_->document(next_));
+  if (next_ < domain_->count()) return false;
+  setPreparation(domain_, Preparation::Prepared);
+  store_->domainInUiHands = nullptr;
+  done_ = true;
+  return true;
 }
 
 MessageCode startWork(DocumentStore* store, int32_t kind, int32_t steps, platform::ThreadBody body,

@@ -53,6 +53,35 @@ bool isPrepared(const DocumentStore& store, const Domain* domain);
 // folder.
 void prepareDomain(DocumentStore* store, ItemArray* domain);
 
+// A domain prepared by the UI thread a few documents at a time, so that
+// long work there (Find's walk) can answer the window's messages between
+// the parts. It claims the domain without waiting: while another thread
+// prepares it, advance only looks whether that thread has finished. A
+// prepareDomain on the UI thread meanwhile completes the domain at once
+// instead of waiting for the paused work. A claim left unfinished goes back
+// to "not prepared", so that the domain is prepared whole when it is next
+// needed. One at a time, on the UI thread.
+class DomainPreparation {
+ public:
+  DomainPreparation(DocumentStore* store, Domain* domain);
+  ~DomainPreparation();
+  DomainPreparation(const DomainPreparation&) = delete;
+  DomainPreparation& operator=(const DomainPreparation&) = delete;
+
+  // Prepares up to `count` more documents, or yields once while another
+  // thread has the domain in hand. True once the domain is prepared.
+  bool advance(int32_t count);
+
+ private:
+  void claim();
+
+  DocumentStore* store_;
+  Domain* domain_;
+  int32_t next_ = 0;
+  bool claimed_ = false;
+  bool done_ = false;
+};
+
 // Starts work of either kind: fills the worker members, sends kBegin with
 // the number of steps, then starts the thread, which receives the store.
 // When no thread can be started the announced work ends at once with kEnd

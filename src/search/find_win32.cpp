@@ -8,9 +8,11 @@
 #include "app/settings.h"
 #include "app/wait_cursor_win32.h"
 #include "cache/document_store.h"
+#include "cache/preparation.h"
 #include "cache/store_lock.h"
 #include "extract/html_scanner_text.h"
 #include "resource.h"
+#include "search/find_pause_win32.h"
 #include "search/search_words.h"
 #include "search/text_dialog_win32.h"
 #include "toolkit/frame_services_win32.h"
@@ -93,14 +95,32 @@ void addListed(const Domain& domain, uint32_t mask, ItemArray* list) {
   }
 }
 
-// A top-level folder lists the documents of all its domains, whatever a
-// domain's own Hidden flag. A domain is prepared first, as selecting it
-// would prepare it: its titles are then the page titles the list will show,
-// and it sorts as the list sorts it. False when memory ran out.
-bool fillListedOrder(NamedItem* folder, uint32_t mask, ItemArray* list) {
-  if (!asRootFolder(folder) && !isDomainPrepared(*static_cast<Domain*>(folder))) {
-    prepareDomainNow(static_cast<Domain*>(folder));
+// What stopped the walk before its end, when something did.
+enum class Walk { GoOn, Stopped };
+
+Walk pauseWhenDue(FindPause* pause) {
+  if (!pause->due()) return Walk::GoOn;
+  return pause->pause() == FindPause::Answer::GoOn ? Walk::GoOn : Walk::Stopped;
+}
+
+// A domain is prepared first, as selecting it would prepare it: its titles
+// are then the page titles the list will show, and it sorts as the list
+// sorts it. The walk pauses between the parts.
+constexpr int32_t kDocumentsPerPart = 8;
+
+Walk prepareFolder(NamedItem* folder, FindPause* pause) {
+  DocumentStore* store = viewedStore();
+  if (!store || asRootFolder(folder) || isDomainPrepared(*static_cast<Domain*>(folder))) return Walk::GoOn;
+  DomainPreparation preparation(store, static_cast<Domain*>(folder));
+  while (!preparation.advance(kDocumentsPerPart)) {
+    if (pauseWhenDue(pause) == Walk::Stopped) return Walk::Stopped;
   }
+  return Walk::GoOn;
+}
+
+// A top-level folder lists the documents of all its domains, whatever a
+// domain's own Hidden flag. False when memory ran out.
+bool fillListedOrder(NamedItem* folder, uint32_t mask, ItemArray* list) {
   list->removeAll();
   ItemArray* items = static_cast<ItemArray*>(folder);
   if (!list->reserve(items->isNested() ? items->countNested() : items->count())) return false;
@@ -131,19 +151,31 @@ int listIndexOf(const Document* document) {
 }
 
 // Where the walk starts in the current folder: behind the first selected
-// item when the list has the focus. The item is looked up by its document,
-// as the list may hold equal items in another order than a fresh sort.
-int32_t startInCurrentFolder(const ItemArray& listed) {
+// item when the list has the focus. Read before the walk first pauses, as
+// the focus may leave the program meanwhile.
+struct StartItem {
+  const NamedItem* document;  // null: from the folder's first document
+  int first;                  // the item's index in the list
+};
+
+StartItem startItemOfList() {
   HWND list = frameServices().listWindow();
-  if (GetFocus() != list) return 0;
+  if (GetFocus() != list) return {nullptr, -1};
   int first = static_cast<int>(SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
-  if (first < 0) return 0;
+  if (first < 0) return {nullptr, -1};
   LVITEMA item = {};
   item.mask = LVIF_PARAM;
   item.iItem = first;
   SendMessageA(list, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
-  int32_t position = listed.indexOf(reinterpret_cast<NamedItem*>(item.lParam));
-  return (position >= 0 ? position : first) + 1;
+  return {reinterpret_cast<const NamedItem*>(item.lParam), first};
+}
+
+// The item is looked up by its document, as the list may hold equal items
+// in another order than a fresh sort.
+int32_t startInCurrentFolder(const ItemArray& listed, const StartItem& start) {
+  if (start.first < 0) return 0;
+  int32_t position = listed.indexOf(const_cast<NamedItem*>(start.document));
+  return (position >= 0 ? position : start.first) + 1;
 }
 
 void setListItemState(int index, UINT state, UINT mask) {
@@ -184,17 +216,21 @@ MessageCode findNext() {
   const uint32_t mask = exclusionMask(settings.optionFlags);
   ListedOrder listed(settings.documentSortKey);
   if (listed.status() != 0) return kOutOfMemory;
+  const StartItem startItem = startItemOfList();
+  FindPause pause(frame.frameWindow());
   bool currentFolder = true;
   for (;;) {
     if (inUrls || inTitles) {
+      if (prepareFolder(folder, &pause) == Walk::Stopped) return kSuccess;
       if (!fillListedOrder(folder, mask, &listed)) return kOutOfMemory;
-      int32_t start = currentFolder ? startInCurrentFolder(listed) : 0;
+      int32_t start = currentFolder ? startInCurrentFolder(listed, startItem) : 0;
       for (int32_t i = start; i < listed.count(); ++i) {
         const Document* document = static_cast<const Document*>(listed.at(i));
         if (documentMatches(*document, inUrls, inTitles)) {
           selectDocumentMatch(item, document, i);
           return kSuccess;
         }
+        if (pauseWhenDue(&pause) == Walk::Stopped) return kSuccess;
       }
     }
     currentFolder = false;
@@ -209,11 +245,17 @@ MessageCode findNext() {
       SetFocus(frame.treeWindow());
       return kSuccess;
     }
+    if (pauseWhenDue(&pause) == Walk::Stopped) return kSuccess;
   }
 }
 
 MessageCode findCommand(bool repeat) {
   HWND window = frameServices().frameWindow();
+  // The walk answers messages as it goes: a Find they bring is refused.
+  if (findWalkRunning()) {
+    MessageBeep(0);
+    return kSuccess;
+  }
   if (!repeat || !lastFind.searched) {
     INT_PTR answer = modalCalls().dialogBoxParam(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDD_FIND), window,
                                                  findDialogProcedure, 0);
@@ -222,8 +264,10 @@ MessageCode findCommand(bool repeat) {
   MessageCode code;
   {
     WaitCursor waiting;
+    setFindWalkRunning(true);
     code = findNext();
+    setFindWalkRunning(false);
   }
-  if (code != kSuccess) showMessage(window, code);
+  if (code != kSuccess && IsWindow(window)) showMessage(window, code);
   return code;
 }

@@ -118,6 +118,75 @@ TEST_F(PreparingWorker, TheUiThreadPreparesADomainAtOnceAndTheWorkerSkipsIt) {
   EXPECT_FALSE(isPrepared(store(), nullptr));
 }
 
+TEST_F(PreparingWorker, TheUiThreadPreparesADomainInPartsAndTheWorkerSkipsIt) {
+  setThreadStarter(gatedStarter);
+  ASSERT_EQ(loadCache(&store(), &listener_), 0);
+  Domain* last = store().cacheRoot.domain(store().cacheRoot.count() - 1);
+  ASSERT_EQ(last->count(), 3);
+  {
+    DomainPreparation preparation(&store(), last);
+    EXPECT_FALSE(preparation.advance(2));
+    EXPECT_EQ(preparationOf(*last), Preparation::Preparing) << "claimed from the worker between the parts";
+    EXPECT_TRUE(preparation.advance(2));
+    EXPECT_TRUE(preparation.advance(2));
+  }
+  EXPECT_TRUE(isPrepared(store(), last));
+  expectPrepared(*last);
+  EXPECT_EQ(store().domainInUiHands, nullptr);
+  finishWork();
+  for (const auto& request : iconRequests) EXPECT_EQ(request.second, 1) << request.first;
+  EXPECT_EQ(iconRequests.size(), static_cast<size_t>(kHosts));
+}
+
+TEST_F(PreparingWorker, ASelectionBetweenThePartsCompletesTheDomainInsteadOfWaitingForThem) {
+  setThreadStarter(gatedStarter);
+  ASSERT_EQ(loadCache(&store(), &listener_), 0);
+  Domain* last = store().cacheRoot.domain(store().cacheRoot.count() - 1);
+  DomainPreparation preparation(&store(), last);
+  EXPECT_FALSE(preparation.advance(1));
+  // The UI thread waits for a domain being prepared; waiting for its own
+  // paused parts it would wait for ever.
+  prepareDomain(&store(), last);
+  EXPECT_TRUE(isPrepared(store(), last));
+  expectPrepared(*last);
+  EXPECT_TRUE(preparation.advance(1));
+  EXPECT_EQ(store().domainInUiHands, nullptr);
+  finishWork();
+}
+
+TEST_F(PreparingWorker, PartsLeftUnfinishedGiveTheDomainBack) {
+  setThreadStarter(gatedStarter);
+  ASSERT_EQ(loadCache(&store(), &listener_), 0);
+  Domain* last = store().cacheRoot.domain(store().cacheRoot.count() - 1);
+  {
+    DomainPreparation preparation(&store(), last);
+    EXPECT_FALSE(preparation.advance(1));
+  }
+  EXPECT_EQ(preparationOf(*last), Preparation::None);
+  EXPECT_EQ(store().domainInUiHands, nullptr);
+  // The worker, which has not come to it yet, prepares it whole.
+  finishWork();
+  EXPECT_TRUE(isPrepared(store(), last));
+  expectPrepared(*last);
+}
+
+TEST_F(PreparingWorker, PartsWaitWithoutBlockingForADomainAnotherThreadPrepares) {
+  setThreadStarter(gatedStarter);
+  ASSERT_EQ(loadCache(&store(), &listener_), 0);
+  Domain* last = store().cacheRoot.domain(store().cacheRoot.count() - 1);
+  // As the worker leaves a domain it has claimed.
+  setPreparation(last, Preparation::Preparing);
+  {
+    DomainPreparation preparation(&store(), last);
+    EXPECT_FALSE(preparation.advance(3));
+    EXPECT_FALSE(preparation.advance(3));
+    setPreparation(last, Preparation::Prepared);
+    EXPECT_TRUE(preparation.advance(3));
+  }
+  EXPECT_EQ(preparationOf(*last), Preparation::Prepared) << "another thread's domain is never given back";
+  finishWork();
+}
+
 TEST_F(PreparingWorker, ALoadWhileTheWorkerRunsChangesNothing) {
   setThreadStarter(gatedStarter);
   ASSERT_EQ(loadCache(&store(), &listener_), 0);
