@@ -4,7 +4,8 @@
 // window's progress bar, closes the program and prints the milliseconds.
 // The longest time the window took to answer a message meanwhile is
 // printed too (a message sent every 20 ms, answered by its window
-// procedure).
+// procedure), over the whole run (with the load, which the window does
+// before its pass begins) and from the moment the bar shows.
 //   bench_pass_win32 ZEVO.EXE CACHE_DIR
 #include <windows.h>
 #include <stdio.h>
@@ -42,11 +43,15 @@ struct Pinger {
   DWORD start;
   DWORD longest;
   DWORD longestAt;
+  volatile LONG passSeen;  // the bar has shown
+  DWORD longestInPass;
+  DWORD longestInPassAt;
 };
 
 DWORD WINAPI ping(void* user) {
   Pinger* pinger = static_cast<Pinger*>(user);
   while (!pinger->stop) {
+    bool inPass = pinger->passSeen != 0;
     DWORD asked = GetTickCount();
     DWORD_PTR answer = 0;
     SendMessageTimeoutA(pinger->window, WM_NULL, 0, 0, SMTO_NORMAL, 120000, &answer);
@@ -54,6 +59,10 @@ DWORD WINAPI ping(void* user) {
     if (waited > pinger->longest) {
       pinger->longest = waited;
       pinger->longestAt = asked - pinger->start;
+    }
+    if (inPass && waited > pinger->longestInPass) {
+      pinger->longestInPass = waited;
+      pinger->longestInPassAt = asked - pinger->start;
     }
     Sleep(20);
   }
@@ -82,7 +91,7 @@ int main(int argc, char** argv) {
   bool seen = false;
   DWORD barSeen = 0;
   DWORD end = 0;
-  Pinger pinger = {nullptr, 0, start, 0, 0};
+  Pinger pinger = {nullptr, 0, start, 0, 0, 0, 0, 0};
   HANDLE pingThread = nullptr;
   // The pass ends at most ten minutes after the start.
   while (GetTickCount() - start < 600000) {
@@ -96,7 +105,10 @@ int main(int argc, char** argv) {
     if (bar) {
       // The bar's style is read without asking its thread.
       bool visible = IsWindowVisible(bar) != FALSE;
-      if (visible && !seen) barSeen = GetTickCount() - start;
+      if (visible && !seen) {
+        barSeen = GetTickCount() - start;
+        InterlockedExchange(&pinger.passSeen, 1);
+      }
       if (visible) seen = true;
       if (seen && !visible) {
         end = GetTickCount();
@@ -112,6 +124,8 @@ int main(int argc, char** argv) {
   }
   DWORD longest = pinger.longest;
   DWORD longestAt = pinger.longestAt;
+  DWORD longestInPass = pinger.longestInPass;
+  DWORD longestInPassAt = pinger.longestInPassAt;
   if (found.window) PostMessageA(found.window, WM_CLOSE, 0, 0);
   if (WaitForSingleObject(process.hProcess, 20000) != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 1);
   CloseHandle(process.hThread);
@@ -120,8 +134,10 @@ int main(int argc, char** argv) {
     fprintf(stderr, "bench_pass: the pass was not seen to end\n");
     return 1;
   }
-  printf("pass %lu ms (bar shown at %lu ms), longest unanswered %lu ms (from %lu ms)\n",
+  printf("pass %lu ms (bar shown at %lu ms), longest unanswered %lu ms (from %lu ms), ",
          static_cast<unsigned long>(end - start), static_cast<unsigned long>(barSeen),
          static_cast<unsigned long>(longest), static_cast<unsigned long>(longestAt));
+  printf("during the pass %lu ms (from %lu ms)\n", static_cast<unsigned long>(longestInPass),
+         static_cast<unsigned long>(longestInPassAt));
   return 0;
 }
