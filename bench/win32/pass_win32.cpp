@@ -5,7 +5,8 @@
 // The longest time the window took to answer a message meanwhile is
 // printed too (a message sent every 20 ms, answered by its window
 // procedure), over the whole run (with the load, which the window does
-// before its pass begins) and from the moment the bar shows.
+// before its pass begins) and from the moment the bar shows: a wait under
+// way then counts from that moment.
 //   bench_pass_win32 ZEVO.EXE CACHE_DIR
 #include <windows.h>
 #include <stdio.h>
@@ -43,7 +44,7 @@ struct Pinger {
   DWORD start;
   DWORD longest;
   DWORD longestAt;
-  volatile LONG passSeen;  // the bar has shown
+  volatile LONG passSeen;  // the tick count when the bar showed, 0 before
   DWORD longestInPass;
   DWORD longestInPassAt;
 };
@@ -51,18 +52,23 @@ struct Pinger {
 DWORD WINAPI ping(void* user) {
   Pinger* pinger = static_cast<Pinger*>(user);
   while (!pinger->stop) {
-    bool inPass = pinger->passSeen != 0;
     DWORD asked = GetTickCount();
     DWORD_PTR answer = 0;
     SendMessageTimeoutA(pinger->window, WM_NULL, 0, 0, SMTO_NORMAL, 120000, &answer);
-    DWORD waited = GetTickCount() - asked;
+    DWORD answered = GetTickCount();
+    DWORD waited = answered - asked;
     if (waited > pinger->longest) {
       pinger->longest = waited;
       pinger->longestAt = asked - pinger->start;
     }
-    if (inPass && waited > pinger->longestInPass) {
-      pinger->longestInPass = waited;
-      pinger->longestInPassAt = asked - pinger->start;
+    DWORD passSeen = static_cast<DWORD>(pinger->passSeen);
+    if (passSeen) {
+      DWORD from = static_cast<LONG>(asked - passSeen) > 0 ? asked : passSeen;
+      DWORD inPass = static_cast<LONG>(answered - from) > 0 ? answered - from : 0;
+      if (inPass > pinger->longestInPass) {
+        pinger->longestInPass = inPass;
+        pinger->longestInPassAt = from - pinger->start;
+      }
     }
     Sleep(20);
   }
@@ -106,8 +112,9 @@ int main(int argc, char** argv) {
       // The bar's style is read without asking its thread.
       bool visible = IsWindowVisible(bar) != FALSE;
       if (visible && !seen) {
-        barSeen = GetTickCount() - start;
-        InterlockedExchange(&pinger.passSeen, 1);
+        DWORD now = GetTickCount();
+        barSeen = now - start;
+        InterlockedExchange(&pinger.passSeen, static_cast<LONG>(now ? now : 1));
       }
       if (visible) seen = true;
       if (seen && !visible) {
