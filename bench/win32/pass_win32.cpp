@@ -4,7 +4,9 @@
 // window's progress bar, closes the program and prints the milliseconds.
 // The longest time the window took to answer a message meanwhile is
 // printed too (a message sent every 20 ms, answered by its window
-// procedure).
+// procedure), over the whole run (with the load, which the window does
+// before its pass begins) and from the moment the bar shows: a wait under
+// way then counts from that moment.
 //   bench_pass_win32 ZEVO.EXE CACHE_DIR
 #include <windows.h>
 #include <stdio.h>
@@ -42,6 +44,9 @@ struct Pinger {
   DWORD start;
   DWORD longest;
   DWORD longestAt;
+  volatile LONG passSeen;  // the tick count when the bar showed, 0 before
+  DWORD longestInPass;
+  DWORD longestInPassAt;
 };
 
 DWORD WINAPI ping(void* user) {
@@ -50,10 +55,20 @@ DWORD WINAPI ping(void* user) {
     DWORD asked = GetTickCount();
     DWORD_PTR answer = 0;
     SendMessageTimeoutA(pinger->window, WM_NULL, 0, 0, SMTO_NORMAL, 120000, &answer);
-    DWORD waited = GetTickCount() - asked;
+    DWORD answered = GetTickCount();
+    DWORD waited = answered - asked;
     if (waited > pinger->longest) {
       pinger->longest = waited;
       pinger->longestAt = asked - pinger->start;
+    }
+    DWORD passSeen = static_cast<DWORD>(pinger->passSeen);
+    if (passSeen) {
+      DWORD from = static_cast<LONG>(asked - passSeen) > 0 ? asked : passSeen;
+      DWORD inPass = static_cast<LONG>(answered - from) > 0 ? answered - from : 0;
+      if (inPass > pinger->longestInPass) {
+        pinger->longestInPass = inPass;
+        pinger->longestInPassAt = from - pinger->start;
+      }
     }
     Sleep(20);
   }
@@ -82,7 +97,7 @@ int main(int argc, char** argv) {
   bool seen = false;
   DWORD barSeen = 0;
   DWORD end = 0;
-  Pinger pinger = {nullptr, 0, start, 0, 0};
+  Pinger pinger = {nullptr, 0, start, 0, 0, 0, 0, 0};
   HANDLE pingThread = nullptr;
   // The pass ends at most ten minutes after the start.
   while (GetTickCount() - start < 600000) {
@@ -96,7 +111,11 @@ int main(int argc, char** argv) {
     if (bar) {
       // The bar's style is read without asking its thread.
       bool visible = IsWindowVisible(bar) != FALSE;
-      if (visible && !seen) barSeen = GetTickCount() - start;
+      if (visible && !seen) {
+        DWORD now = GetTickCount();
+        barSeen = now - start;
+        InterlockedExchange(&pinger.passSeen, static_cast<LONG>(now ? now : 1));
+      }
       if (visible) seen = true;
       if (seen && !visible) {
         end = GetTickCount();
@@ -112,6 +131,8 @@ int main(int argc, char** argv) {
   }
   DWORD longest = pinger.longest;
   DWORD longestAt = pinger.longestAt;
+  DWORD longestInPass = pinger.longestInPass;
+  DWORD longestInPassAt = pinger.longestInPassAt;
   if (found.window) PostMessageA(found.window, WM_CLOSE, 0, 0);
   if (WaitForSingleObject(process.hProcess, 20000) != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 1);
   CloseHandle(process.hThread);
@@ -120,8 +141,10 @@ int main(int argc, char** argv) {
     fprintf(stderr, "bench_pass: the pass was not seen to end\n");
     return 1;
   }
-  printf("pass %lu ms (bar shown at %lu ms), longest unanswered %lu ms (from %lu ms)\n",
+  printf("pass %lu ms (bar shown at %lu ms), longest unanswered %lu ms (from %lu ms), ",
          static_cast<unsigned long>(end - start), static_cast<unsigned long>(barSeen),
          static_cast<unsigned long>(longest), static_cast<unsigned long>(longestAt));
+  printf("during the pass %lu ms (from %lu ms)\n", static_cast<unsigned long>(longestInPass),
+         static_cast<unsigned long>(longestInPassAt));
   return 0;
 }

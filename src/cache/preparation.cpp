@@ -127,13 +127,56 @@ MessageCode startWork(DocumentStore* store, int32_t kind, int32_t steps, platfor
   return kSuccess;
 }
 
+namespace {
+
+constexpr int32_t kMostPreparingThreads = 32;
+// Fewer domains than this a thread leave the work to the worker alone.
+constexpr int32_t kDomainsPerThread = 8;
+
+// Prepares the domains no other thread has claimed, beside the worker.
+uint32_t prepareBesideWorker(void* user) {
+  DocumentStore* store = static_cast<DocumentStore*>(user);
+  // Each page is opened and closed: where the open files are the
+  // process's, every thread would wait on the others' at each of them. The
+  // cache folder was opened by the load, in the table the helper starts with.
+  platform::useOwnFileTable();
+  for (int32_t i = 0; i < store->cacheRoot.count(); ++i) prepareDomain(store, store->cacheRoot.domain(i));
+  return 0;
+}
+
+}  // namespace
+
+// The domains are shared with a thread per further processor: each domain
+// is claimed by one thread, and the worker posts a step for each domain,
+// in their order, once it is prepared.
 uint32_t prepareWorker(void* user) {
   DocumentStore* store = static_cast<DocumentStore*>(user);
   notify(store, false, work_message::kRunning, WORK_PREPARE, 0);
-  for (int32_t i = 0; i < store->cacheRoot.count(); ++i) {
-    prepareDomain(store, store->cacheRoot.domain(i));
-    notify(store, false, work_message::kStep, 0, 0);
+  RootFolder& root = store->cacheRoot;
+  int32_t count = root.count();
+  platform::Thread* helpers[kMostPreparingThreads];
+  int32_t helperCount = 0;
+  int32_t wanted = platform::processorCount();
+  if (wanted > kMostPreparingThreads) wanted = kMostPreparingThreads;
+  while (wanted > 1 && count < wanted * kDomainsPerThread) --wanted;
+  for (; helperCount + 1 < wanted; ++helperCount) {
+    helpers[helperCount] = platform::startThread(prepareBesideWorker, store);
+    if (!helpers[helperCount]) break;
   }
+  int32_t stepped = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    prepareDomain(store, root.domain(i));
+    for (; stepped < count && preparationOf(*root.domain(stepped)) == Preparation::Prepared; ++stepped) {
+      notify(store, false, work_message::kStep, 0, 0);
+    }
+  }
+  for (int32_t i = 0; i < helperCount; ++i) {
+    platform::waitForThread(helpers[i]);
+    platform::closeThread(helpers[i]);
+  }
+  // Every domain is prepared now, or in the hands of the UI thread, which
+  // finishes it before it reads the end.
+  for (; stepped < count; ++stepped) notify(store, false, work_message::kStep, 0, 0);
   notify(store, false, work_message::kEnd, WORK_PREPARE, 0);
   return 0;
 }

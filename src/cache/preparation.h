@@ -93,7 +93,8 @@ class DomainPreparation {
 MessageCode startWork(DocumentStore* store, int32_t kind, int32_t steps, platform::ThreadBody body,
                       bool runHereWithoutThread = false);
 
-// The body of WORK_PREPARE: every domain of the cache root in order.
+// The body of WORK_PREPARE: every domain of the cache root, shared with a
+// thread per further processor; a step for each, in order, once prepared.
 uint32_t prepareWorker(void* store);
 
 // How threads are started; tests replace it to see a failed start. Null

@@ -505,42 +505,15 @@ ListedCache* listedCache = nullptr;
 
 }  // namespace
 
-namespace {
-
-// Prepares the domains the worker has not claimed yet, beside it: each
-// domain is claimed by one thread, which reads its titles.
-uint32_t prepareBesideWorker(void* user) {
-  DocumentStore* store = static_cast<DocumentStore*>(user);
-  platform::useOwnFileTable();
-  for (int32_t i = 0; i < store->cacheRoot.count(); ++i) prepareDomain(store, store->cacheRoot.domain(i));
-  return 0;
-}
-
-}  // namespace
-
 // Loads the cache as the program does; with the preparation, waits for the
-// worker, which has prepared every domain when it ends, helped by a thread
-// per further processor.
+// worker, which has prepared every domain when it ends (helped by a thread
+// per further processor).
 MessageCode loadStore(DocumentStore* store, bool indexOnly) {
   if (indexOnly) return loadDocuments(store);
   MessageCode result = loadCache(store, nullptr);
   if (result != kSuccess) return result;
-  // The folder was opened by the load, before the helpers take tables of
-  // their own, so that it is open in each of them.
-  constexpr int32_t kMostHelpers = 31;
-  platform::Thread* helpers[kMostHelpers];
-  int32_t helperCount = 0;
-  int32_t wanted = platform::processorCount() - 1;
-  while (helperCount < wanted && helperCount < kMostHelpers &&
-         (helpers[helperCount] = platform::startThread(prepareBesideWorker, store)) != nullptr) {
-    ++helperCount;
-  }
-  platform::waitForThread(store->workerThread);
+  if (store->workerThread) platform::waitForThread(store->workerThread);
   workerBusy(store);
-  for (int32_t i = 0; i < helperCount; ++i) {
-    platform::waitForThread(helpers[i]);
-    platform::closeThread(helpers[i]);
-  }
   // A worker that could not be started left every domain to its reader.
   for (int32_t i = 0; i < store->cacheRoot.count(); ++i) prepareDomain(store, store->cacheRoot.domain(i));
   return kSuccess;

@@ -250,9 +250,10 @@ void freeSharedMemory(SharedMemory* block);
 // ---- Threads ----------------------------------------------------------------
 
 // Beside the UI thread run at most the preparing worker and, while the
-// index is read, the thread listing the cache folder; the content search's
-// worker shares its candidates with helpers of its own, one per processor
-// (the console tool's export runs threads of its own in its own process). A thread cannot be
+// index is read, the thread listing the cache folder; the preparing worker
+// shares its domains, and the content search's worker its candidates, with
+// helpers of its own, one per processor (the console tool's export runs
+// threads of its own in its own process). A thread cannot be
 // cancelled; one still running at exit ends with the process.
 struct Thread;
 using ThreadBody = uint32_t (*)(void* user);

@@ -110,6 +110,32 @@ struct FolderRefresh {
   bool deleted = false;
 };
 
+// Keeps the tree from redrawing from the first item a refresh adds or
+// takes away to the refresh's end. A tree that redraws lays out every shown
+// item again and sets its scroll bars after each insertion or deletion:
+// under Wine that cost about 7 ms an item, and a load of 2,000 domains kept
+// the window from answering for 17 s. Paint requests meanwhile only
+// validate; the tree lays itself out and repaints whole once redrawing again.
+class TreeRedrawPause {
+ public:
+  TreeRedrawPause() = default;
+  TreeRedrawPause(const TreeRedrawPause&) = delete;
+  TreeRedrawPause& operator=(const TreeRedrawPause&) = delete;
+  ~TreeRedrawPause() {
+    if (!paused_) return;
+    SendMessageA(treeWindow(), WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(treeWindow(), nullptr, TRUE);
+  }
+  void beforeChange() {
+    if (paused_) return;
+    SendMessageA(treeWindow(), WM_SETREDRAW, FALSE, 0);
+    paused_ = true;
+  }
+
+ private:
+  bool paused_ = false;
+};
+
 // Removes a domain's item; when it is the target of the selection, the
 // target moves on to the next item in display order, or the previous one.
 void removeDomainItem(Domain* domain, HTREEITEM* target) {
@@ -127,14 +153,18 @@ void removeDomainItem(Domain* domain, HTREEITEM* target) {
 bool refreshDomainItems(RootFolder* folder, uint32_t mask, HTREEITEM* target) {
   bool complete = true;
   bool inserted = false;
+  TreeRedrawPause pause;
   for (int32_t i = 0; i < folder->count(); ++i) {
     Domain* domain = folder->domain(i);
     bool visible = visibleDocumentCount(*domain, mask) > 0;
     if (!visible) {
-      if (domain->treeItem) removeDomainItem(domain, target);
+      if (!domain->treeItem) continue;
+      pause.beforeChange();
+      removeDomainItem(domain, target);
     } else if (domain->treeItem) {
       if (overlayShown(itemOf(*domain)) != overlayOf(*domain)) setOverlay(itemOf(*domain), overlayOf(*domain));
     } else {
+      pause.beforeChange();
       HTREEITEM item = insertItem(itemOf(*folder), domain, kClosedFolderImage, kOpenFolderImage, overlayOf(*domain), 0);
       domain->treeItem = reinterpret_cast<uintptr_t>(item);
       if (item) {

@@ -98,6 +98,60 @@ TEST_F(PreparingWorker, ALoadAnnouncesItsWorkAndTheWorkerPreparesEveryDomain) {
   EXPECT_EQ(iconRequests.size(), static_cast<size_t>(kHosts));
 }
 
+namespace {
+
+// Checks, as the worker posts each step, that the domain of that step is
+// prepared: the steps come in the domains' order, each once its domain is
+// ready, whichever thread prepared it.
+class StepCheckingListener : public RecordingListener {
+ public:
+  explicit StepCheckingListener(const DocumentStore& store) : store_(store) {}
+  void postWorkMessage(uint32_t message, uint32_t wParam, int32_t lParam) override {
+    if (message == work_message::kStep) {
+      const RootFolder& root = store_.cacheRoot;
+      if (steps_ >= root.count() || preparationOf(*root.domain(steps_)) != Preparation::Prepared) ++early_;
+      ++steps_;
+    } else if (message == work_message::kEnd) {
+      for (int32_t i = 0; i < store_.cacheRoot.count(); ++i) {
+        if (preparationOf(*store_.cacheRoot.domain(i)) != Preparation::Prepared) ++unpreparedAtEnd_;
+      }
+    }
+    RecordingListener::postWorkMessage(message, wParam, lParam);
+  }
+  int32_t early() const { return early_; }
+  int32_t unpreparedAtEnd() const { return unpreparedAtEnd_; }
+
+ private:
+  const DocumentStore& store_;
+  int32_t steps_ = 0;  // the worker's alone
+  int32_t early_ = 0;
+  int32_t unpreparedAtEnd_ = 0;
+};
+
+// An icon that takes a while, so that a domain stays in a helper's hands
+// long enough for the worker to reach it.
+int32_t slowFileIcon(const char* path) {
+  for (int i = 0; i < 20; ++i) platform::yieldThread();
+  return countedFileIcon(path);
+}
+const ShellIcons slowIcons = {extensionIcons, slowFileIcon};
+
+}  // namespace
+
+// The worker shares the domains with helpers, one per further processor.
+TEST_F(PreparingWorker, EachStepComesInOrderOnceItsDomainIsPrepared) {
+  setShellIcons(&slowIcons);
+  StepCheckingListener listener(store());
+  ASSERT_EQ(loadCache(&store(), &listener), 0);
+  finishWork();
+  expectWorkMessages(listener.messages(), WORK_PREPARE, kHosts);
+  EXPECT_EQ(listener.early(), 0);
+  EXPECT_EQ(listener.unpreparedAtEnd(), 0);
+  for (int32_t i = 0; i < store().cacheRoot.count(); ++i) expectPrepared(*store().cacheRoot.domain(i));
+  EXPECT_EQ(iconRequests.size(), static_cast<size_t>(kHosts));
+  for (const auto& request : iconRequests) EXPECT_EQ(request.second, 1) << request.first;
+}
+
 TEST_F(PreparingWorker, TheUiThreadPreparesADomainAtOnceAndTheWorkerSkipsIt) {
   setThreadStarter(gatedStarter);
   ASSERT_EQ(loadCache(&store(), &listener_), 0);

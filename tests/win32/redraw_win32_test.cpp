@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/settings.h"
 #include "cache/preparation.h"
@@ -199,4 +200,100 @@ TEST_F(Redraw, ADraggedSplitterLeavesThePanesWhole) {
     EXPECT_EQ(staleIn(tree()), "");
     EXPECT_EQ(staleIn(header()), "");
   }
+}
+
+namespace {
+
+// What reaches the tree while a refresh adds or takes away its items: how
+// many items came and went, and how many of them while it redrew.
+struct TreeChanges {
+  bool redrawing = true;
+  bool redrawTurnedOn = false;  // after the last change
+  int inserted = 0;
+  int deleted = 0;
+  int whileRedrawing = 0;
+};
+TreeChanges treeChanges;
+WNDPROC treeProcedure = nullptr;
+
+LRESULT CALLBACK recordingTreeProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SETREDRAW) {
+    treeChanges.redrawing = wParam != 0;
+    if (wParam) treeChanges.redrawTurnedOn = true;
+  } else if (message == TVM_INSERTITEMA || message == TVM_DELETEITEM) {
+    ++(message == TVM_INSERTITEMA ? treeChanges.inserted : treeChanges.deleted);
+    if (treeChanges.redrawing) ++treeChanges.whileRedrawing;
+    treeChanges.redrawTurnedOn = false;
+  }
+  return CallWindowProcA(treeProcedure, window, message, wParam, lParam);
+}
+
+}  // namespace
+
+// Two hundred domains, every one prepared.
+class RedrawManyDomains : public Redraw {
+ protected:
+  const char* cacheName() const override { return "store_many_hosts"; }
+  void TearDown() override {
+    if (treeProcedure) SetWindowLongPtrA(tree(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(treeProcedure));
+    treeProcedure = nullptr;
+    Redraw::TearDown();
+  }
+  void recordTreeChanges() {
+    treeChanges = TreeChanges{};
+    if (!treeProcedure) {
+      treeProcedure = reinterpret_cast<WNDPROC>(
+          SetWindowLongPtrA(tree(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(recordingTreeProcedure)));
+    }
+  }
+  void hideEveryDomain(bool hidden) {
+    for (int32_t i = 0; i < store().cacheRoot.count(); ++i) {
+      Domain* domain = store().cacheRoot.domain(i);
+      if (hidden) {
+        domain->addFlags(item_flags::kHidden);
+      } else {
+        domain->clearFlags(item_flags::kHidden);
+      }
+    }
+  }
+};
+
+// A tree that redraws lays out all its items again after each one added or
+// taken away (under Wine a load of 2,000 domains then kept the window from
+// answering for 17 s): a refresh keeps it from redrawing meanwhile, and then
+// shows the outcome whole, in order, with the selection where it belongs.
+TEST_F(RedrawManyDomains, DomainsComeAndGoWhileTheTreeDoesNotRedraw) {
+  std::vector<std::string> shown = childTexts(rootItem());
+  ASSERT_EQ(shown.size(), 200u);
+  selectDomain(shown[120]);
+  paintPending();
+
+  recordTreeChanges();
+  hideEveryDomain(true);
+  refreshViews(kRefreshCacheRoot | kRefreshList);
+  EXPECT_TRUE(childTexts(rootItem()).empty());
+  EXPECT_EQ(selectedText(), "Netscape Cache");
+  EXPECT_EQ(treeChanges.deleted, 200);
+  EXPECT_EQ(treeChanges.whileRedrawing, 0);
+  EXPECT_TRUE(treeChanges.redrawTurnedOn);
+  paintPending();
+  EXPECT_EQ(staleIn(tree()), "");
+
+  recordTreeChanges();
+  hideEveryDomain(false);
+  refreshViews(kRefreshCacheRoot | kRefreshList);
+  EXPECT_EQ(childTexts(rootItem()), shown) << "back in their order";
+  EXPECT_EQ(selectedText(), "Netscape Cache");
+  EXPECT_EQ(listCount(), 600);
+  EXPECT_EQ(treeChanges.inserted, 200);
+  EXPECT_EQ(treeChanges.whileRedrawing, 0);
+  EXPECT_TRUE(treeChanges.redrawTurnedOn);
+  paintPending();
+  EXPECT_EQ(staleIn(tree()), "");
+
+  // A refresh that changes nothing leaves the tree as it was.
+  recordTreeChanges();
+  refreshViews(kRefreshCacheRoot);
+  EXPECT_EQ(treeChanges.inserted + treeChanges.deleted, 0);
+  EXPECT_FALSE(treeChanges.redrawTurnedOn) << "nothing to redraw";
 }
