@@ -115,11 +115,13 @@ bool moveFileReplacing(const char* from, const char* to);
 // The same with both last components spelt as the folder spells them, or
 // naming nothing there, as for createForWritingExactly.
 bool moveFileReplacingExactly(const char* from, const char* to);
-// Moves a file to a name that nothing has, spelt as for
-// createForWritingExactly; fails, leaving both as they were, when the
-// target name is taken, also by a link, or on Win32 by the short name of
-// another file.
-bool moveFileWithoutReplacingExactly(const char* from, const char* to);
+// Moves the file of that identity (see pathNamesFile) to a name that
+// nothing has, both spelt as for createForWritingExactly; fails, leaving
+// both names as they were, when the target name is taken, also by a link,
+// or on Win32 by the short name of another file, and when `from` no longer
+// names that file: a link or another file put in its place never takes the
+// target name.
+bool moveFileWithoutReplacingExactly(const char* from, const char* to, const FileIdentity& identity);
 // The short 8.3 name of an existing entry where the system gives one
 // (Win32; the long name itself when it is 8.3 already): its length, 0 when
 // there is none or it does not fit the capacity.

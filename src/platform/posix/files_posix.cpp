@@ -360,17 +360,29 @@ bool moveFileReplacingExactly(const char* from, const char* to) {
   return rename(nativePath(from).c_str(), nativePath(to).c_str()) == 0;
 }
 
-// renameat2 refuses a taken name in the same step as the move; a file
-// system without it gets a hard link, which is refused alike, and the old
-// name goes afterwards.
-bool moveFileWithoutReplacingExactly(const char* from, const char* to) {
+// A hard link refuses a taken name (a link there too) as it is made, and
+// costs the folder less than a rename (a Save As job moves a file per
+// page). Whatever `from` named then, the new name holds now: it is looked
+// at, and the old name goes only when it is that file; else the new name
+// goes again, and `from` keeps what was put there. A file system without
+// hard links (FAT) gets the rename that refuses a taken name, with a look
+// at each name around it.
+bool moveFileWithoutReplacingExactly(const char* from, const char* to, const FileIdentity& identity) {
   std::string source = nativePath(from);
   std::string target = nativePath(to);
-  if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
-  if (link(source.c_str(), target.c_str()) != 0) return false;
-  unlink(source.c_str());
-  return true;
+  if (linkat(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), 0) == 0) {
+    if (!pathNamesFile(to, identity)) {
+      unlink(target.c_str());
+      return false;
+    }
+    unlink(source.c_str());
+    return true;
+  }
+  if (errno == EEXIST || !pathNamesFile(from, identity)) return false;
+  if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) return false;
+  if (pathNamesFile(to, identity)) return true;
+  unlink(target.c_str());
+  return false;
 }
 
 int32_t shortNameOfFile(const char*, char* out, int32_t capacity) {

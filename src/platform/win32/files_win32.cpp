@@ -186,8 +186,14 @@ bool renameFile(const char* from, const char* to) { return MoveFileA(from, to) !
 // Windows finds a file whatever the case of its name.
 File* createForWritingExactly(const char* path) { return createForWriting(path); }
 
-// MoveFileA never replaces.
-bool moveFileWithoutReplacingExactly(const char* from, const char* to) { return MoveFileA(from, to) != 0; }
+// MoveFileA never replaces. The names are looked at before and after the
+// move: a reparse point put at either is never left under the new name.
+bool moveFileWithoutReplacingExactly(const char* from, const char* to, const FileIdentity& identity) {
+  if (!pathNamesFile(from, identity) || !MoveFileA(from, to)) return false;
+  if (pathNamesFile(to, identity)) return true;
+  DeleteFileA(to);
+  return false;
+}
 
 int32_t shortNameOfFile(const char* path, char* out, int32_t capacity) {
   if (!out || capacity <= 0) return 0;
