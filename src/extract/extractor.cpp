@@ -254,6 +254,22 @@ bool closeFileInOneGo(Extractor* extractor, SavedFile* out, const char* localNam
   return true;
 }
 
+// One block of a copy: inside the system where it copies between the two
+// files, else through the program. The bytes copied, 0 at the end, -1 on a
+// failure.
+int64_t copyBlock(platform::File* in, SavedFile* out, int64_t wanted, bool* inSystem) {
+  constexpr int64_t kBlock = 8192;
+  if (*inSystem) {
+    int64_t copied = out->copyFrom(in, wanted > 0 && wanted < 64 * kBlock ? wanted : 64 * kBlock);
+    if (copied != platform::kNoCopyInSystem) return copied;
+    *inSystem = false;
+  }
+  char block[kBlock];
+  int32_t got = platform::readFile(in, block, static_cast<int32_t>(wanted > 0 && wanted < kBlock ? wanted : kBlock));
+  if (got > 0) out->write(block, static_cast<size_t>(got));
+  return out->failed() ? -1 : got;
+}
+
 // Every name of the job is spelt as the folder has it (the entries keep the
 // listing's spelling, and the items take it): the paths are written as they
 // stand. The messages are pumped after each block; their answer is not
@@ -269,16 +285,13 @@ MessageCode copyOtherDocument(Extractor* extractor, SaveItem* item) {
   bool replace = item->hasFlags(SaveItem::kReplacesFile);
   SavedFile out;
   bool copied = openFileInOneGo(extractor, &out, item->localName(), replace);
-  char block[8192];
+  bool inSystem = true;
   while (copied && left != 0) {
-    int32_t wanted = left > 0 && left < static_cast<int64_t>(sizeof block) ? static_cast<int32_t>(left)
-                                                                           : static_cast<int32_t>(sizeof block);
-    int32_t got = platform::readFile(in, block, wanted);
+    int64_t got = copyBlock(in, &out, left, &inSystem);
     if (got <= 0) {
       copied = got == 0;
       break;
     }
-    out.write(block, static_cast<size_t>(got));
     if (left > 0) left -= got;
     pumpMessages();
   }

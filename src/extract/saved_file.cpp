@@ -71,6 +71,13 @@ void SavedFile::write(const char* bytes, size_t count) {
   }
 }
 
+int64_t SavedFile::copyFrom(platform::File* in, int64_t count) {
+  if (!file_ || failed_ || !flush()) return -1;
+  int64_t copied = platform::copyInSystem(in, file_, count);
+  if (copied == -1) failed_ = true;
+  return copied;
+}
+
 bool SavedFile::close() {
   if (!file_) return false;
   flush();

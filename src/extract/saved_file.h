@@ -29,6 +29,11 @@ class SavedFile {
   bool create(const char* path, bool* nameTaken = nullptr);
   // Buffered; a failure is remembered and later writes do nothing.
   void write(const char* bytes, size_t count);
+  // Up to `count` bytes of `in`, from its position on, copied inside the
+  // system (platform::copyInSystem) behind what was written: the bytes
+  // copied, 0 at the end of `in`, -1 on a failure (remembered as a failed
+  // write's), or platform::kNoCopyInSystem: then the caller writes them.
+  int64_t copyFrom(platform::File* in, int64_t count);
   bool failed() const { return failed_; }
   // Flushes and closes the file and gives it its name, replacing what has
   // that name only when `replace` is set. False, with the temporary file

@@ -63,6 +63,14 @@ File* openCacheFileIn(Folder* folder, const char* path, int32_t nameOffset, int6
 int32_t readFile(File* file, void* buffer, int32_t count);
 // Bytes written, or -1 on an error.
 int32_t writeFile(File* file, const void* buffer, int32_t count);
+// Copies up to `count` bytes from the position of `in` to that of `out`
+// inside the system, so that they never pass through the program, and
+// moves both positions on: the bytes copied (0 at the end of `in`), -1 on
+// an error, or kNoCopyInSystem where the system has no such copy between
+// these two files (on Win32 never), which then are as they were: the
+// caller reads and writes.
+constexpr int64_t kNoCopyInSystem = -2;
+int64_t copyInSystem(File* in, File* out, int64_t count);
 enum class SeekFrom { Start, End };
 bool seekFile(File* file, int64_t offset, SeekFrom from);
 // The current position after a seek (used with SeekFrom::End for the size).

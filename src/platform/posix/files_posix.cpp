@@ -270,6 +270,23 @@ int32_t writeFile(File* file, const void* buffer, int32_t count) {
   return total;
 }
 
+// copy_file_range: a file system that cannot copy between the two, or
+// files it does not copy (a pipe, or files on two systems before Linux
+// 5.19), say so before anything moved. A file read ahead has bytes in its
+// block that the system does not know of.
+int64_t copyInSystem(File* in, File* out, int64_t count) {
+  if (!in || !out || count < 0) return -1;
+  if (in->aheadEnd > in->aheadStart) return kNoCopyInSystem;
+  for (;;) {
+    ssize_t copied = copy_file_range(in->descriptor, nullptr, out->descriptor, nullptr, static_cast<size_t>(count), 0);
+    if (copied >= 0) return copied;
+    if (errno == EINTR) continue;
+    bool unsupported = errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ||
+                       errno == ENOTSUP || errno == EBADF || errno == ETXTBSY;
+    return unsupported ? kNoCopyInSystem : -1;
+  }
+}
+
 bool seekFile(File* file, int64_t offset, SeekFrom from) {
   if (!file) return false;
   file->aheadStart = file->aheadEnd = 0;

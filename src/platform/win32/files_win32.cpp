@@ -121,6 +121,10 @@ int32_t writeFile(File* file, const void* buffer, int32_t count) {
   return static_cast<int32_t>(put);
 }
 
+// The copy between two handles came with later versions of Windows: the
+// bytes are read and written.
+int64_t copyInSystem(File*, File*, int64_t) { return kNoCopyInSystem; }
+
 // SetFilePointer with its high word, which every Windows has (the Ex form
 // came with Windows 2000). INVALID_SET_FILE_POINTER is also the low word of
 // some valid positions: only with an error code set is it a failure.
