@@ -107,16 +107,19 @@ SaveItem* findLinkTarget(Extractor* extractor, const SaveItem& item, Domain* cur
   int32_t index;
   int32_t length = formatUrl(link, key, kKeyCapacity, url_part::kAllButFragment);
   bool keyed = length < kKeyCapacity - 1;
-  if (keyed) {
-    if (SaveItem* known = extractor->resolvedLinks.find(domain, key, static_cast<size_t>(length))) return known;
-  }
+  SaveItem* target = nullptr;
+  if (keyed && extractor->resolvedLinks.find(domain, key, static_cast<size_t>(length), &target)) return target;
   if (keyed && domain->findKey(key, &index) && !isGone(*domain->document(index))) {
     document = domain->document(index);
   } else {
     document = bestMatch(extractor, *domain, link);
   }
-  if (!document) return nullptr;
-  SaveItem* target = nullptr;
+  if (!document) {
+    // No document: the same key finds none again. (A failed best match
+    // has failed the extractor, which ends the job.)
+    if (keyed && !extractor->failed) extractor->resolvedLinks.remember(domain, key, static_cast<size_t>(length), nullptr);
+    return nullptr;
+  }
   bool only = true;
   if (extractor->items.findKey(document->name(), &index)) {
     target = static_cast<SaveItem*>(extractor->items.at(index));

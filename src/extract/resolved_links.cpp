@@ -21,14 +21,15 @@ ResolvedLinks::~ResolvedLinks() {
   delete[] slots_;
 }
 
-SaveItem* ResolvedLinks::find(const Domain* domain, const char* key, size_t length) const {
-  if (!capacity_) return nullptr;
+bool ResolvedLinks::find(const Domain* domain, const char* key, size_t length, SaveItem** item) const {
+  if (!capacity_) return false;
   uint32_t hash = hashOf(domain, key, length);
   for (uint32_t at = hash & (capacity_ - 1);; at = (at + 1) & (capacity_ - 1)) {
     const Slot& slot = slots_[at];
-    if (!slot.key) return nullptr;
+    if (!slot.key) return false;
     if (slot.hash == hash && slot.domain == domain && slot.length == length && memcmp(slot.key, key, length) == 0) {
-      return slot.item;
+      *item = slot.item;
+      return true;
     }
   }
 }

@@ -5,14 +5,15 @@
 class Domain;
 class SaveItem;
 
-// The items that the links of a job led to, by the domain a link was
-// looked up in and its key (the URL without its fragment). The pages of a
-// site link to the same few documents again and again: a key met before
-// leads to the same document and so to the same item, found here by a hash
-// of its bytes instead of two searches by halving that compare without
-// regard to case. Only keys that led to an item are kept, so that a link
-// to a document that was skipped is looked for, and asked about, again.
-// The domains must not change during the job.
+// Where the links of a job led, by the domain a link was looked up in and
+// its key (the URL without its fragment): to an item, or to no document of
+// the domain. The pages of a site link to the same few documents again and
+// again: a key met before leads to the same document and so to the same
+// item, found here by a hash of its bytes instead of two searches by
+// halving that compare without regard to case (and, for a link to no
+// document, a search for the best match). A link to a document that was
+// not added (skipped) is not kept, so that it is looked for, and asked
+// about, again. The domains must not change during the job.
 class ResolvedLinks {
  public:
   ResolvedLinks() = default;
@@ -20,8 +21,9 @@ class ResolvedLinks {
   ResolvedLinks(const ResolvedLinks&) = delete;
   ResolvedLinks& operator=(const ResolvedLinks&) = delete;
 
-  // The item the key led to in that domain, or null.
-  SaveItem* find(const Domain* domain, const char* key, size_t length) const;
+  // Whether the key was met in that domain; *item is where it led then,
+  // null for no document.
+  bool find(const Domain* domain, const char* key, size_t length, SaveItem** item) const;
   // When memory runs out the key is not kept: it is looked for again.
   void remember(const Domain* domain, const char* key, size_t length, SaveItem* item);
 
