@@ -31,9 +31,7 @@ bool SavedFile::begin(const char* path, bool* nameTaken) {
   failed_ = false;
   used_ = 0;
   if (nameTaken) *nameTaken = false;
-  if (!block_) block_ = new (std::nothrow) char[kBlockSize];
-  if (!block_ ||
-      static_cast<size_t>(copyBounded(writtenPath_, path, sizeof writtenPath_)) != strlen(path)) {
+  if (static_cast<size_t>(copyBounded(writtenPath_, path, sizeof writtenPath_)) != strlen(path)) {
     failed_ = true;
     return false;
   }
@@ -59,8 +57,14 @@ bool SavedFile::flush() {
   return !failed_;
 }
 
+// The block is had at the first write: a file copied inside the system
+// needs none.
 void SavedFile::write(const char* bytes, size_t count) {
-  if (!file_ || failed_) return;
+  if (!file_ || failed_ || !count) return;
+  if (!block_ && !(block_ = new (std::nothrow) char[kBlockSize])) {
+    failed_ = true;
+    return;
+  }
   while (count) {
     if (used_ == kBlockSize && !flush()) return;
     size_t take = kBlockSize - used_ < count ? kBlockSize - used_ : count;
