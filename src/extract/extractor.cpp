@@ -256,12 +256,14 @@ bool closeFileInOneGo(Extractor* extractor, SavedFile* out, const char* localNam
 
 // One block of a copy: inside the system where it copies between the two
 // files, else through the program. The bytes copied, 0 at the end, -1 on a
-// failure.
+// failure. An end that the system finds before the size the file had is
+// looked for again by reading: some file systems copy nothing of a file
+// that they do not copy, without saying so.
 int64_t copyBlock(platform::File* in, SavedFile* out, int64_t wanted, bool* inSystem) {
   constexpr int64_t kBlock = 8192;
   if (*inSystem) {
     int64_t copied = out->copyFrom(in, wanted > 0 && wanted < 64 * kBlock ? wanted : 64 * kBlock);
-    if (copied != platform::kNoCopyInSystem) return copied;
+    if (copied != platform::kNoCopyInSystem && (copied != 0 || wanted < 0)) return copied;
     *inSystem = false;
   }
   char block[kBlock];
