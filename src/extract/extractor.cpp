@@ -237,7 +237,7 @@ bool commitFile(Extractor* extractor, SavedFile* out, const char* localName, boo
 
 // A file written in one go, with no cancel heard before its end (a copy,
 // the missing page), is made under its own name when it replaces nothing:
-// a failure removes it, and the move and the looks around it are saved.
+// a failure removes it, and no move is needed, nor the looks around one.
 // One that replaces a file goes by a temporary name, so that the file it
 // replaces stays whole until the new one is.
 bool openFileInOneGo(Extractor* extractor, SavedFile* out, const char* localName, bool replace) {
