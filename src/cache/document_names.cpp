@@ -188,6 +188,13 @@ void makeFileNameSafe(char* name, int32_t capacity) {
   copyBounded(name, safe.text, capacity);
 }
 
+bool fileNameNeedsTitle(const Document& document) {
+  if (document.typeNumber() != 0) return false;
+  ParsedUrl url;
+  parseUrl(&url, document.name());
+  return url.file == nullptr;
+}
+
 char* suggestFileName(const Document& document, char* buffer, bool shortForm) {
   ParsedUrl url;
   parseUrl(&url, document.name());

@@ -12,6 +12,9 @@ class Document;
 // and without separators, so it cannot name a file in another folder.
 constexpr int32_t kSuggestedNameCapacity = 260;
 char* suggestFileName(const Document& document, char* buffer, bool shortForm);
+// Whether that name is made of the document's title: a page whose URL
+// names no file.
+bool fileNameNeedsTitle(const Document& document);
 
 // Makes a name from elsewhere (the Save As dialog, a name made unique) as
 // usable as suggested names are: separators, colons and control bytes

@@ -3,6 +3,8 @@
 #include <string.h>
 
 #include "app/settings.h"
+#include "cache/document.h"
+#include "cache/document_names.h"
 #include "cache/document_store.h"
 #include "cli/command_line_text.h"
 #include "cli/commands.h"
@@ -61,7 +63,7 @@ uint32_t duplicateAnswerOf(const char* choice) {
 // each name, so that every file left unsaved is named.
 class ScriptHost : public ExtractionHost {
  public:
-  ScriptHost(FILE* out, uint32_t answer) : out_(out), answer_(answer) {}
+  ScriptHost(const DocumentStore& store, FILE* out, uint32_t answer) : store_(store), out_(out), answer_(answer) {}
   uint32_t askDuplicate(const char* name, uint32_t) override {
     if ((answer_ & duplicate_answer::kChoiceMask) == duplicate_answer::kSkip) {
       progress.clear();
@@ -83,10 +85,19 @@ class ScriptHost : public ExtractionHost {
     fputc('\n', out_);
     ++saved;
   }
+  // The store was loaded without its titles (no worker runs): only a page
+  // of the job named by its title has it read, from the same file, as the
+  // program's preparation reads it.
+  void willName(Document* document) override {
+    if (document->hasFlags(item_flags::kTitlePending) && fileNameNeedsTitle(*document)) {
+      prepareDocument(store_, document);
+    }
+  }
   int32_t saved = 0;
   ProgressLine progress;
 
  private:
+  const DocumentStore& store_;
   FILE* out_;
   uint32_t answer_;
 };
@@ -182,8 +193,10 @@ int runSave(const Arguments& arguments, FILE* out) {
   DocumentStore* loaded = storeOfDirectory(arguments.operand(0));
   if (!loaded) return printError(kOutOfMemory);
   if (loaded->status() != 0) return printCacheError(loaded->status(), arguments.operand(0));
-  // The titles name the pages whose URLs name no file, as in the program.
-  MessageCode code = loadStore(loaded, false);
+  // The titles name the pages whose URLs name no file, as in the program;
+  // they are read for the pages saved (ScriptHost::willName), not for
+  // every page of the cache.
+  MessageCode code = loadStore(loaded, true);
   if (code != kSuccess) return printCacheError(code, arguments.operand(0));
   const DocumentStore& store = *loaded;
   for (int32_t i = 1; i < arguments.operandCount(); ++i) {
@@ -193,7 +206,7 @@ int runSave(const Arguments& arguments, FILE* out) {
     }
   }
 
-  ScriptHost host(out, duplicateAnswerOf(arguments.value("on-duplicate", "rename")));
+  ScriptHost host(store, out, duplicateAnswerOf(arguments.value("on-duplicate", "rename")));
   Extractor* extractor = createExtractor(store, folder, options, &host, &code);
   if (!extractor) {
     if (code != kFilesNotCopied) return printError(code);

@@ -8,6 +8,7 @@
 #include "base/item_array.h"
 #include "extract/domain_files.h"
 #include "extract/extractor.h"
+#include "extract/resolved_links.h"
 
 class Domain;
 class SavedFile;
@@ -50,6 +51,7 @@ class Extractor {
   bool missingPageReplaces = false;
   // The domains searched for best matches, by the files of their documents.
   DomainFileIndexes domainFiles;
+  ResolvedLinks resolvedLinks;
   bool missingPageUsed = false;
   bool failed = false;
   bool cancelled = false;

@@ -235,29 +235,74 @@ bool commitFile(Extractor* extractor, SavedFile* out, const char* localName, boo
   return true;
 }
 
+// A file written in one go, with no cancel heard before its end (a copy,
+// the missing page), is made under its own name when it replaces nothing:
+// a failure removes it, and no move is needed, nor the looks around one.
+// One that replaces a file goes by a temporary name, so that the file it
+// replaces stays whole until the new one is.
+bool openFileInOneGo(Extractor* extractor, SavedFile* out, const char* localName, bool replace) {
+  if (replace) return openTemporary(extractor, out);
+  char path[kSavePathCapacity];
+  return pathInFolder(*extractor, localName, path) && out->create(path);
+}
+
+bool closeFileInOneGo(Extractor* extractor, SavedFile* out, const char* localName, bool replace) {
+  if (replace) return commitFile(extractor, out, localName, replace);
+  char path[kSavePathCapacity];
+  if (!pathInFolder(*extractor, localName, path) || !out->finish()) return false;
+  noteShortName(extractor, localName, path);
+  return true;
+}
+
+// One block of a copy: inside the system where it copies between the two
+// files, else through the program. The bytes copied, 0 at the end, -1 on a
+// failure. An end that the system finds before the size the file had is
+// looked for again by reading: some file systems copy nothing of a file
+// that they do not copy, without saying so.
+int64_t copyBlock(platform::File* in, SavedFile* out, int64_t wanted, bool* inSystem) {
+  constexpr int64_t kBlock = 8192;
+  if (*inSystem) {
+    int64_t copied = out->copyFrom(in, wanted > 0 && wanted < 64 * kBlock ? wanted : 64 * kBlock);
+    if (copied != platform::kNoCopyInSystem && (copied != 0 || wanted < 0)) return copied;
+    *inSystem = false;
+  }
+  char block[kBlock];
+  int32_t got = platform::readFile(in, block, static_cast<int32_t>(wanted > 0 && wanted < kBlock ? wanted : kBlock));
+  if (got > 0) out->write(block, static_cast<size_t>(got));
+  return out->failed() ? -1 : got;
+}
+
 // Every name of the job is spelt as the folder has it (the entries keep the
 // listing's spelling, and the items take it): the paths are written as they
-// stand. The messages are pumped after each block.
+// stand. The messages are pumped after each block; their answer is not
+// looked at, so that a copy is never cut short. The file is copied as
+// large as it was when it opened (as a page is read), which spares the
+// read that would only find its end.
 MessageCode copyOtherDocument(Extractor* extractor, SaveItem* item) {
   char cachePath[kDocumentPathCapacity];
   if (!documentPath(extractor->store, *item->document(), cachePath)) return kFilesNotCopied;
-  int64_t size;
-  platform::File* in = openDocumentFile(extractor->store, *item->document(), cachePath, &size);
+  int64_t left;
+  platform::File* in = openDocumentFile(extractor->store, *item->document(), cachePath, &left);
   if (!in) return kFilesNotCopied;
+  bool replace = item->hasFlags(SaveItem::kReplacesFile);
   SavedFile out;
-  bool copied = openTemporary(extractor, &out);
-  char block[8192];
-  while (copied) {
-    int32_t got = platform::readFile(in, block, sizeof block);
+  bool copied = openFileInOneGo(extractor, &out, item->localName(), replace);
+  bool inSystem = true;
+  while (copied && left != 0) {
+    int64_t got = copyBlock(in, &out, left, &inSystem);
     if (got <= 0) {
       copied = got == 0;
       break;
     }
-    out.write(block, static_cast<size_t>(got));
+    if (left > 0) left -= got;
     pumpMessages();
   }
   platform::closeFile(in);
-  if (copied) copied = commitFile(extractor, &out, item->localName(), item->hasFlags(SaveItem::kReplacesFile));
+  if (copied) {
+    copied = closeFileInOneGo(extractor, &out, item->localName(), replace);
+  } else {
+    out.discard();
+  }
   return copied ? kSuccess : kFilesNotCopied;
 }
 
@@ -309,6 +354,7 @@ bool ExtractionHost::cancelled() { return false; }
 void ExtractionHost::showItem(const char*, const char*) {}
 void ExtractionHost::showProgress(int32_t, int32_t) {}
 void ExtractionHost::fileSaved(const char*, const char*) {}
+void ExtractionHost::willName(Document*) {}
 
 SaveItem::SaveItem(Document* document, bool shortForm) : NamedItem(document->name()), document_(document) {
   if (status() != 0) return;
@@ -404,6 +450,7 @@ Extractor* createExtractor(const DocumentStore& store, const char* folder, uint3
 void destroyExtractor(Extractor* extractor) { delete extractor; }
 
 int32_t addDocument(Extractor* extractor, Document* document) {
+  extractor->host->willName(document);
   SaveItem* item = new (std::nothrow) SaveItem(document, (extractor->options & save_options::kShortFileNames) != 0);
   if (!item || item->status() != 0) {
     delete item;
@@ -466,9 +513,10 @@ MessageCode writeMissingPage(Extractor* extractor) {
   uint8_t* page = loadMissingPage(&length);
   MessageCode code = kFilesNotCopied;
   SavedFile out;
-  if (page && openTemporary(extractor, &out)) {
+  bool replace = extractor->missingPageReplaces;
+  if (page && openFileInOneGo(extractor, &out, extractor->missingName, replace)) {
     out.write(reinterpret_cast<const char*>(page), length);
-    if (commitFile(extractor, &out, extractor->missingName, extractor->missingPageReplaces)) code = kSuccess;
+    if (closeFileInOneGo(extractor, &out, extractor->missingName, replace)) code = kSuccess;
   }
   delete[] page;
   if (code == kSuccess) extractor->host->fileSaved(nullptr, extractor->missingName);

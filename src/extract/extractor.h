@@ -62,13 +62,19 @@ class ExtractionHost {
   // A file is in the folder whole under `localName`: a document's (`url`),
   // or the missing page (`url` null).
   virtual void fileSaved(const char* url, const char* localName);
+  // The document is about to be named for the job: a host whose store has
+  // not read every title may read this document's now, when its name is
+  // made of it.
+  virtual void willName(Document* document);
 };
 
 // The work list of one Save As job into one folder. Pages are rewritten so
 // that their links point at the saved copies; other documents are copied.
-// Every file goes to a temporary name in the folder first and takes its
-// own name only once it is complete, so that a cancel or a failure leaves
-// no half-written file and an overwritten file stays whole until then.
+// A page, and any file that replaces one, goes to a temporary name in the
+// folder first and takes its own name only once it is complete, so that a
+// cancel or a failure leaves no half-written page and an overwritten file
+// stays whole until then; a copy that replaces nothing is made under its
+// own name, and a failure removes it.
 class Extractor;
 
 // The job's options (save_options) and host (null for the defaults); the

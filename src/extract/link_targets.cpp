@@ -7,6 +7,7 @@
 #include "cache/store_lock.h"
 #include "extract/domain_files.h"
 #include "extract/extraction_job.h"
+#include "format/string_helpers.h"
 #include "platform/platform.h"
 
 namespace {
@@ -86,6 +87,15 @@ Domain* domainOfLink(const Extractor& extractor, const SaveItem& item, Domain* c
   return (options & save_options::kFollowInternal) ? currentDomain : nullptr;
 }
 
+// Whether the item at `index` is the only one of its URL: the operands may
+// add two documents whose URLs differ only in case, and which of those a
+// search finds depends on what lies around them then.
+bool isOnlyItemOfItsUrl(const ItemArray& items, int32_t index) {
+  const char* name = items.at(index)->name();
+  return (index == 0 || compareNoCase(items.at(index - 1)->name(), name) != 0) &&
+         (index + 1 >= items.count() || compareNoCase(items.at(index + 1)->name(), name) != 0);
+}
+
 }  // namespace
 
 SaveItem* findLinkTarget(Extractor* extractor, const SaveItem& item, Domain* currentDomain, const ParsedUrl& link,
@@ -96,13 +106,28 @@ SaveItem* findLinkTarget(Extractor* extractor, const SaveItem& item, Domain* cur
   Document* document = nullptr;
   int32_t index;
   int32_t length = formatUrl(link, key, kKeyCapacity, url_part::kAllButFragment);
-  if (length < kKeyCapacity - 1 && domain->findKey(key, &index) && !isGone(*domain->document(index))) {
+  bool keyed = length < kKeyCapacity - 1;
+  SaveItem* target = nullptr;
+  if (keyed && extractor->resolvedLinks.find(domain, key, static_cast<size_t>(length), &target)) return target;
+  if (keyed && domain->findKey(key, &index) && !isGone(*domain->document(index))) {
     document = domain->document(index);
   } else {
     document = bestMatch(extractor, *domain, link);
   }
-  if (!document) return nullptr;
-  if (extractor->items.findKey(document->name(), &index)) return static_cast<SaveItem*>(extractor->items.at(index));
-  index = addDocument(extractor, document);
-  return index >= 0 ? static_cast<SaveItem*>(extractor->items.at(index)) : nullptr;
+  if (!document) {
+    // No document: the same key finds none again. (A failed best match
+    // has failed the extractor, which ends the job.)
+    if (keyed && !extractor->failed) extractor->resolvedLinks.remember(domain, key, static_cast<size_t>(length), nullptr);
+    return nullptr;
+  }
+  bool only = true;
+  if (extractor->items.findKey(document->name(), &index)) {
+    target = static_cast<SaveItem*>(extractor->items.at(index));
+    only = isOnlyItemOfItsUrl(extractor->items, index);
+  } else {
+    index = addDocument(extractor, document);
+    if (index >= 0) target = static_cast<SaveItem*>(extractor->items.at(index));
+  }
+  if (target && keyed && only) extractor->resolvedLinks.remember(domain, key, static_cast<size_t>(length), target);
+  return target;
 }

@@ -12,6 +12,7 @@
 #include "extract/html_scanner.h"
 #include "extract/html_scanner_text.h"
 #include "extract/saved_file.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -315,6 +316,28 @@ void rewriteText(PageRewrite* page, const char* text) {
 // lies behind it although browsers read it as part of it.
 constexpr char kNulStandIn = '\x01';
 
+// Whether the text at `at` begins with `word` (lower case), lowered as
+// findNoCase lowers.
+bool beginsNoCase(const char* at, const char* word, const unsigned char* lower) {
+  for (; *word; ++at, ++word) {
+    if (lower[static_cast<unsigned char>(*at)] != static_cast<unsigned char>(*word)) return false;
+  }
+  return true;
+}
+
+// What findNoCase would find of "<svg", "<math" and the last "<frameset",
+// in one pass over the tags' openings instead of one over the page for each.
+void surveyPage(PageRewrite* page, const char* scanned) {
+  const unsigned char* lower = platform::lowerCaseTable();
+  for (const char* at = strchr(scanned, '<'); at; at = strchr(at + 1, '<')) {
+    if (beginsNoCase(at + 1, "svg", lower) || beginsNoCase(at + 1, "math", lower)) {
+      page->keepsSoundTags = true;
+    } else if (beginsNoCase(at + 1, "frameset", lower)) {
+      page->lastFrameset = at;
+    }
+  }
+}
+
 }  // namespace
 
 MessageCode rewritePage(Extractor* extractor, SaveItem* item, const char* text, int32_t length, SavedFile* out) {
@@ -332,9 +355,7 @@ MessageCode rewritePage(Extractor* extractor, SaveItem* item, const char* text, 
                    out,       scanned, text,
                    {},        {},      scanned,
                    false,     false,   nullptr};
-  page.keepsSoundTags = findNoCase(scanned, "<svg") || findNoCase(scanned, "<math");
-  for (const char* at = findNoCase(scanned, "<frameset"); at; at = findNoCase(at + 1, "<frameset"))
-    page.lastFrameset = at;
+  surveyPage(&page, scanned);
   rewriteText(&page, scanned);
   delete[] copy;
   return usable(page) ? kSuccess : kFilesNotCopied;

@@ -63,6 +63,14 @@ File* openCacheFileIn(Folder* folder, const char* path, int32_t nameOffset, int6
 int32_t readFile(File* file, void* buffer, int32_t count);
 // Bytes written, or -1 on an error.
 int32_t writeFile(File* file, const void* buffer, int32_t count);
+// Copies up to `count` bytes from the position of `in` to that of `out`
+// inside the system, so that they never pass through the program, and
+// moves both positions on: the bytes copied (0 at the end of `in`), -1 on
+// an error, or kNoCopyInSystem where the system has no such copy between
+// these two files (on Win32 never), which then are as they were: the
+// caller reads and writes.
+constexpr int64_t kNoCopyInSystem = -2;
+int64_t copyInSystem(File* in, File* out, int64_t count);
 enum class SeekFrom { Start, End };
 bool seekFile(File* file, int64_t offset, SeekFrom from);
 // The current position after a seek (used with SeekFrom::End for the size).
@@ -115,11 +123,13 @@ bool moveFileReplacing(const char* from, const char* to);
 // The same with both last components spelt as the folder spells them, or
 // naming nothing there, as for createForWritingExactly.
 bool moveFileReplacingExactly(const char* from, const char* to);
-// Moves a file to a name that nothing has, spelt as for
-// createForWritingExactly; fails, leaving both as they were, when the
-// target name is taken, also by a link, or on Win32 by the short name of
-// another file.
-bool moveFileWithoutReplacingExactly(const char* from, const char* to);
+// Moves the file of that identity (see pathNamesFile) to a name that
+// nothing has, both spelt as for createForWritingExactly; fails, leaving
+// both names as they were, when the target name is taken, also by a link,
+// or on Win32 by the short name of another file, and when `from` no longer
+// names that file: a link or another file put in its place never takes the
+// target name.
+bool moveFileWithoutReplacingExactly(const char* from, const char* to, const FileIdentity& identity);
 // The short 8.3 name of an existing entry where the system gives one
 // (Win32; the long name itself when it is 8.3 already): its length, 0 when
 // there is none or it does not fit the capacity.

@@ -549,6 +549,49 @@ TEST_F(ExtractorTest, AFileThatCameAfterTheFolderWasReadIsReplacedOnlyWhenChosen
   }
 }
 
+// A copy and the missing page are made under their own names when they
+// replace nothing: a file that came at such a name after the folder was
+// read stays as it was, and the failure is said; a copy chosen to replace
+// a file of its name replaces it whole.
+TEST_F(ExtractorTest, AFileThatCameAtTheNameOfACopyIsReplacedOnlyWhenChosen) {
+  using namespace duplicate_answer;
+  struct Case {
+    const char* url;
+    const char* name;    // the copy's, or the missing page's
+    uint32_t answer;     // for a file there before the folder is read
+    MessageCode result;
+    const char* kept;  // what the name holds afterwards; null for the copy
+  };
+  const Case cases[] = {
+      {"http://www.site.test/logo.gif", "logo.gif", kAutoRename, kFilesNotCopied, "came meanwhile"},
+      {"http://www.site.test/logo.gif", "logo.gif", kOverwrite, kSuccess, nullptr},
+      {"http://www.site.test/links.html", "missing.htm", kAutoRename, kFilesNotCopied, "came meanwhile"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.answer));
+    freshTarget();
+    const std::string path = joinPath(target, c.name);
+    if (c.answer == kOverwrite) {
+      ASSERT_TRUE(writeTestFile(path, "old"));
+    }
+    RecordingHost host;
+    host.answers = {c.answer | kForAll};
+    MessageCode code = kOutOfMemory;
+    Extractor* extractor = createExtractor(test->store, target.c_str(), kDefaults, &host, &code);
+    ASSERT_NE(extractor, nullptr);
+    addDocument(extractor, document(c.url));
+    ASSERT_TRUE(writeTestFile(path, "came meanwhile"));
+    EXPECT_EQ(runExtraction(extractor), c.result);
+    destroyExtractor(extractor);
+    if (c.kept) {
+      EXPECT_EQ(readTestFile(path), c.kept);
+    } else {
+      EXPECT_EQ(readTestFile(path).size(), 40u);
+    }
+    EXPECT_EQ(filesIn(target).count("~zvs.tmp"), 0u);
+  }
+}
+
 // A page saved from disk shows as a page only under an extension of pages:
 // a page named otherwise gets one, and the links to it follow; a name the
 // user typed stays as typed.
@@ -659,6 +702,45 @@ TEST_F(ExtractorTest, ATemporaryNameTakenByALinkIsNeverWrittenThrough) {
     // Only the saved files are left: no temporary file of another name.
     EXPECT_EQ(filesIn(target).size(), 3u);
     unlink(victim.c_str());
+  }
+}
+
+// Nor is a link that came at the name of a copy or of the missing page
+// after the folder was read ever written through, whether it leads to a
+// file or to nothing yet: it stays, and the failure is said.
+TEST_F(ExtractorTest, ALinkThatCameAtTheNameOfACopyIsNeverWrittenThrough) {
+  const std::string victim = joinPath(scratch, "victim");
+  const std::string nowhere = joinPath(scratch, "nowhere");
+  struct Case {
+    const char* url;
+    const char* name;
+  };
+  const Case cases[] = {{"http://www.site.test/logo.gif", "logo.gif"}, {"http://www.site.test/links.html", "missing.htm"}};
+  for (const Case& c : cases) {
+    for (bool existing : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (existing ? " to a file" : " to nothing"));
+      freshTarget();
+      if (existing) {
+        ASSERT_TRUE(writeTestFile(victim, "precious"));
+      }
+      MessageCode code = kOutOfMemory;
+      Extractor* extractor = createExtractor(test->store, target.c_str(), kDefaults, nullptr, &code);
+      ASSERT_NE(extractor, nullptr);
+      const std::string planted = joinPath(target, c.name);
+      ASSERT_EQ(symlink((existing ? victim : nowhere).c_str(), planted.c_str()), 0);
+      addDocument(extractor, document(c.url));
+      EXPECT_EQ(runExtraction(extractor), kFilesNotCopied);
+      destroyExtractor(extractor);
+      if (existing) {
+        EXPECT_EQ(readTestFile(victim), "precious");
+      } else {
+        EXPECT_FALSE(isRegularFile(nowhere));
+      }
+      EXPECT_TRUE(isLink(planted));
+      EXPECT_FALSE(isRegularFile(joinPath(target, "~zvs.tmp")));
+      unlink(planted.c_str());
+      unlink(victim.c_str());
+    }
   }
 }
 

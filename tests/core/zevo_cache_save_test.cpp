@@ -73,6 +73,31 @@ TEST_F(ZevoCacheSave, PrintsEveryFileItSavesWithItsName) {
   EXPECT_EQ(readTestFile(joinPath(target, "links.html")).substr(0, 24), "<A HREF=\"page.htm\">p</A>");
 }
 
+// The tool reads the titles of the pages it names by them only, but names
+// them as the program does: a page whose URL names no file, saved itself or
+// as the target of a link, takes the name of its title.
+TEST_F(ZevoCacheSave, APageWhoseUrlNamesNoFileIsNamedByItsTitle) {
+  struct Case {
+    const char* options;
+    const char* operand;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"--options none", "dir/", "http://www.site.test/dir/\tDir Index.htm\n"},
+      {"--options text-internal", "match.html", "http://www.site.test/dir/\tDir Index.htm\n"},
+      {"--short-names --options text-internal", "match.html", "http://www.site.test/dir/\tDIR-INDE.HTM\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.options) + " " + c.operand);
+    freshTarget();
+    RunResult run = save(c.options, std::string(kSite) + c.operand);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find(c.line), std::string::npos) << run.out;
+  }
+  // The page the link leads to has the name the link was given.
+  EXPECT_NE(readTestFile(joinPath(target, "MATCH.HTM")).find("href=\"DIR-INDE.HTM\""), std::string::npos);
+}
+
 TEST_F(ZevoCacheSave, NamesOfFilesAlreadyThereAreAnsweredFromTheCommandLine) {
   struct Case {
     const char* choice;

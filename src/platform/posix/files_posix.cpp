@@ -270,6 +270,23 @@ int32_t writeFile(File* file, const void* buffer, int32_t count) {
   return total;
 }
 
+// copy_file_range: a file system that cannot copy between the two, or
+// files it does not copy (a pipe, or files on two systems before Linux
+// 5.19), say so before anything moved. A file read ahead has bytes in its
+// block that the system does not know of.
+int64_t copyInSystem(File* in, File* out, int64_t count) {
+  if (!in || !out || count < 0) return -1;
+  if (in->aheadEnd > in->aheadStart) return kNoCopyInSystem;
+  for (;;) {
+    ssize_t copied = copy_file_range(in->descriptor, nullptr, out->descriptor, nullptr, static_cast<size_t>(count), 0);
+    if (copied >= 0) return copied;
+    if (errno == EINTR) continue;
+    bool unsupported = errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ||
+                       errno == ENOTSUP || errno == EBADF || errno == ETXTBSY;
+    return unsupported ? kNoCopyInSystem : -1;
+  }
+}
+
 bool seekFile(File* file, int64_t offset, SeekFrom from) {
   if (!file) return false;
   file->aheadStart = file->aheadEnd = 0;
@@ -360,17 +377,29 @@ bool moveFileReplacingExactly(const char* from, const char* to) {
   return rename(nativePath(from).c_str(), nativePath(to).c_str()) == 0;
 }
 
-// renameat2 refuses a taken name in the same step as the move; a file
-// system without it gets a hard link, which is refused alike, and the old
-// name goes afterwards.
-bool moveFileWithoutReplacingExactly(const char* from, const char* to) {
+// A hard link refuses a taken name (a link there too) as it is made, and
+// costs the folder less than a rename (a Save As job moves a file per
+// page). Whatever `from` named then, the new name holds now: it is looked
+// at, and the old name goes only when it is that file; else the new name
+// goes again, and `from` keeps what was put there. A file system without
+// hard links (FAT) gets the rename that refuses a taken name, with a look
+// at each name around it.
+bool moveFileWithoutReplacingExactly(const char* from, const char* to, const FileIdentity& identity) {
   std::string source = nativePath(from);
   std::string target = nativePath(to);
-  if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
-  if (link(source.c_str(), target.c_str()) != 0) return false;
-  unlink(source.c_str());
-  return true;
+  if (linkat(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), 0) == 0) {
+    if (!pathNamesFile(to, identity)) {
+      unlink(target.c_str());
+      return false;
+    }
+    unlink(source.c_str());
+    return true;
+  }
+  if (errno == EEXIST || !pathNamesFile(from, identity)) return false;
+  if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) return false;
+  if (pathNamesFile(to, identity)) return true;
+  unlink(target.c_str());
+  return false;
 }
 
 int32_t shortNameOfFile(const char*, char* out, int32_t capacity) {

@@ -121,6 +121,10 @@ int32_t writeFile(File* file, const void* buffer, int32_t count) {
   return static_cast<int32_t>(put);
 }
 
+// The copy between two handles came with later versions of Windows: the
+// bytes are read and written.
+int64_t copyInSystem(File*, File*, int64_t) { return kNoCopyInSystem; }
+
 // SetFilePointer with its high word, which every Windows has (the Ex form
 // came with Windows 2000). INVALID_SET_FILE_POINTER is also the low word of
 // some valid positions: only with an error code set is it a failure.
@@ -186,8 +190,14 @@ bool renameFile(const char* from, const char* to) { return MoveFileA(from, to) !
 // Windows finds a file whatever the case of its name.
 File* createForWritingExactly(const char* path) { return createForWriting(path); }
 
-// MoveFileA never replaces.
-bool moveFileWithoutReplacingExactly(const char* from, const char* to) { return MoveFileA(from, to) != 0; }
+// MoveFileA never replaces. The names are looked at before and after the
+// move: a reparse point put at either is never left under the new name.
+bool moveFileWithoutReplacingExactly(const char* from, const char* to, const FileIdentity& identity) {
+  if (!pathNamesFile(from, identity) || !MoveFileA(from, to)) return false;
+  if (pathNamesFile(to, identity)) return true;
+  DeleteFileA(to);
+  return false;
+}
 
 int32_t shortNameOfFile(const char* path, char* out, int32_t capacity) {
   if (!out || capacity <= 0) return 0;
