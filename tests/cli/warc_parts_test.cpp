@@ -156,8 +156,9 @@ TEST(WarcParts, AnyPartSizeGivesTheArchiveOfTheWholeStore) {
 }
 
 // The fixture's type spelt six ways keeps the spelling of the entry met
-// first, a host of its own without a file; the file whose name two files
-// on disk match without regard to case is the one the whole listing finds.
+// first, a host of its own without a file. (Which of two files alike on
+// disk a name finds depends on the system's collation: the test above
+// holds it to the whole listing's.)
 TEST(WarcParts, TheFixtureCrossesThePartsWhereItMatters) {
   const std::string scratch = makeScratchFolder();
   const Exported parts = exportInParts(scratch, fixturePath("warc_parts"), true, 1);
@@ -167,7 +168,6 @@ TEST(WarcParts, TheFixtureCrossesThePartsWhereItMatters) {
   EXPECT_NE(all.find("Content-Type: Application/X-Shared\r\n"), std::string::npos);
   EXPECT_EQ(all.find("Content-Type: application/x-shared\r\n"), std::string::npos);
   EXPECT_EQ(all.find("Content-Type: APPLICATION/X-SHARED\r\n"), std::string::npos);
-  EXPECT_NE(all.find("<title>ab</title>"), std::string::npos);
   EXPECT_NE(all.find("<title>AB</title>"), std::string::npos);
   EXPECT_NE(all.find("<title>Spelt otherwise</title>"), std::string::npos);
   EXPECT_NE(all.find("<title>One again</title>"), std::string::npos);
