@@ -6,6 +6,7 @@
 
 #include "cache/type_list.h"
 #include "format/string_helpers.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -13,6 +14,20 @@ uint32_t exactHash(const char* text) {
   uint32_t hash = 2166136261u;
   for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c; ++c) hash = (hash ^ *c) * 16777619u;
   return hash;
+}
+
+bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+
+// As the listing takes names: a regular file of the folder, or of a
+// two-hex-digit subfolder (no link) in a Unix cache.
+bool speltOnDisk(platform::Folder* folder, const char* name, bool unixLayout) {
+  const char* slash = strchr(name, '/');
+  if (slash) {
+    if (!unixLayout || slash != name + 2 || !isHex(name[0]) || !isHex(name[1]) || strchr(slash + 1, '/')) return false;
+    char subfolder[3] = {name[0], name[1], 0};
+    if (platform::entryKindIn(folder, subfolder) != platform::EntryKind::Directory) return false;
+  }
+  return platform::entryKindIn(folder, name) == platform::EntryKind::Regular;
 }
 
 // The wanted names by exact spelling, and the missing ones by their folded
@@ -61,6 +76,25 @@ class WantedNames {
   }
 
   bool allFound() const { return found_ == distinct_; }
+
+  // Whether every wanted name is a cache file as spelt, asked of the
+  // folder name by name: the listing would then hold each as spelt.
+  bool allSpeltOnDisk(platform::Folder* folder, bool unixLayout) const {
+    for (uint32_t i = 0; i <= mask_; ++i) {
+      if (exact_[i].name && !speltOnDisk(folder, exact_[i].name, unixLayout)) return false;
+    }
+    return true;
+  }
+
+  // The distinct wanted names, into `names` (room for every name).
+  int32_t copyNames(const char** names) const {
+    int32_t count = 0;
+    for (uint32_t i = 0; i <= mask_; ++i) {
+      if (exact_[i].name) names[count++] = exact_[i].name;
+    }
+    return count;
+  }
+  int32_t distinct() const { return distinct_; }
 
   // The wanted names that no file is spelt as, by folded hash.
   bool gatherMissing() {
@@ -135,6 +169,20 @@ FolderNames* listWantedCacheFiles(const char* directory, const index_pages::Open
   if (!wanted.build(names, count)) {
     *failure = kOutOfMemory;
     return nullptr;
+  }
+  // Where the system answers for a name as spelt, the usual cache (every
+  // file there, spelt as the index spells it) needs no listing at all.
+  if (count > 0) {
+    platform::Folder* folder = platform::openCacheFolder(directory);
+    bool spelt = folder && wanted.allSpeltOnDisk(folder, strcmp(index.name, "index.db") == 0);
+    platform::closeCacheFolder(folder);
+    if (spelt) {
+      const char** distinct = new (std::nothrow) const char*[wanted.distinct()];
+      FolderNames* listing = distinct ? FolderNames::ofNames(distinct, wanted.copyNames(distinct)) : nullptr;
+      delete[] distinct;
+      if (!listing) *failure = kOutOfMemory;
+      return listing;
+    }
   }
   FolderNames::NameFilter exact{keepExact, &wanted};
   FolderNames* listing = index_pages::listCacheFiles(directory, index, failure, &exact);

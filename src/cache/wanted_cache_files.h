@@ -11,7 +11,9 @@
 // those files. A large cache read a few thousand entries at a time then
 // never holds its whole listing.
 //
-// The folder is listed once keeping the names spelt exactly; when some name
+// Where the system can tell what a name is as spelt (POSIX), a part whose
+// names are all cache files as spelt is answered without a listing. Else
+// the folder is listed once keeping the names spelt exactly; when some name
 // is not there, once more also keeping the files equal to a missing one
 // without regard to case. Where two listed files are equal to one missing
 // name, which one the whole listing's search finds depends on every name

@@ -160,6 +160,22 @@ FolderNames* FolderNames::listTwoLevels(const char* folder, bool (*descend)(cons
   return names;
 }
 
+FolderNames* FolderNames::ofNames(const char* const* names, int32_t count) {
+  FolderNames* folder = new (std::nothrow) FolderNames;
+  if (!folder) return nullptr;
+  for (int32_t i = 0; i < count; ++i) {
+    if (!folder->gather(names[i])) {
+      delete folder;
+      return nullptr;
+    }
+  }
+  if (!folder->buildExactTable()) {
+    delete folder;
+    return nullptr;
+  }
+  return folder;
+}
+
 // The files matching the pattern, each behind the prefix; the folders that
 // `descend` accepts go to `subfolders`.
 FolderNames::Gathered FolderNames::gatherFolder(const char* pattern, const char* prefix, FolderNames* subfolders,

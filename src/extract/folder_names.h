@@ -42,6 +42,10 @@ class FolderNames {
   static FolderNames* listTwoLevels(const char* folder, bool (*descend)(const char* name), bool* unlisted = nullptr,
                                     const NameFilter* filter = nullptr);
 
+  // The given names, as a listing that held them would (for names known
+  // to be listed). Null when memory ran out.
+  static FolderNames* ofNames(const char* const* names, int32_t count);
+
   // Sorts the names as a name set sorts them: without regard to case in the
   // system's collation, equal names in the order the system listed them.
   // Later calls do nothing. False when memory ran out.

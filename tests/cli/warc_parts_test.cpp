@@ -204,9 +204,10 @@ Found findIn(FolderNames& names, const char* name) {
 }  // namespace
 
 // Each wanted name is found as the whole listing finds it: spelt as on
-// disk, spelt otherwise (one file alike), missing, and alike two files on
-// disk, which takes the whole listing; the other listings hold the few
-// files wanted, not the folder.
+// disk (asked of the system name by name, or listed), spelt otherwise (one
+// file alike), missing, a folder, a path that is no listed name, and alike
+// two files on disk, which takes the whole listing; the other listings
+// hold the few files wanted, not the folder.
 TEST(WantedCacheFiles, NamesAreFoundAsTheWholeListingFindsThem) {
   struct Case {
     const char* fixture;
@@ -219,6 +220,10 @@ TEST(WantedCacheFiles, NamesAreFoundAsTheWholeListingFindsThem) {
       {"warc_parts", {"M1.HTM", "Ab.HTM", "H1.HTM"}, true},
       {"warc_parts", {}, false},
       {"letter_case-unix", {"7D/cache3300A1B200067D.html", "1F/cache3300A1B400001F1.html", "0A/none.gif"}, false},
+      {"letter_case-unix", {"1F/cache3300A1B400001F1.html"}, false},
+      {"letter_case-unix", {"1F/cache3300A1B400001F1.html", "7d"}, false},
+      {"letter_case-unix", {"1F/cache3300A1B400001F1.html", "1F/../1F/cache3300A1B400001F1.html"}, false},
+      {"warc_parts", {"M1.HTM", "./M2.HTM", "M3.HTM/"}, false},
   };
   for (const Case& test : cases) {
     const std::string directory = fixturePath(test.fixture);
