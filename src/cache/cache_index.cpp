@@ -186,6 +186,7 @@ class MadePairs {
   ~MadePairs() { delete[] fileNames_; }
 
   MessageCode take(const IndexRecord& record, char* url) {
+    ++seen_;
     const char* fileName = nullptr;
     if (!consumer_.make(record, url, user_, &fileName)) return kOutOfMemory;
     if (!fileName) return kSuccess;
@@ -198,6 +199,7 @@ class MadePairs {
 
   const char* const* fileNames() const { return fileNames_; }
   int32_t count() const { return count_; }
+  int32_t seen() const { return seen_; }
 
   // Hands each made pair on in the order made, with its file's name as
   // listed (null when it is not); the file names are asked for ahead, as
@@ -221,6 +223,7 @@ class MadePairs {
   const char** fileNames_ = nullptr;
   int32_t count_ = 0;
   int32_t capacity_ = 0;
+  int32_t seen_ = 0;  // every pair, taken or not
 };
 
 }  // namespace
@@ -296,7 +299,10 @@ MessageCode readCacheIndexPart(const char* directory, const StagedIndexConsumer&
   platform::closeFile(index.file);
   // The index's name is all the listing asks of it.
   MessageCode listed = kSuccess;
-  FolderNames* listing = listWantedCacheFiles(directory, index, pairs.fileNames(), pairs.count(), &listed);
+  // A part of a quarter of the index or more: listing the folder once
+  // costs less than a question per file.
+  const bool perFile = pairs.count() < pairs.seen() / 4;
+  FolderNames* listing = listWantedCacheFiles(directory, index, pairs.fileNames(), pairs.count(), perFile, &listed);
   MessageCode kept = listing ? pairs.keepAll(*listing) : listed;
   if (result == kSuccess || !listing) result = kept;
   delete listing;

@@ -164,7 +164,7 @@ bool keepExactOrAlike(const char* name, void* user) {
 }  // namespace
 
 FolderNames* listWantedCacheFiles(const char* directory, const index_pages::OpenedIndex& index,
-                                  const char* const* names, int32_t count, MessageCode* failure) {
+                                  const char* const* names, int32_t count, bool perFile, MessageCode* failure) {
   WantedNames wanted;
   if (!wanted.build(names, count)) {
     *failure = kOutOfMemory;
@@ -172,7 +172,7 @@ FolderNames* listWantedCacheFiles(const char* directory, const index_pages::Open
   }
   // Where the system answers for a name as spelt, the usual cache (every
   // file there, spelt as the index spells it) needs no listing at all.
-  if (count > 0) {
+  if (perFile && count > 0) {
     platform::Folder* folder = platform::openCacheFolder(directory);
     bool spelt = folder && wanted.allSpeltOnDisk(folder, strcmp(index.name, "index.db") == 0);
     platform::closeCacheFolder(folder);

@@ -11,8 +11,9 @@
 // those files. A large cache read a few thousand entries at a time then
 // never holds its whole listing.
 //
-// Where the system can tell what a name is as spelt (POSIX), a part whose
-// names are all cache files as spelt is answered without a listing. Else
+// With `perFile`, where the system can tell what a name is as spelt
+// (POSIX), names that are all cache files as spelt are answered without a
+// listing, a question per name. Else
 // the folder is listed once keeping the names spelt exactly; when some name
 // is not there, once more also keeping the files equal to a missing one
 // without regard to case. Where two listed files are equal to one missing
@@ -22,4 +23,4 @@
 // Null when the folder cannot be listed or memory ran out, with the
 // failure of index_pages::listCacheFiles.
 FolderNames* listWantedCacheFiles(const char* directory, const index_pages::OpenedIndex& index,
-                                  const char* const* names, int32_t count, MessageCode* failure);
+                                  const char* const* names, int32_t count, bool perFile, MessageCode* failure);

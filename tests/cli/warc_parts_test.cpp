@@ -232,22 +232,26 @@ TEST(WantedCacheFiles, NamesAreFoundAsTheWholeListingFindsThem) {
     MessageCode failure = -5;
     FolderNames* whole = index_pages::listCacheFiles(directory.c_str(), index, &failure);
     ASSERT_NE(whole, nullptr);
-    FolderNames* wanted = listWantedCacheFiles(directory.c_str(), index, test.names.data(),
-                                               static_cast<int32_t>(test.names.size()), &failure);
+    // Asked name by name where the system can, and listed.
+    for (bool perFile : {true, false}) {
+      FolderNames* wanted = listWantedCacheFiles(directory.c_str(), index, test.names.data(),
+                                                 static_cast<int32_t>(test.names.size()), perFile, &failure);
+      ASSERT_NE(wanted, nullptr);
+      for (const char* name : test.names) {
+        const Found expected = findIn(*whole, name);
+        const Found got = findIn(*wanted, name);
+        EXPECT_TRUE(got == expected) << test.fixture << " " << name << (perFile ? " per file: " : ": ") << got.listed
+                                     << " for " << expected.listed;
+      }
+      if (test.whole) {
+        EXPECT_EQ(wanted->count(), whole->count()) << test.fixture;
+      } else {
+        EXPECT_LE(wanted->count(), static_cast<int32_t>(test.names.size())) << test.fixture;
+        EXPECT_LT(wanted->count(), whole->count()) << test.fixture;
+      }
+      delete wanted;
+    }
     platform::closeFile(index.file);
-    ASSERT_NE(wanted, nullptr);
-    for (const char* name : test.names) {
-      const Found expected = findIn(*whole, name);
-      const Found got = findIn(*wanted, name);
-      EXPECT_TRUE(got == expected) << test.fixture << " " << name << ": " << got.listed << " for " << expected.listed;
-    }
-    if (test.whole) {
-      EXPECT_EQ(wanted->count(), whole->count()) << test.fixture;
-    } else {
-      EXPECT_LE(wanted->count(), static_cast<int32_t>(test.names.size())) << test.fixture;
-      EXPECT_LT(wanted->count(), whole->count()) << test.fixture;
-    }
-    delete wanted;
     delete whole;
   }
 }
