@@ -251,6 +251,8 @@ int32_t threadCount(int32_t asked) {
 // counted after `doneBefore` of an export of `later` documents more.
 ExportFailure writeBatches(ExportJob& job, Maker& self, ArchiveOutput* file, const WarcExport& request,
                            ExportListener* listener, WarcExportResult* result, int32_t doneBefore, int32_t later) {
+  const int64_t whole = int64_t{doneBefore} + job.count() + later;
+  const int32_t total = whole > INT32_MAX ? INT32_MAX : static_cast<int32_t>(whole);
   while (job.written() < job.batchCount()) {
     if (request.interrupted && request.interrupted()) return ExportFailure::Interrupted;
     Batch* batch = job.nextToWrite();
@@ -274,7 +276,7 @@ ExportFailure writeBatches(ExportJob& job, Maker& self, ArchiveOutput* file, con
       } else {
         ++result->exported;
       }
-      if (listener) listener->documentDone(doneBefore + i + 1, doneBefore + job.count() + later);
+      if (listener) listener->documentDone(doneBefore + i + 1, total);
     }
     releaseIfLarge(batch->bytes);
     job.markWritten(batch);
