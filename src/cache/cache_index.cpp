@@ -6,6 +6,7 @@
 
 #include "base/grown_array.h"
 #include "cache/index_pages.h"
+#include "cache/wanted_cache_files.h"
 #include "extract/file_helpers.h"
 #include "extract/folder_names.h"
 #include "format/string_helpers.h"
@@ -77,17 +78,18 @@ MessageCode index_pages::openIndex(const char* directory, IndexNames names, Open
   return kSuccess;
 }
 
-FolderNames* index_pages::listCacheFiles(const char* directory, const OpenedIndex& index, MessageCode* failure) {
+FolderNames* index_pages::listCacheFiles(const char* directory, const OpenedIndex& index, MessageCode* failure,
+                                         const FolderNames::NameFilter* filter) {
   bool unlisted = false;
   FolderNames* names;
   if (index.name == kUnixIndex) {
-    names = FolderNames::listTwoLevels(directory, isCacheSubfolder, &unlisted);
+    names = FolderNames::listTwoLevels(directory, isCacheSubfolder, &unlisted, filter);
   } else {
     char pattern[kPathCapacity];
     pathInDirectory(directory, "*.*", pattern);
     // The listing is looked up for every entry: a block of names rather than
     // a name set, which costs an object per name and a sort up front.
-    names = FolderNames::list(pattern, platform::kAttributeDirectory | platform::kAttributeDevice, &unlisted);
+    names = FolderNames::list(pattern, platform::kAttributeDirectory | platform::kAttributeDevice, &unlisted, filter);
   }
   *failure = names ? kSuccess : unlisted ? kNoValidCacheDirectory : kOutOfMemory;
   return names;
@@ -184,6 +186,7 @@ class MadePairs {
   ~MadePairs() { delete[] fileNames_; }
 
   MessageCode take(const IndexRecord& record, char* url) {
+    ++seen_;
     const char* fileName = nullptr;
     if (!consumer_.make(record, url, user_, &fileName)) return kOutOfMemory;
     if (!fileName) return kSuccess;
@@ -193,6 +196,10 @@ class MadePairs {
   }
   void skipped(Skipped) {}
   MessageCode pageDone() { return kSuccess; }
+
+  const char* const* fileNames() const { return fileNames_; }
+  int32_t count() const { return count_; }
+  int32_t seen() const { return seen_; }
 
   // Hands each made pair on in the order made, with its file's name as
   // listed (null when it is not); the file names are asked for ahead, as
@@ -216,6 +223,7 @@ class MadePairs {
   const char** fileNames_ = nullptr;
   int32_t count_ = 0;
   int32_t capacity_ = 0;
+  int32_t seen_ = 0;  // every pair, taken or not
 };
 
 }  // namespace
@@ -277,6 +285,26 @@ MessageCode readCacheIndexStaged(const char* directory, const StagedIndexConsume
   MessageCode kept = listing->names ? pairs.keepAll(*listing->names) : listing->failure;
   if (result == kSuccess || !listing->names) result = kept;
   delete listing->names;
+  delete listing;
+  return result;
+}
+
+MessageCode readCacheIndexPart(const char* directory, const StagedIndexConsumer& consumer, void* user,
+                               IndexNames names) {
+  OpenedIndex index;
+  MessageCode result = index_pages::openIndex(directory, names, &index);
+  if (result != kSuccess) return result;
+  MadePairs pairs(consumer, user);
+  result = walkEveryPage(index, pairs);
+  platform::closeFile(index.file);
+  // The index's name is all the listing asks of it.
+  MessageCode listed = kSuccess;
+  // A part of a quarter of the index or more: listing the folder once
+  // costs less than a question per file.
+  const bool perFile = pairs.count() < pairs.seen() / 4;
+  FolderNames* listing = listWantedCacheFiles(directory, index, pairs.fileNames(), pairs.count(), perFile, &listed);
+  MessageCode kept = listing ? pairs.keepAll(*listing) : listed;
+  if (result == kSuccess || !listing) result = kept;
   delete listing;
   return result;
 }

@@ -95,6 +95,13 @@ struct StagedIndexConsumer {
 };
 MessageCode readCacheIndexStaged(const char* directory, const StagedIndexConsumer& consumer, void* user,
                                  IndexNames names = IndexNames::WindowsOnly);
+// The same reading for a consumer that takes a part of the pairs: the
+// directory is listed after the pages, for the files of the pairs taken
+// alone (see wanted_cache_files.h), so that reading a large index part by
+// part never holds the whole listing. The results are those of
+// readCacheIndexStaged.
+MessageCode readCacheIndexPart(const char* directory, const StagedIndexConsumer& consumer, void* user,
+                               IndexNames names = IndexNames::WindowsOnly);
 
 // Splits one record extent by the layout of its format version; false for a
 // version it does not know, or when a length or text reaches outside the

@@ -199,6 +199,7 @@ struct MadeEntries {
     size_t hostLength;
   };
   DocumentStore* store;
+  const HostSelection* selection = nullptr;
   Entry* entries = nullptr;
   int32_t count = 0;
   int32_t capacity = 0;
@@ -215,6 +216,14 @@ bool makeEntry(const IndexRecord& record, char* url, void* user, const char** fi
   *fileName = nullptr;
   Document* document;
   UrlLandmarks parts;
+  if (made->selection) {
+    // The landmarks the document would be made with: an entry without a
+    // host makes none, and one of a host not selected is not made.
+    replaceByte(url, '\\', '/');
+    locateUrlLandmarks(url, &parts);
+    if (!parts.schemeLength || !parts.host) return true;
+    if (!made->selection->take(parts.host, parts.hostLength, made->selection->user)) return true;
+  }
   if (!makeEntryDocument(made->store, record, url, &document, &parts)) return false;
   if (!document) return true;
   if (!growArray(&made->entries, made->count, &made->capacity, made->count + 1)) {
@@ -223,7 +232,8 @@ bool makeEntry(const IndexRecord& record, char* url, void* user, const char** fi
   }
   made->entries[made->count++] = MadeEntries::Entry{document, parts.host, parts.hostLength};
   *fileName = document->localFileName();
-  return true;
+  const HostSelection* selection = made->selection;
+  return !selection || !selection->made || selection->made(record, *document, selection->user);
 }
 
 bool keepEntry(int32_t number, const char* listedName, void* user) {
@@ -252,6 +262,14 @@ MessageCode fileCacheIndex(DocumentStore* store) {
   made.store = store;
   IndexNames names = store->directorySource ? store->directorySource->indexNames() : IndexNames::WindowsOnly;
   return readCacheIndexStaged(store->cacheDirectory(), StagedIndexConsumer{makeEntry, keepEntry}, &made, names);
+}
+
+MessageCode fileCacheIndexPart(DocumentStore* store, const HostSelection& selection) {
+  MadeEntries made;
+  made.store = store;
+  made.selection = &selection;
+  IndexNames names = store->directorySource ? store->directorySource->indexNames() : IndexNames::WindowsOnly;
+  return readCacheIndexPart(store->cacheDirectory(), StagedIndexConsumer{makeEntry, keepEntry}, &made, names);
 }
 
 namespace {

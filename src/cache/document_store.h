@@ -1,4 +1,5 @@
 #pragma once
+#include <stddef.h>
 #include <stdint.h>
 
 #include "base/item_array.h"
@@ -101,6 +102,23 @@ class DocumentStore : public NamedItem {
 // stop) to restore the store's order, resolve duplicate URLs and number the
 // types met. The result of readCacheIndex.
 MessageCode fileCacheIndex(DocumentStore* store);
+// Which entries a part of the index is: those whose host (`length` bytes,
+// not NUL-terminated) `take` accepts. It is asked for every entry that
+// makes a document, in the index's order. `made`, when given, is told of
+// each document made, with its entry, before the files are looked up (the
+// document may be dropped later); false stops the reading with -1.
+struct HostSelection {
+  bool (*take)(const char* host, size_t length, void* user);
+  void* user;
+  bool (*made)(const IndexRecord& record, const Document& document, void* user) = nullptr;
+};
+// fileCacheIndex for the entries of the selected hosts alone, listing the
+// directory only for their files (readCacheIndexPart). Every document of a
+// host lies in its domain: a selection of whole hosts files, after
+// settleIndexEntries, exactly the domains a whole load files for them.
+// The types of the entries left out are not met: a reading part by part
+// numbers the types first (TypeList::Numbering::AtOnce) to keep their names.
+MessageCode fileCacheIndexPart(DocumentStore* store, const HostSelection& selection);
 // Sorts every domain of the cache root by URL and keeps one document per URL
 // (without regard to case): the one accessed last, the one read later on
 // equal dates. The order is that of filing each entry at once as it is read.

@@ -36,7 +36,9 @@ MessageCode openIndex(const char* directory, IndexNames names, OpenedIndex* inde
 // kNoValidCacheDirectory in `failure` (a directory that cannot be listed
 // holds no cache to show, whatever its index says), or when memory ran
 // out, with -1.
-FolderNames* listCacheFiles(const char* directory, const OpenedIndex& index, MessageCode* failure);
+// With a filter, only the names it keeps are held.
+FolderNames* listCacheFiles(const char* directory, const OpenedIndex& index, MessageCode* failure,
+                            const FolderNames::NameFilter* filter = nullptr);
 
 // Why a pair of a page was not handed on.
 enum class Skipped { Bookkeeping, BigItem, Damaged };

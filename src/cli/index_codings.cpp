@@ -26,7 +26,8 @@ bool IndexCodings::take(const IndexRecord& record, char* url, void* user) {
 }
 
 bool IndexCodings::add(const IndexRecord& record, char* url) {
-  const int32_t order = order_++;
+  // The order counts every pair read.
+  const int32_t order = order_;
   // The store keeps the URL with forward slashes.
   for (char* c = url; *c; ++c) {
     if (*c == '\\') *c = '/';
@@ -38,8 +39,14 @@ bool IndexCodings::add(const IndexRecord& record, char* url) {
   const char* file = record.localFileName ? record.localFileName : "";
   if (!document || strcmp(document->name(), url) != 0 || strcmp(document->localFileName(), file) != 0 ||
       document->lastAccessed() != record.lastAccessed) {
+    order_ = order + 1;
     return true;
   }
+  return addEntry(record, document);
+}
+
+bool IndexCodings::addEntry(const IndexRecord& record, const Document* document) {
+  const int32_t order = order_++;
   RecordCodings codings;
   readRecordCodings(record, &codings);
   int32_t texts = -1;
@@ -70,16 +77,40 @@ MessageCode IndexCodings::read(const char* directory, const RootFolder& root) {
   // file: the folder need not be listed again.
   MessageCode result = readEveryIndexPair(directory, take, this, IndexNames::WindowsOrUnix);
   if (result != kSuccess) return result;
+  sortEntries();
+  return kSuccess;
+}
+
+void IndexCodings::sortEntries() {
   qsort(entries_, static_cast<size_t>(count_), sizeof(Entry), [](const void* a, const void* b) {
     const Entry& left = *static_cast<const Entry*>(a);
     const Entry& right = *static_cast<const Entry*>(b);
     if (left.document != right.document) return std::less<const Document*>()(left.document, right.document) ? -1 : 1;
     return (left.order > right.order) - (left.order < right.order);
   });
-  return kSuccess;
 }
 
-RecordCodings IndexCodings::find(const Document& document) const {
+bool IndexCodings::addMade(const IndexRecord& record, const Document& document) { return addEntry(record, &document); }
+
+// The documents dropped since they were told (a missing file, a duplicate
+// URL) keep their entries, which no live document's address can match:
+// every document of the reading was made before any was dropped.
+void IndexCodings::settleMade(const RootFolder& root) {
+  sortEntries();
+  for (int32_t i = 0; i < root.count(); ++i) {
+    const Domain* domain = root.domain(i);
+    for (int32_t j = 0; j < domain->count(); ++j) {
+      const Document* document = domain->document(j);
+      Entry* entry = entryOf(*document);
+      if (!entry || findDocument(root, document->name()) == document) continue;
+      entry->texts = -1;
+      entry->realLength = 0;
+      entry->incomplete = false;
+    }
+  }
+}
+
+IndexCodings::Entry* IndexCodings::entryOf(const Document& document) const {
   // The last of the document's entries: of two entries alike the store
   // keeps the one read later.
   int32_t low = 0, high = count_;
@@ -91,10 +122,15 @@ RecordCodings IndexCodings::find(const Document& document) const {
       high = middle;
     }
   }
+  if (low == 0 || entries_[low - 1].document != &document) return nullptr;
+  return &entries_[low - 1];
+}
+
+RecordCodings IndexCodings::find(const Document& document) const {
   RecordCodings codings = {"", "", false, 0};
-  if (low == 0) return codings;
-  const Entry& entry = entries_[low - 1];
-  if (entry.document != &document) return codings;
+  const Entry* found = entryOf(document);
+  if (!found) return codings;
+  const Entry& entry = *found;
   if (entry.texts >= 0) {
     codings.encoding = texts_ + entry.texts;
     codings.charset = nextText(codings.encoding);

@@ -29,6 +29,15 @@ class IndexCodings {
   // none was read for it.
   RecordCodings find(const Document& document) const;
 
+  // The same for a reading that files its documents itself, part by part:
+  // each made document is told with its own entry (addMade), then, once
+  // the reading settled the root, settleMade keeps the codings of those
+  // documents that read would give them. A document that survives keeps
+  // the last entry of its URL, file and last access, which is its own; it
+  // gets none when its URL does not find it in the root.
+  bool addMade(const IndexRecord& record, const Document& document);
+  void settleMade(const RootFolder& root);
+
  private:
   // The encoding and charset lie one after the other in the text block,
   // each with its NUL; -1 when both are empty.
@@ -41,6 +50,9 @@ class IndexCodings {
   };
   static bool take(const struct IndexRecord& record, char* url, void* user);
   bool add(const IndexRecord& record, char* url);
+  bool addEntry(const IndexRecord& record, const Document* document);
+  void sortEntries();
+  Entry* entryOf(const Document& document) const;
 
   const RootFolder* root_ = nullptr;
   char* texts_ = nullptr;

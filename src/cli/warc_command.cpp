@@ -8,12 +8,12 @@
 #include "cli/commands.h"
 #include "cli/document_filter.h"
 #include "cli/failure_reasons.h"
-#include "cli/index_codings.h"
 #include "cli/interruption.h"
 #include "cli/listing.h"
 #include "cli/output_fields.h"
 #include "cli/progress_line.h"
 #include "cli/warc_export.h"
+#include "cli/warc_parts.h"
 #include "platform/platform.h"
 
 namespace {
@@ -74,11 +74,6 @@ int runWarc(const Arguments& arguments, FILE*) {
   DocumentStore* store = storeOfDirectory(arguments.operand(0));
   if (!store) return printError(kOutOfMemory);
   if (store->status() != 0) return printCacheError(store->status(), arguments.operand(0));
-  MessageCode result = loadStore(store, indexOnly);
-  if (result != kSuccess) return printCacheError(result, arguments.operand(0));
-  IndexCodings codings;
-  result = codings.read(store->cacheDirectory(), store->cacheRoot);
-  if (result != kSuccess) return printCacheError(result, arguments.operand(0));
 
   const WarcExport request = {path,
                               baseName(path),
@@ -90,8 +85,11 @@ int runWarc(const Arguments& arguments, FILE*) {
                               interrupted};
   ExportReport report;
   catchInterruptions();
-  WarcExportResult exported = exportWarc(*store, codings, request, &report);
+  // Part by part: a cache of any size is exported in the memory of a part.
+  MessageCode cacheFailure = kSuccess;
+  WarcExportResult exported = exportWarcByParts(store, request, kPartEntries, &report, &cacheFailure);
   report.progress.clear();
+  if (exported.failure == ExportFailure::Cache) return printCacheError(cacheFailure, arguments.operand(0));
   if (exported.failure != ExportFailure::None) return reportFailure(exported, path);
   if (exported.leftOut == 0) return 0;
   fprintf(stderr, "zevo-cache: %d of %d documents left out\n", exported.leftOut, exported.leftOut + exported.exported);

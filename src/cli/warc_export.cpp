@@ -8,9 +8,8 @@
 #include "base/byte_buffer.h"
 #include "cache/document.h"
 #include "cache/document_store.h"
-#include "base/byte_buffer.h"
-#include "cli/document_filter.h"
 #include "cli/archive_output.h"
+#include "cli/document_filter.h"
 #include "cli/index_codings.h"
 #include "cli/warc_records.h"
 #include "platform/platform.h"
@@ -95,8 +94,8 @@ struct Maker {
 // make, the next to write, and the slots the batches in between lie in.
 class ExportJob {
  public:
-  ExportJob(const DocumentStore& store, const IndexCodings& codings, const WarcExport& request)
-      : store_(store), codings_(codings), request_(request) {}
+  ExportJob(const DocumentStore& store, const RootFolder& root, const IndexCodings& codings, const WarcExport& request)
+      : store_(store), root_(root), codings_(codings), request_(request) {}
   ~ExportJob() {
     delete[] documents_;
     delete[] slots_;
@@ -106,7 +105,7 @@ class ExportJob {
   ExportJob& operator=(const ExportJob&) = delete;
 
   bool prepare(int32_t threads) {
-    const RootFolder& root = store_.cacheRoot;
+    const RootFolder& root = root_;
     count_ = root.countNested();
     documents_ = new (std::nothrow) const Document*[count_ ? count_ : 1];
     slotCount_ = kSlotsPerThread * threads;
@@ -209,6 +208,7 @@ class ExportJob {
   }
 
   const DocumentStore& store_;
+  const RootFolder& root_;
   const IndexCodings& codings_;
   const WarcExport& request_;
   const Document** documents_ = nullptr;
@@ -247,9 +247,12 @@ int32_t threadCount(int32_t asked) {
 }
 
 // Writes the batches in order as they are made, making batches itself
-// while the next one is not ready. The listener hears of each document.
+// while the next one is not ready. The listener hears of each document,
+// counted after `doneBefore` of an export of `later` documents more.
 ExportFailure writeBatches(ExportJob& job, Maker& self, ArchiveOutput* file, const WarcExport& request,
-                           ExportListener* listener, WarcExportResult* result) {
+                           ExportListener* listener, WarcExportResult* result, int32_t doneBefore, int32_t later) {
+  const int64_t whole = int64_t{doneBefore} + job.count() + later;
+  const int32_t total = whole > INT32_MAX ? INT32_MAX : static_cast<int32_t>(whole);
   while (job.written() < job.batchCount()) {
     if (request.interrupted && request.interrupted()) return ExportFailure::Interrupted;
     Batch* batch = job.nextToWrite();
@@ -273,7 +276,7 @@ ExportFailure writeBatches(ExportJob& job, Maker& self, ArchiveOutput* file, con
       } else {
         ++result->exported;
       }
-      if (listener) listener->documentDone(i + 1, job.count());
+      if (listener) listener->documentDone(doneBefore + i + 1, total);
     }
     releaseIfLarge(batch->bytes);
     job.markWritten(batch);
@@ -283,75 +286,124 @@ ExportFailure writeBatches(ExportJob& job, Maker& self, ArchiveOutput* file, con
 
 }  // namespace
 
-WarcExportResult exportWarc(const DocumentStore& store, const IndexCodings& codings, const WarcExport& request,
-                            ExportListener* listener) {
-  WarcExportResult result = {ExportFailure::None, 0, 0, ""};
-  const int32_t threads = threadCount(request.threads);
-  ExportJob job(store, codings, request);
-  Maker* makers = new (std::nothrow) Maker[threads];
-  if (!makers || !job.prepare(threads)) {
-    delete[] makers;
-    result.failure = ExportFailure::Memory;
-    return result;
-  }
-  char partPath[kPathCapacity] = "";
+struct WarcArchive::Parts {
+  Maker* makers = nullptr;
+  int32_t threads = 0;
   ArchiveOutput* file = nullptr;
-  switch (outputTargetOf(request.path, result.reason, sizeof result.reason)) {
+  char partPath[kPathCapacity] = "";
+  // Every maker's records name it.
+  char warcinfoId[RecordIdSource::kIdSize] = "";
+  int32_t done = 0;
+};
+
+WarcArchive::WarcArchive(const WarcExport& request) : request_(request) {
+  result_ = WarcExportResult{ExportFailure::None, 0, 0, ""};
+}
+
+WarcArchive::~WarcArchive() {
+  if (parts_ && parts_->file) finish();
+  if (parts_) delete[] parts_->makers;
+  delete parts_;
+}
+
+bool WarcArchive::open() {
+  parts_ = new (std::nothrow) Parts;
+  if (parts_) {
+    parts_->threads = threadCount(request_.threads);
+    parts_->makers = new (std::nothrow) Maker[parts_->threads];
+  }
+  if (!parts_ || !parts_->makers) {
+    result_.failure = ExportFailure::Memory;
+    return false;
+  }
+  Parts& parts = *parts_;
+  switch (outputTargetOf(request_.path, result_.reason, sizeof result_.reason)) {
     case OutputTarget::Refused:
-      result.failure = ExportFailure::Refused;
+      result_.failure = ExportFailure::Refused;
       break;
     case OutputTarget::Direct:
-      file = openDirectOutput(request.path, result.reason, sizeof result.reason);
+      parts.file = openDirectOutput(request_.path, result_.reason, sizeof result_.reason);
       break;
     case OutputTarget::PartFile:
-      file = createPartFile(request.path, partPath, sizeof partPath, result.reason, sizeof result.reason);
+      parts.file =
+          createPartFile(request_.path, parts.partPath, sizeof parts.partPath, result_.reason, sizeof result_.reason);
       break;
   }
-  if (!file) {
-    delete[] makers;
-    if (result.failure == ExportFailure::None) result.failure = ExportFailure::Create;
-    return result;
+  if (!parts.file) {
+    if (result_.failure == ExportFailure::None) result_.failure = ExportFailure::Create;
+    return false;
   }
-  // The warcinfo record first; every maker's records name it.
-  char warcinfoId[RecordIdSource::kIdSize];
+  // The warcinfo record first.
+  char* warcinfoId = parts.warcinfoId;
   ByteBuffer head;
-  if (!makers[0].records.warcinfo(request.fileName, request.software, request.now, warcinfoId, head)) {
-    result.failure = failureOf(makers[0].records.failure());
-  } else if (!writeAll(file, head, &result)) {
-    result.failure = ExportFailure::Write;
+  if (!parts.makers[0].records.warcinfo(request_.fileName, request_.software, request_.now, warcinfoId, head)) {
+    result_.failure = failureOf(parts.makers[0].records.failure());
+  } else if (!writeAll(parts.file, head, &result_)) {
+    result_.failure = ExportFailure::Write;
   } else {
-    for (int32_t i = 0; i < threads; ++i) {
-      makers[i].job = &job;
-      makers[i].records.setWarcinfo(warcinfoId);
-    }
-    // The calling thread is the first maker; a thread that cannot be
-    // started leaves its share to the others.
-    for (int32_t i = 1; i < threads; ++i) makers[i].thread = platform::startThread(runMaker, &makers[i]);
-    result.failure = writeBatches(job, makers[0], file, request, listener, &result);
-    job.stop();
-    for (int32_t i = 1; i < threads; ++i) {
-      if (!makers[i].thread) continue;
-      platform::waitForThread(makers[i].thread);
-      platform::closeThread(makers[i].thread);
-    }
+    for (int32_t i = 0; i < parts.threads; ++i) parts.makers[i].records.setWarcinfo(warcinfoId);
   }
-  char closeReason[sizeof result.reason];
-  if (!closeOutput(file, closeReason, sizeof closeReason) && result.failure == ExportFailure::None) {
-    result.failure = ExportFailure::Write;
-    memcpy(result.reason, closeReason, sizeof result.reason);
+  return result_.failure == ExportFailure::None;
+}
+
+bool WarcArchive::append(const DocumentStore& store, const RootFolder& root, const IndexCodings& codings,
+                         ExportListener* listener, int32_t later) {
+  if (!parts_ || !parts_->file || result_.failure != ExportFailure::None) return false;
+  Parts& parts = *parts_;
+  ExportJob job(store, root, codings, request_);
+  if (!job.prepare(parts.threads)) {
+    result_.failure = ExportFailure::Memory;
+    return false;
   }
+  for (int32_t i = 0; i < parts.threads; ++i) parts.makers[i].job = &job;
+  // The calling thread is the first maker; a thread that cannot be
+  // started leaves its share to the others.
+  for (int32_t i = 1; i < parts.threads; ++i)
+    parts.makers[i].thread = platform::startThread(runMaker, &parts.makers[i]);
+  result_.failure = writeBatches(job, parts.makers[0], parts.file, request_, listener, &result_, parts.done, later);
+  job.stop();
+  for (int32_t i = 1; i < parts.threads; ++i) {
+    if (!parts.makers[i].thread) continue;
+    platform::waitForThread(parts.makers[i].thread);
+    platform::closeThread(parts.makers[i].thread);
+    parts.makers[i].thread = nullptr;
+  }
+  for (int32_t i = 0; i < parts.threads; ++i) parts.makers[i].job = nullptr;
+  parts.done += job.count();
+  return result_.failure == ExportFailure::None;
+}
+
+void WarcArchive::fail(ExportFailure failure) {
+  if (result_.failure == ExportFailure::None) result_.failure = failure;
+}
+
+WarcExportResult WarcArchive::finish() {
+  if (!parts_ || !parts_->file) return result_;
+  Parts& parts = *parts_;
+  char closeReason[sizeof result_.reason];
+  if (!closeOutput(parts.file, closeReason, sizeof closeReason) && result_.failure == ExportFailure::None) {
+    result_.failure = ExportFailure::Write;
+    memcpy(result_.reason, closeReason, sizeof result_.reason);
+  }
+  parts.file = nullptr;
   // An interruption that came while the last batch was written still
   // leaves no archive behind.
-  if (result.failure == ExportFailure::None && request.interrupted && request.interrupted()) {
-    result.failure = ExportFailure::Interrupted;
+  if (result_.failure == ExportFailure::None && request_.interrupted && request_.interrupted()) {
+    result_.failure = ExportFailure::Interrupted;
   }
-  if (partPath[0]) {
-    if (result.failure == ExportFailure::None &&
-        !commitPartFile(partPath, request.path, result.reason, sizeof result.reason)) {
-      result.failure = ExportFailure::Create;
+  if (parts.partPath[0]) {
+    if (result_.failure == ExportFailure::None &&
+        !commitPartFile(parts.partPath, request_.path, result_.reason, sizeof result_.reason)) {
+      result_.failure = ExportFailure::Create;
     }
-    if (result.failure != ExportFailure::None) removePartFile(partPath);
+    if (result_.failure != ExportFailure::None) removePartFile(parts.partPath);
   }
-  delete[] makers;
-  return result;
+  return result_;
+}
+
+WarcExportResult exportWarc(const DocumentStore& store, const IndexCodings& codings, const WarcExport& request,
+                            ExportListener* listener) {
+  WarcArchive archive(request);
+  if (archive.open()) archive.append(store, store.cacheRoot, codings, listener, 0);
+  return archive.finish();
 }

@@ -5,6 +5,7 @@ class Document;
 class DocumentStore;
 class DocumentFilter;
 class IndexCodings;
+class RootFolder;
 
 // What an export tells as it goes, in the store's order, on the thread
 // that called exportWarc.
@@ -36,7 +37,9 @@ struct WarcExport {
 
 // Refused: the path names something that is neither a regular file, a new
 // name nor a special file (see archive_output.h).
-enum class ExportFailure { None, Refused, Create, Write, Random, Memory, Interrupted };
+// Cache: a part of the cache could not be read (see the result's cache
+// failure).
+enum class ExportFailure { None, Refused, Create, Write, Random, Memory, Interrupted, Cache };
 
 struct WarcExportResult {
   ExportFailure failure;
@@ -44,6 +47,38 @@ struct WarcExportResult {
   int32_t leftOut;
   // The system's reason for a Refused, Create or Write failure.
   char reason[160];
+};
+
+// An export that may take its documents from several roots, or from one
+// store loaded part by part: open writes the warcinfo record, each append
+// the records of the documents of a root (the store's cache root, or
+// domains taken out of it) as exportWarc does, reading their files in the
+// store's cache directory, and finish
+// makes the file complete (or removes it after a failure). Exported,
+// left out and the failure add up in the result. The listener hears the
+// documents counted over the whole export; `later` is how many more the
+// appends after this one are expected to bring, for its total.
+class WarcArchive {
+ public:
+  explicit WarcArchive(const WarcExport& request);
+  ~WarcArchive();
+  WarcArchive(const WarcArchive&) = delete;
+  WarcArchive& operator=(const WarcArchive&) = delete;
+
+  bool open();
+  bool append(const DocumentStore& store, const RootFolder& root, const IndexCodings& codings, ExportListener* listener,
+              int32_t later);
+  // A failure found outside the export (the next part could not be read):
+  // the archive is not made.
+  void fail(ExportFailure failure);
+  WarcExportResult finish();
+  const WarcExportResult& result() const { return result_; }
+
+ private:
+  struct Parts;
+  const WarcExport& request_;
+  WarcExportResult result_;
+  Parts* parts_ = nullptr;
 };
 
 // Writes every document of the store's cache root (that the request's

@@ -103,10 +103,12 @@ FolderNames::~FolderNames() {
   delete[] samples_;
 }
 
-FolderNames* FolderNames::list(const char* pattern, uint32_t excludedAttributes, bool* unlisted) {
+FolderNames* FolderNames::list(const char* pattern, uint32_t excludedAttributes, bool* unlisted,
+                               const NameFilter* filter) {
   if (unlisted) *unlisted = false;
   FolderNames* names = new (std::nothrow) FolderNames;
   if (!names) return nullptr;
+  names->filter_ = filter;
   ListingState state{names, excludedAttributes, false};
   platform::ListResult result = platform::listFolderEntries(
       pattern ? pattern : "*.*",
@@ -118,6 +120,7 @@ FolderNames* FolderNames::list(const char* pattern, uint32_t excludedAttributes,
       },
       &state);
   bool listed = result != platform::ListResult::Failed;
+  names->filter_ = nullptr;
   if (!listed || !names->buildExactTable()) {
     if (unlisted) *unlisted = !listed && !state.outOfMemory;
     delete names;
@@ -126,10 +129,12 @@ FolderNames* FolderNames::list(const char* pattern, uint32_t excludedAttributes,
   return names;
 }
 
-FolderNames* FolderNames::listTwoLevels(const char* folder, bool (*descend)(const char* name), bool* unlisted) {
+FolderNames* FolderNames::listTwoLevels(const char* folder, bool (*descend)(const char* name), bool* unlisted,
+                                        const NameFilter* filter) {
   if (unlisted) *unlisted = false;
   FolderNames* names = new (std::nothrow) FolderNames;
   FolderNames* subfolders = new (std::nothrow) FolderNames;
+  if (names) names->filter_ = filter;
   char pattern[kPathCapacity];
   pathInFolder(pattern, folder, "*.*");
   Gathered top = names && subfolders ? names->gatherFolder(pattern, "", subfolders, descend) : Gathered::OutOfMemory;
@@ -147,11 +152,28 @@ FolderNames* FolderNames::listTwoLevels(const char* folder, bool (*descend)(cons
     listed = names->gatherFolder(pattern, prefix, nullptr, nullptr) != Gathered::OutOfMemory;
   }
   delete subfolders;
+  if (names) names->filter_ = nullptr;
   if (!listed || !names->buildExactTable()) {
     delete names;
     return nullptr;
   }
   return names;
+}
+
+FolderNames* FolderNames::ofNames(const char* const* names, int32_t count) {
+  FolderNames* folder = new (std::nothrow) FolderNames;
+  if (!folder) return nullptr;
+  for (int32_t i = 0; i < count; ++i) {
+    if (!folder->gather(names[i])) {
+      delete folder;
+      return nullptr;
+    }
+  }
+  if (!folder->buildExactTable()) {
+    delete folder;
+    return nullptr;
+  }
+  return folder;
 }
 
 // The files matching the pattern, each behind the prefix; the folders that
@@ -193,6 +215,7 @@ FolderNames::Gathered FolderNames::gatherFolder(const char* pattern, const char*
 }
 
 bool FolderNames::gather(const char* name) {
+  if (filter_ && !filter_->keep(name, filter_->user)) return true;
   size_t length = strlen(name) + 1;
   if (length > static_cast<size_t>(INT32_MAX - textSize_)) return false;
   if (!growArray(&text_, textSize_, &textCapacity_, textSize_ + static_cast<int32_t>(length)) ||

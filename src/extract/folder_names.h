@@ -15,6 +15,13 @@
 class FolderNames {
  public:
   enum class Lookup { Found, Absent, OutOfMemory };
+  // Which listed names a listing keeps (a file of a subfolder as
+  // "SUBFOLDER/NAME"): those `keep` accepts. A reader that wants a few
+  // names of a large folder keeps those, not the folder.
+  struct NameFilter {
+    bool (*keep)(const char* name, void* user);
+    void* user;
+  };
 
   FolderNames() = default;
   ~FolderNames();
@@ -25,13 +32,19 @@ class FolderNames {
   // no bit with the mask, in the order the system listed them. Null when
   // the folder could not be listed or memory ran out (`unlisted`, when
   // given, says which); a pattern that matches nothing gives no names.
-  static FolderNames* list(const char* pattern, uint32_t excludedAttributes, bool* unlisted = nullptr);
+  static FolderNames* list(const char* pattern, uint32_t excludedAttributes, bool* unlisted = nullptr,
+                           const NameFilter* filter = nullptr);
   // The regular files of a folder and of those of its subfolders that
   // `descend` accepts by name, the latter as "SUBFOLDER/NAME" (one level
   // down; a subfolder that cannot be listed adds nothing; links and devices
   // are neither files nor subfolders). Null when the folder could not be
   // listed or memory ran out, as for list.
-  static FolderNames* listTwoLevels(const char* folder, bool (*descend)(const char* name), bool* unlisted = nullptr);
+  static FolderNames* listTwoLevels(const char* folder, bool (*descend)(const char* name), bool* unlisted = nullptr,
+                                    const NameFilter* filter = nullptr);
+
+  // The given names, as a listing that held them would (for names known
+  // to be listed). Null when memory ran out.
+  static FolderNames* ofNames(const char* const* names, int32_t count);
 
   // Sorts the names as a name set sorts them: without regard to case in the
   // system's collation, equal names in the order the system listed them.
@@ -66,7 +79,8 @@ class FolderNames {
   bool containsExactly(const char* name) const;
   const char* searchSorted(const char* name) const;
 
-  char* text_ = nullptr;  // the names one after another, each with its NUL
+  const NameFilter* filter_ = nullptr;  // while listing
+  char* text_ = nullptr;                // the names one after another, each with its NUL
   int32_t textSize_ = 0;
   int32_t textCapacity_ = 0;
   int32_t* starts_ = nullptr;  // where each name begins in text_, as listed

@@ -59,6 +59,12 @@ void closeCacheFolder(Folder* folder);
 // its size. The file does not read ahead: the caller reads it in blocks of
 // its own.
 File* openCacheFileIn(Folder* folder, const char* path, int32_t nameOffset, int64_t* size);
+// What a name inside the folder is as spelt, by one lstat (a link is
+// Other, whatever it leads to): Unknown where the system cannot tell
+// without listing the folder (Windows, whose names also match their short
+// forms and other letter cases).
+enum class EntryKind { Missing, Regular, Directory, Other, Unknown };
+EntryKind entryKindIn(Folder* folder, const char* name);
 // Bytes read (0 at the end), or -1 on an error.
 int32_t readFile(File* file, void* buffer, int32_t count);
 // Bytes written, or -1 on an error.

@@ -156,6 +156,18 @@ void closeCacheFolder(Folder* folder) {
   delete folder;
 }
 
+// The kinds the folder's listing gives its entries (readdir's d_type is
+// lstat's type).
+EntryKind entryKindIn(Folder* folder, const char* name) {
+  if (!folder) return EntryKind::Unknown;
+  struct stat info;
+  if (fstatat(folder->descriptor, name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+    return errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG ? EntryKind::Missing : EntryKind::Unknown;
+  }
+  if (S_ISREG(info.st_mode)) return EntryKind::Regular;
+  return S_ISDIR(info.st_mode) ? EntryKind::Directory : EntryKind::Other;
+}
+
 // One open and one fstat: O_NOFOLLOW refuses a link as lstat did, and
 // O_NONBLOCK keeps a pipe from waiting for its writer; for the regular file
 // that is all that is kept it changes nothing. Only a name that is not

@@ -92,6 +92,8 @@ Folder* openCacheFolder(const char*) { return new (std::nothrow) Folder{0}; }
 
 void closeCacheFolder(Folder* folder) { delete folder; }
 
+EntryKind entryKindIn(Folder*, const char*) { return EntryKind::Unknown; }
+
 File* openCacheFileIn(Folder* folder, const char* path, int32_t, int64_t* size) {
   *size = 0;
   if (!folder || !path) return nullptr;
