@@ -12,47 +12,11 @@
 #include <string.h>
 
 #include "resource.h"
+#include "window_watch.h"
 
 namespace {
 
-double nowMs() {
-  static LARGE_INTEGER frequency = {};
-  if (!frequency.QuadPart) QueryPerformanceFrequency(&frequency);
-  LARGE_INTEGER counter;
-  QueryPerformanceCounter(&counter);
-  return static_cast<double>(counter.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
-
-struct Found {
-  DWORD process;
-  HWND owner;  // null: the main window itself
-  const char* skipTitle;
-  HWND window;
-};
-
-BOOL CALLBACK findTopWindow(HWND window, LPARAM user) {
-  Found* found = reinterpret_cast<Found*>(user);
-  DWORD process = 0;
-  GetWindowThreadProcessId(window, &process);
-  if (process != found->process || !IsWindowVisible(window)) return TRUE;
-  if (GetWindow(window, GW_OWNER) != found->owner) return TRUE;
-  if (found->owner) {
-    char name[64];
-    GetClassNameA(window, name, sizeof name);
-    if (lstrcmpA(name, "#32770") != 0) return TRUE;
-    char title[64] = "";
-    GetWindowTextA(window, title, sizeof title);
-    if (found->skipTitle && lstrcmpA(title, found->skipTitle) == 0) return TRUE;
-  }
-  found->window = window;
-  return FALSE;
-}
-
-HWND topWindow(DWORD process, HWND owner, const char* skipTitle = nullptr) {
-  Found found = {process, owner, skipTitle, nullptr};
-  EnumWindows(findTopWindow, reinterpret_cast<LPARAM>(&found));
-  return found.window;
-}
+using namespace window_watch;
 
 HWND titledDialog(DWORD process, HWND owner, const char* title) {
   HWND dialog = topWindow(process, owner);
@@ -60,53 +24,6 @@ HWND titledDialog(DWORD process, HWND owner, const char* title) {
   char text[64] = "";
   GetWindowTextA(dialog, text, sizeof text);
   return lstrcmpA(text, title) == 0 ? dialog : nullptr;
-}
-
-BOOL CALLBACK findProgressBar(HWND window, LPARAM user) {
-  char name[64];
-  GetClassNameA(window, name, sizeof name);
-  if (lstrcmpiA(name, "msctls_progress32") != 0) return TRUE;
-  *reinterpret_cast<HWND*>(user) = window;
-  return FALSE;
-}
-
-// Asks the window every 5 ms, on a thread of its own, and keeps every
-// question: when it was asked and when it was answered.
-constexpr int kMaxPings = 200000;
-struct Ping {
-  double asked;
-  double answered;
-};
-struct Pinger {
-  HWND window;
-  volatile LONG stop;
-  volatile LONG count;
-  Ping pings[kMaxPings];
-};
-
-DWORD WINAPI ping(void* user) {
-  Pinger* pinger = static_cast<Pinger*>(user);
-  while (!pinger->stop && pinger->count < kMaxPings) {
-    Ping& entry = pinger->pings[pinger->count];
-    entry.asked = nowMs();
-    DWORD_PTR answer = 0;
-    SendMessageTimeoutA(pinger->window, WM_NULL, 0, 0, SMTO_NORMAL, 120000, &answer);
-    entry.answered = nowMs();
-    InterlockedIncrement(&pinger->count);
-    Sleep(5);
-  }
-  return 0;
-}
-
-// The longest stretch inside [from, to] during which a question was waiting.
-double longestUnanswered(const Pinger& pinger, double from, double to) {
-  double longest = 0;
-  for (LONG i = 0; i < pinger.count; ++i) {
-    double begin = pinger.pings[i].asked > from ? pinger.pings[i].asked : from;
-    double end = pinger.pings[i].answered < to ? pinger.pings[i].answered : to;
-    if (end - begin > longest) longest = end - begin;
-  }
-  return longest;
 }
 
 bool waitFor(HANDLE process, double until, bool (*ready)(void*), void* user) {
@@ -129,7 +46,7 @@ struct Watch {
 bool mainWithBar(void* user) {
   Watch* watch = static_cast<Watch*>(user);
   if (!watch->main) watch->main = topWindow(watch->process, nullptr);
-  if (watch->main && !watch->bar) EnumChildWindows(watch->main, findProgressBar, reinterpret_cast<LPARAM>(&watch->bar));
+  if (watch->main && !watch->bar) watch->bar = progressBarOf(watch->main);
   return watch->bar && IsWindowVisible(watch->bar);
 }
 
@@ -157,26 +74,20 @@ int main(int argc, char** argv) {
     return 2;
   }
   const bool afterPass = strcmp(argv[3], "after") == 0;
-  char line[2 * MAX_PATH + 8];
-  snprintf(line, sizeof line, "\"%s\" \"%s\"", argv[1], argv[2]);
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process = {};
+  PROCESS_INFORMATION process;
   double start = nowMs();
-  if (!CreateProcessA(nullptr, line, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+  if (!startOnCache(argv[1], argv[2], &process)) {
     fprintf(stderr, "bench_find: cannot start %s\n", argv[1]);
     return 1;
   }
   static Pinger pinger;
-  HANDLE pingThread = nullptr;
   Watch watch = {process.dwProcessId, nullptr, nullptr, nullptr, "Find"};
   const char* failure = nullptr;
   double pressed = 0, ended = 0, passEnd = 0;
   bool passRanAtPress = false, passRanAtEnd = false;
   if (!waitFor(process.hProcess, start + 600000, mainWithBar, &watch)) failure = "the progress bar was not seen";
   if (!failure) {
-    pinger.window = watch.main;
-    pingThread = CreateThread(nullptr, 0, ping, &pinger, 0, nullptr);
+    startPinging(&pinger, watch.main, 5);
     if (afterPass && !waitFor(process.hProcess, start + 600000, barHidden, &watch)) failure = "the pass did not end";
   }
   if (!failure) {
@@ -204,15 +115,8 @@ int main(int argc, char** argv) {
     waitFor(process.hProcess, nowMs() + 600000, barHidden, &watch);
     passEnd = nowMs();
   }
-  if (pingThread) {
-    InterlockedExchange(&pinger.stop, 1);
-    WaitForSingleObject(pingThread, 130000);
-    CloseHandle(pingThread);
-  }
-  if (watch.main) PostMessageA(watch.main, WM_CLOSE, 0, 0);
-  if (WaitForSingleObject(process.hProcess, 20000) != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 1);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+  stopPinging(&pinger);
+  closeProgram(&process, watch.main);
   if (failure) {
     fprintf(stderr, "bench_find: %s\n", failure);
     return 1;

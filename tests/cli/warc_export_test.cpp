@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdio.h>
-#include <zlib.h>
 #ifndef _WIN32
 #include <sys/resource.h>
 #endif
@@ -16,6 +15,7 @@
 #include "cache/document.h"
 #include "cli/index_codings.h"
 #include "cli/warc_export.h"
+#include "gzip_members.h"
 #include "store_fixture.h"
 #include "test_paths.h"
 
@@ -43,33 +43,6 @@ void expectStoppedPartWay(const WarcExportResult& result, ExportFailure failure,
   FILE* part = fopen((path + ".part").c_str(), "rb");
   EXPECT_EQ(part, nullptr);
   if (part) fclose(part);
-}
-
-// The records of the archive, each inflated from a gzip member of its own;
-// empty when the file is not such a run of members.
-std::vector<std::string> membersOf(const std::string& bytes) {
-  std::vector<std::string> members;
-  size_t offset = 0;
-  while (offset < bytes.size()) {
-    z_stream stream = {};
-    if (inflateInit2(&stream, 15 + 16) != Z_OK) return {};
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data() + offset));
-    stream.avail_in = static_cast<uInt>(bytes.size() - offset);
-    std::string member;
-    int result;
-    do {
-      char out[4096];
-      stream.next_out = reinterpret_cast<Bytef*>(out);
-      stream.avail_out = sizeof out;
-      result = inflate(&stream, Z_NO_FLUSH);
-      member.append(out, sizeof out - stream.avail_out);
-    } while (result == Z_OK);
-    offset = bytes.size() - stream.avail_in;
-    inflateEnd(&stream);
-    if (result != Z_STREAM_END) return {};
-    members.push_back(member);
-  }
-  return members;
 }
 
 std::string headerOf(const std::string& record, const std::string& name) {
@@ -124,7 +97,7 @@ TEST(WarcExport, LeavesOutDocumentsWhoseFilesWentAndKeepsTheStoresOrder) {
     EXPECT_EQ(listener.calls, static_cast<int32_t>(urls.size())) << threads;
     EXPECT_EQ(listener.totals, std::vector<int32_t>(urls.size(), static_cast<int32_t>(urls.size()))) << threads;
 
-    std::vector<std::string> records = membersOf(readTestFile(archive));
+    std::vector<std::string> records = gzipMembersOf(readTestFile(archive));
     ASSERT_EQ(records.size(), kept.size() + 1) << threads;
     EXPECT_EQ(headerOf(records[0], "WARC-Type"), "warcinfo");
     EXPECT_EQ(headerOf(records[0], "WARC-Date"), "2001-09-09T01:46:40Z");

@@ -3,7 +3,6 @@
 // looked up as the whole listing finds them.
 #include <gtest/gtest.h>
 #include <string.h>
-#include <zlib.h>
 
 #include <string>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "cli/index_codings.h"
 #include "cli/warc_export.h"
 #include "cli/warc_parts.h"
+#include "gzip_members.h"
 #include "test_paths.h"
 
 namespace {
@@ -42,33 +42,14 @@ struct RecordingListener : ExportListener {
   std::vector<std::string> leftOut;
 };
 
-// The records of the archive, each inflated from a gzip member of its
-// own, with the random record identifiers blanked; empty when the file is
-// not such a run of members.
+// The records of the archive, with the random record identifiers blanked;
+// empty when the file is not a run of gzip members.
 std::vector<std::string> recordsOf(const std::string& bytes) {
-  std::vector<std::string> records;
-  size_t offset = 0;
-  while (offset < bytes.size()) {
-    z_stream stream = {};
-    if (inflateInit2(&stream, 15 + 16) != Z_OK) return {};
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data() + offset));
-    stream.avail_in = static_cast<uInt>(bytes.size() - offset);
-    std::string record;
-    int result;
-    do {
-      char out[4096];
-      stream.next_out = reinterpret_cast<Bytef*>(out);
-      stream.avail_out = sizeof out;
-      result = inflate(&stream, Z_NO_FLUSH);
-      record.append(out, sizeof out - stream.avail_out);
-    } while (result == Z_OK);
-    offset = bytes.size() - stream.avail_in;
-    inflateEnd(&stream);
-    if (result != Z_STREAM_END) return {};
+  std::vector<std::string> records = gzipMembersOf(bytes);
+  for (std::string& record : records) {
     for (size_t at = record.find("urn:uuid:"); at != std::string::npos; at = record.find("urn:uuid:", at + 1)) {
       record.replace(at + 9, 36, std::string(36, 'x'));
     }
-    records.push_back(record);
   }
   return records;
 }
