@@ -9,6 +9,7 @@
 #include "cache/cache_loader.h"
 #include "cache/document_store.h"
 #include "cache/preparation.h"
+#include "cli/host_counter.h"
 #include "cli/index_codings.h"
 #include "extract/url.h"
 #include "format/string_helpers.h"
@@ -35,64 +36,6 @@ class HostText {
  private:
   char room_[256];
   char* text_;
-};
-
-struct CountedHost : NamedItem {
-  explicit CountedHost(const char* host) : NamedItem(host) {}
-  int32_t entries = 1;
-};
-
-// The first hosts in the store's order above a bound, with their entries,
-// as long as they are at most the budget (or one host): a host added
-// beyond drops the last hosts, and no host from the first dropped on is
-// taken any more.
-class HostCounter {
- public:
-  explicit HostCounter(int32_t budget)
-      : budget_(budget), hosts_(nullptr, 64, 64, ItemArray::Options{true, true, false}) {}
-  ~HostCounter() { delete cap_; }
-  HostCounter(const HostCounter&) = delete;
-  HostCounter& operator=(const HostCounter&) = delete;
-
-  bool failed() const { return failed_ || hosts_.status() != 0; }
-  int32_t entries() const { return entries_; }
-  int64_t seen() const { return seen_; }
-  // The last host counted, or null when none.
-  const NamedItem* last() const { return hosts_.count() ? hosts_.at(hosts_.count() - 1) : nullptr; }
-  // How the host compares with an item named by a host: as the store's
-  // root orders its domains.
-  int compare(const NamedItem* item, const char* host) const { return hosts_.compareKey(item, host); }
-
-  void add(const char* host) {
-    ++seen_;
-    if (cap_ && compare(cap_, host) <= 0) return;
-    int32_t index;
-    if (hosts_.findKey(host, &index)) {
-      static_cast<CountedHost*>(hosts_.at(index))->entries++;
-    } else {
-      CountedHost* counted = new (std::nothrow) CountedHost(host);
-      if (!counted || counted->status() != 0 || hosts_.insertAt(index, counted) < 0) {
-        delete counted;
-        failed_ = true;
-        return;
-      }
-    }
-    ++entries_;
-    while (entries_ > budget_ && hosts_.count() > 1) {
-      CountedHost* dropped = static_cast<CountedHost*>(hosts_.detachAt(hosts_.count() - 1));
-      entries_ -= dropped->entries;
-      delete cap_;
-      cap_ = dropped;
-    }
-  }
-
- private:
-  int32_t budget_;
-  ItemArray hosts_;
-  NamedItem* cap_ = nullptr;
-  int32_t entries_ = 0;
-  int64_t seen_ = 0;
-  bool failed_ = false;
 };
 
 // The first reading: every type in the order a whole load meets it, and
