@@ -94,10 +94,16 @@ MessageCode startWork(DocumentStore* store, int32_t kind, int32_t steps, platfor
                       bool runHereWithoutThread = false);
 
 // The body of WORK_PREPARE: every domain of the cache root, shared with a
-// thread per further processor; a step for each, in order, once prepared.
+// thread per further processor, a large domain in runs of its documents; a
+// step for each domain, in order, once it is prepared whole.
 uint32_t prepareWorker(void* store);
 
 // How threads are started; tests replace it to see a failed start. Null
 // restores platform::startThread.
 using ThreadStarter = platform::Thread* (*)(platform::ThreadBody body, void* user);
 void setThreadStarter(ThreadStarter starter);
+
+// How many threads the preparation uses, the worker included, whatever the
+// processors and the work; tests compare one with many. 0 restores the
+// processor count.
+void setPreparingThreads(int32_t threads);
