@@ -1,5 +1,6 @@
 #include "cache/preparation.h"
 
+#include <atomic>
 #include <new>
 
 #include "cache/document_store.h"
@@ -23,6 +24,77 @@ void notify(DocumentStore* store, bool send, uint32_t message, uint32_t wParam, 
     listener->sendWorkMessage(message, wParam, lParam);
   } else {
     listener->postWorkMessage(message, wParam, lParam);
+  }
+}
+
+constexpr int32_t kMostPreparingThreads = 32;
+// Fewer runs than this a thread leave the work to the others.
+constexpr int32_t kRunsPerThread = 8;
+// A domain is prepared in runs of this many documents, so that a cache
+// whose documents lie mostly on one host is still prepared on every
+// processor. A smaller domain is one run, claimed whole.
+constexpr int32_t kDocumentsPerRun = 512;
+
+int32_t runsOfDomain(const Domain& domain) {
+  int32_t runs = (domain.count() + kDocumentsPerRun - 1) / kDocumentsPerRun;
+  return runs > 1 ? runs : 1;
+}
+
+// How many threads, the calling one included, share this many runs.
+int32_t threadsForRuns(int32_t runs) {
+  int32_t wanted = platform::processorCount();
+  if (wanted > kMostPreparingThreads) wanted = kMostPreparingThreads;
+  while (wanted > 1 && runs < wanted * kRunsPerThread) --wanted;
+  if (preparingThreads > 0)
+    wanted = preparingThreads < kMostPreparingThreads ? preparingThreads : kMostPreparingThreads;
+  return wanted;
+}
+
+// The runs of one domain that the calling thread has claimed, shared with
+// the helpers it starts for the time of the call.
+class ClaimedDomainRuns {
+ public:
+  ClaimedDomainRuns(const DocumentStore& store, Domain* domain) : store_(store), domain_(domain) {}
+
+  bool prepareOneRun() {
+    int32_t first = nextRun_.fetch_add(1) * kDocumentsPerRun;
+    if (first >= domain_->count()) return false;
+    int32_t end = domain_->count() - first > kDocumentsPerRun ? first + kDocumentsPerRun : domain_->count();
+    for (int32_t i = first; i < end; ++i) prepareDocument(store_, domain_->document(i));
+    return true;
+  }
+
+ private:
+  const DocumentStore& store_;
+  Domain* domain_;
+  std::atomic<int32_t> nextRun_{0};
+};
+
+uint32_t prepareRunsBeside(void* user) {
+  // As for the pass's helpers (see prepareBesideWorker).
+  platform::useOwnFileTable();
+  ClaimedDomainRuns* runs = static_cast<ClaimedDomainRuns*>(user);
+  while (runs->prepareOneRun()) {
+  }
+  return 0;
+}
+
+// Prepares every document of a domain the calling thread has claimed; a
+// large one with a thread per further processor, all joined on return.
+void prepareClaimedDomain(DocumentStore* store, Domain* domain) {
+  ClaimedDomainRuns runs(*store, domain);
+  platform::Thread* helpers[kMostPreparingThreads];
+  int32_t helperCount = 0;
+  int32_t wanted = threadsForRuns(runsOfDomain(*domain));
+  for (; helperCount + 1 < wanted; ++helperCount) {
+    helpers[helperCount] = platform::startThread(prepareRunsBeside, &runs);
+    if (!helpers[helperCount]) break;
+  }
+  while (runs.prepareOneRun()) {
+  }
+  for (int32_t i = 0; i < helperCount; ++i) {
+    platform::waitForThread(helpers[i]);
+    platform::closeThread(helpers[i]);
   }
 }
 
@@ -71,7 +143,7 @@ void prepareDomain(DocumentStore* store, ItemArray* list) {
   if (!list || list->isNested()) return;
   Domain* domain = static_cast<Domain*>(list);
   if (claimDomain(*store, domain) != Preparation::None) return;
-  for (int32_t i = 0; i < domain->count(); ++i) prepareDocument(*store, domain->document(i));
+  prepareClaimedDomain(store, domain);
   setPreparation(domain, Preparation::Prepared);
 }
 
@@ -131,19 +203,6 @@ MessageCode startWork(DocumentStore* store, int32_t kind, int32_t steps, platfor
 }
 
 namespace {
-
-constexpr int32_t kMostPreparingThreads = 32;
-// Fewer runs than this a thread leave the work to the worker alone.
-constexpr int32_t kRunsPerThread = 8;
-// A domain is handed out in runs of this many documents, so that a cache
-// whose documents lie mostly on one host is still prepared on every
-// processor. A smaller domain is one run, claimed whole as before.
-constexpr int32_t kDocumentsPerRun = 512;
-
-int32_t runsOfDomain(const Domain& domain) {
-  int32_t runs = (domain.count() + kDocumentsPerRun - 1) / kDocumentsPerRun;
-  return runs > 1 ? runs : 1;
-}
 
 // The pass shared by the worker and its helpers: the next run to hand out,
 // and, per domain split in runs, how many of its runs are unfinished.
@@ -246,12 +305,7 @@ uint32_t prepareWorker(void* user) {
   PreparingPass pass(store);
   platform::Thread* helpers[kMostPreparingThreads];
   int32_t helperCount = 0;
-  int32_t wanted = platform::processorCount();
-  if (wanted > kMostPreparingThreads) wanted = kMostPreparingThreads;
-  int32_t runs = pass.runCount();
-  while (wanted > 1 && runs < wanted * kRunsPerThread) --wanted;
-  if (preparingThreads > 0)
-    wanted = preparingThreads < kMostPreparingThreads ? preparingThreads : kMostPreparingThreads;
+  int32_t wanted = threadsForRuns(pass.runCount());
   for (; helperCount + 1 < wanted; ++helperCount) {
     helpers[helperCount] = platform::startThread(prepareBesideWorker, &pass);
     if (!helpers[helperCount]) break;

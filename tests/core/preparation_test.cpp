@@ -452,6 +452,21 @@ TEST_F(PreparingOneLargeDomain, ManyThreadsPrepareItWholeAndAsOneThreadDoes) {
   }
 }
 
+// The selection at a load of a cache on one host claims its domain before
+// the worker starts.
+TEST_F(PreparingOneLargeDomain, TheUiThreadPreparesItOnOneThreadOrManyAlike) {
+  for (int32_t threads : {1, kManyThreads}) {
+    SCOPED_TRACE(threads);
+    setPreparingThreads(threads);
+    loadStore(gatedStarter);
+    prepareDomain(&store(), domain_);
+    EXPECT_TRUE(isPrepared(store(), domain_));
+    EXPECT_EQ(preparedState(store().cacheRoot), expected_);
+    letWorkerFinish(&store());
+    expectEachFileAskedOnce();
+  }
+}
+
 TEST_F(PreparingOneLargeDomain, TheUiThreadWaitsUntilEveryRunIsDone) {
   setShellIcons(&sleepyIcons);
   loadStore(gatedStarter);
