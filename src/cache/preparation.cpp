@@ -1,11 +1,15 @@
 #include "cache/preparation.h"
 
+#include <atomic>
+#include <new>
+
 #include "cache/document_store.h"
 #include "cache/store_lock.h"
 
 namespace {
 
 ThreadStarter threadStarter = platform::startThread;
+int32_t preparingThreads = 0;
 
 constexpr uint32_t kStateShift = 24;
 
@@ -20,6 +24,77 @@ void notify(DocumentStore* store, bool send, uint32_t message, uint32_t wParam, 
     listener->sendWorkMessage(message, wParam, lParam);
   } else {
     listener->postWorkMessage(message, wParam, lParam);
+  }
+}
+
+constexpr int32_t kMostPreparingThreads = 32;
+// Fewer runs than this a thread leave the work to the others.
+constexpr int32_t kRunsPerThread = 8;
+// A domain is prepared in runs of this many documents, so that a cache
+// whose documents lie mostly on one host is still prepared on every
+// processor. A smaller domain is one run, claimed whole.
+constexpr int32_t kDocumentsPerRun = 512;
+
+int32_t runsOfDomain(const Domain& domain) {
+  int32_t runs = (domain.count() + kDocumentsPerRun - 1) / kDocumentsPerRun;
+  return runs > 1 ? runs : 1;
+}
+
+// How many threads, the calling one included, share this many runs.
+int32_t threadsForRuns(int32_t runs) {
+  int32_t wanted = platform::processorCount();
+  if (wanted > kMostPreparingThreads) wanted = kMostPreparingThreads;
+  while (wanted > 1 && runs < wanted * kRunsPerThread) --wanted;
+  if (preparingThreads > 0)
+    wanted = preparingThreads < kMostPreparingThreads ? preparingThreads : kMostPreparingThreads;
+  return wanted;
+}
+
+// The runs of one domain that the calling thread has claimed, shared with
+// the helpers it starts for the time of the call.
+class ClaimedDomainRuns {
+ public:
+  ClaimedDomainRuns(const DocumentStore& store, Domain* domain) : store_(store), domain_(domain) {}
+
+  bool prepareOneRun() {
+    int32_t first = nextRun_.fetch_add(1) * kDocumentsPerRun;
+    if (first >= domain_->count()) return false;
+    int32_t end = domain_->count() - first > kDocumentsPerRun ? first + kDocumentsPerRun : domain_->count();
+    for (int32_t i = first; i < end; ++i) prepareDocument(store_, domain_->document(i));
+    return true;
+  }
+
+ private:
+  const DocumentStore& store_;
+  Domain* domain_;
+  std::atomic<int32_t> nextRun_{0};
+};
+
+uint32_t prepareRunsBeside(void* user) {
+  // As for the pass's helpers (see prepareBesideWorker).
+  platform::useOwnFileTable();
+  ClaimedDomainRuns* runs = static_cast<ClaimedDomainRuns*>(user);
+  while (runs->prepareOneRun()) {
+  }
+  return 0;
+}
+
+// Prepares every document of a domain the calling thread has claimed; a
+// large one with a thread per further processor, all joined on return.
+void prepareClaimedDomain(DocumentStore* store, Domain* domain) {
+  ClaimedDomainRuns runs(*store, domain);
+  platform::Thread* helpers[kMostPreparingThreads];
+  int32_t helperCount = 0;
+  int32_t wanted = threadsForRuns(runsOfDomain(*domain));
+  for (; helperCount + 1 < wanted; ++helperCount) {
+    helpers[helperCount] = platform::startThread(prepareRunsBeside, &runs);
+    if (!helpers[helperCount]) break;
+  }
+  while (runs.prepareOneRun()) {
+  }
+  for (int32_t i = 0; i < helperCount; ++i) {
+    platform::waitForThread(helpers[i]);
+    platform::closeThread(helpers[i]);
   }
 }
 
@@ -68,7 +143,7 @@ void prepareDomain(DocumentStore* store, ItemArray* list) {
   if (!list || list->isNested()) return;
   Domain* domain = static_cast<Domain*>(list);
   if (claimDomain(*store, domain) != Preparation::None) return;
-  for (int32_t i = 0; i < domain->count(); ++i) prepareDocument(*store, domain->document(i));
+  prepareClaimedDomain(store, domain);
   setPreparation(domain, Preparation::Prepared);
 }
 
@@ -129,46 +204,119 @@ MessageCode startWork(DocumentStore* store, int32_t kind, int32_t steps, platfor
 
 namespace {
 
-constexpr int32_t kMostPreparingThreads = 32;
-// Fewer domains than this a thread leave the work to the worker alone.
-constexpr int32_t kDomainsPerThread = 8;
+// The pass shared by the worker and its helpers: the next run to hand out,
+// and, per domain split in runs, how many of its runs are unfinished.
+// Everything here is read and changed under the store lock.
+class PreparingPass {
+ public:
+  explicit PreparingPass(DocumentStore* store) : store_(store), root_(store->cacheRoot) {
+    runsLeft_ = new (std::nothrow) int32_t[root_.count() > 0 ? root_.count() : 1];
+  }
+  ~PreparingPass() { delete[] runsLeft_; }
+  PreparingPass(const PreparingPass&) = delete;
+  PreparingPass& operator=(const PreparingPass&) = delete;
 
-// Prepares the domains no other thread has claimed, beside the worker.
+  int32_t runCount() const {
+    int32_t runs = 0;
+    for (int32_t i = 0; i < root_.count(); ++i) runs += runsOf(i);
+    return runs;
+  }
+
+  // Prepares the next run handed out; false when none was left.
+  bool prepareOneRun() {
+    int32_t domainIndex;
+    int32_t run;
+    if (!takeRun(&domainIndex, &run)) return false;
+    Domain* domain = root_.domain(domainIndex);
+    int32_t end = (run + 1) * kDocumentsPerRun;
+    if (end > domain->count() || runsOf(domainIndex) == 1) end = domain->count();
+    for (int32_t i = run * kDocumentsPerRun; i < end; ++i) prepareDocument(*store_, domain->document(i));
+    finishRun(domain, domainIndex);
+    return true;
+  }
+
+ private:
+  // Without the table of unfinished runs, every domain is one run.
+  int32_t runsOf(int32_t domainIndex) const { return runsLeft_ ? runsOfDomain(*root_.domain(domainIndex)) : 1; }
+
+  // The next run of a domain this pass has claimed. The domain is claimed
+  // as its first run is handed out, under the same hold, so that no run of
+  // it goes out before the claim is decided; a domain some other thread
+  // holds or has prepared is passed over whole.
+  bool takeRun(int32_t* domainIndex, int32_t* run) {
+    StoreLockHolder hold;
+    for (; nextDomain_ < root_.count(); ++nextDomain_, nextRun_ = 0) {
+      Domain* domain = root_.domain(nextDomain_);
+      int32_t runs = runsOf(nextDomain_);
+      if (nextRun_ == 0) {
+        if (stateBits(domain->flags()) != Preparation::None) continue;
+        domain->setFlags((domain->flags() & ~item_flags::kPreparationMask) | item_flags::kPreparing);
+        if (runsLeft_) runsLeft_[nextDomain_] = runs;
+      }
+      *domainIndex = nextDomain_;
+      *run = nextRun_;
+      if (++nextRun_ == runs) {
+        ++nextDomain_;
+        nextRun_ = 0;
+      }
+      return true;
+    }
+    return false;
+  }
+
+  // The domain is prepared once its last run is done, whichever thread did
+  // which.
+  void finishRun(Domain* domain, int32_t domainIndex) {
+    StoreLockHolder hold;
+    if (runsLeft_ && --runsLeft_[domainIndex] > 0) return;
+    domain->setFlags((domain->flags() & ~item_flags::kPreparationMask) | item_flags::kPrepared);
+  }
+
+  DocumentStore* store_;
+  RootFolder& root_;
+  int32_t* runsLeft_;
+  int32_t nextDomain_ = 0;
+  int32_t nextRun_ = 0;
+};
+
+// Prepares the runs no other thread has taken, beside the worker.
 uint32_t prepareBesideWorker(void* user) {
-  DocumentStore* store = static_cast<DocumentStore*>(user);
   // Each page is opened and closed: where the open files are the
   // process's, every thread would wait on the others' at each of them. The
   // cache folder was opened by the load, in the table the helper starts with.
   platform::useOwnFileTable();
-  for (int32_t i = 0; i < store->cacheRoot.count(); ++i) prepareDomain(store, store->cacheRoot.domain(i));
+  PreparingPass* pass = static_cast<PreparingPass*>(user);
+  while (pass->prepareOneRun()) {
+  }
   return 0;
 }
 
 }  // namespace
 
-// The domains are shared with a thread per further processor: each domain
-// is claimed by one thread, and the worker posts a step for each domain,
-// in their order, once it is prepared.
+// The domains are handed out to a thread per further processor, a large
+// domain in runs of documents: each domain is claimed by the pass once, and
+// the worker posts a step for each domain, in their order, once it is
+// prepared.
 uint32_t prepareWorker(void* user) {
   DocumentStore* store = static_cast<DocumentStore*>(user);
   notify(store, false, work_message::kRunning, WORK_PREPARE, 0);
   RootFolder& root = store->cacheRoot;
   int32_t count = root.count();
+  PreparingPass pass(store);
   platform::Thread* helpers[kMostPreparingThreads];
   int32_t helperCount = 0;
-  int32_t wanted = platform::processorCount();
-  if (wanted > kMostPreparingThreads) wanted = kMostPreparingThreads;
-  while (wanted > 1 && count < wanted * kDomainsPerThread) --wanted;
+  int32_t wanted = threadsForRuns(pass.runCount());
   for (; helperCount + 1 < wanted; ++helperCount) {
-    helpers[helperCount] = platform::startThread(prepareBesideWorker, store);
+    helpers[helperCount] = platform::startThread(prepareBesideWorker, &pass);
     if (!helpers[helperCount]) break;
   }
   int32_t stepped = 0;
-  for (int32_t i = 0; i < count; ++i) {
-    prepareDomain(store, root.domain(i));
+  for (;;) {
+    bool more = pass.prepareOneRun();
     for (; stepped < count && preparationOf(*root.domain(stepped)) == Preparation::Prepared; ++stepped) {
       notify(store, false, work_message::kStep, 0, 0);
     }
+    if (!more) break;
   }
   for (int32_t i = 0; i < helperCount; ++i) {
     platform::waitForThread(helpers[i]);
@@ -182,3 +330,5 @@ uint32_t prepareWorker(void* user) {
 }
 
 void setThreadStarter(ThreadStarter starter) { threadStarter = starter ? starter : platform::startThread; }
+
+void setPreparingThreads(int32_t threads) { preparingThreads = threads; }

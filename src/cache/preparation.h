@@ -47,10 +47,11 @@ void setPreparation(Domain* domain, Preparation state);
 // worker that has ended.
 int32_t workerBusy(DocumentStore* store);
 bool isPrepared(const DocumentStore& store, const Domain* domain);
-// Makes sure the domain's documents are prepared when it returns. The UI
-// thread waits (yielding) for a domain the worker is preparing; the worker
-// skips a domain the UI thread has claimed. Nothing for null or a root
-// folder.
+// Makes sure the domain's documents are prepared when it returns; a large
+// domain it claims is shared with a thread per further processor for the
+// time of the call. The UI thread waits (yielding) for a domain the worker
+// is preparing; the worker skips a domain the UI thread has claimed.
+// Nothing for null or a root folder.
 void prepareDomain(DocumentStore* store, ItemArray* domain);
 
 // A domain prepared by the UI thread a few documents at a time, so that
@@ -94,10 +95,16 @@ MessageCode startWork(DocumentStore* store, int32_t kind, int32_t steps, platfor
                       bool runHereWithoutThread = false);
 
 // The body of WORK_PREPARE: every domain of the cache root, shared with a
-// thread per further processor; a step for each, in order, once prepared.
+// thread per further processor, a large domain in runs of its documents; a
+// step for each domain, in order, once it is prepared whole.
 uint32_t prepareWorker(void* store);
 
 // How threads are started; tests replace it to see a failed start. Null
 // restores platform::startThread.
 using ThreadStarter = platform::Thread* (*)(platform::ThreadBody body, void* user);
 void setThreadStarter(ThreadStarter starter);
+
+// How many threads the preparation uses (the worker's pass, or a
+// prepareDomain), the calling one included, whatever the processors and
+// the work; tests compare one with many. 0 restores the processor count.
+void setPreparingThreads(int32_t threads);

@@ -507,7 +507,7 @@ ListedCache* listedCache = nullptr;
 
 // Loads the cache as the program does; with the preparation, waits for the
 // worker, which has prepared every domain when it ends (helped by a thread
-// per further processor).
+// per further processor, which share a large domain's documents too).
 MessageCode loadStore(DocumentStore* store, bool indexOnly) {
   if (indexOnly) return loadDocuments(store);
   MessageCode result = loadCache(store, nullptr);

@@ -6,11 +6,13 @@
 #include <string.h>
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cache/cache_loader.h"
@@ -315,4 +317,204 @@ TEST_F(PreparingWorker, TheUiThreadAndTheWorkerRaceWithoutHarm) {
     EXPECT_EQ((lockedFlags(*first) & item_flags::kHidden) != 0, hidden.count(first) == 1) << first->name();
   }
   for (const auto& request : iconRequests) EXPECT_EQ(request.second, 1) << request.first;
+}
+
+namespace {
+
+// The documents of the fixture's one host, more than a thread's run.
+constexpr int32_t kOneHostDocuments = 3000;
+constexpr int32_t kManyThreads = 4;
+
+// What the preparation leaves in a document, and in every document of the
+// store in their order.
+std::string documentState(const Document& document) {
+  char title[256];
+  document.copyTitle(title, sizeof title);
+  bool pending = (lockedFlags(document) & item_flags::kTitlePending) != 0;
+  return std::string(document.name()) + "|" + title + "|" + std::to_string(document.icon()) +
+         (pending ? "|pending" : "");
+}
+std::vector<std::string> preparedState(const RootFolder& root) {
+  std::vector<std::string> state;
+  for (int32_t d = 0; d < root.count(); ++d) {
+    for (int32_t i = 0; i < root.domain(d)->count(); ++i) state.push_back(documentState(*root.domain(d)->document(i)));
+  }
+  return state;
+}
+
+// Counts the steps and the end at which some document is not yet as the
+// whole preparation leaves it.
+class WholeAtStepListener : public RecordingListener {
+ public:
+  WholeAtStepListener(const DocumentStore& store, const std::vector<std::string>* expected)
+      : store_(store), expected_(expected) {}
+  void postWorkMessage(uint32_t message, uint32_t wParam, int32_t lParam) override {
+    if (expected_ && (message == work_message::kStep || message == work_message::kEnd) &&
+        preparedState(store_.cacheRoot) != *expected_) {
+      ++notWhole_;
+    }
+    RecordingListener::postWorkMessage(message, wParam, lParam);
+  }
+  int32_t notWhole() const { return notWhole_; }
+
+ private:
+  const DocumentStore& store_;
+  const std::vector<std::string>* expected_;
+  int32_t notWhole_ = 0;  // the worker's alone
+};
+
+// An icon slow enough that the threads are still at the domain when the UI
+// thread comes to it.
+int32_t sleepyFileIcon(const char* path) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return countedFileIcon(path);
+}
+const ShellIcons sleepyIcons = {extensionIcons, sleepyFileIcon};
+
+// A cache whose documents all lie on one host: its one domain is shared by
+// the preparing threads in runs of documents.
+class PreparingOneLargeDomain : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    scratch_ = makeScratchFolder();
+    setShellIcons(&countingIcons);
+    // What one thread makes of it, as before the runs.
+    expected_ = preparedWith(1, &countingIcons);
+    expectedIcons_ = iconRequests.size();
+    setPreparingThreads(kManyThreads);
+  }
+  void TearDown() override {
+    if (test_) letWorkerFinish(&store());
+    test_.reset();
+    setPreparingThreads(0);
+    setThreadStarter(nullptr);
+    setShellIcons(nullptr);
+  }
+  std::unique_ptr<TestStore> newStore() {
+    iconRequests.clear();
+    return std::unique_ptr<TestStore>(new TestStore(joinPath(scratch_, "ZEVO.INI"), fixturePath("store_one_host")));
+  }
+  // Loads the cache with the preparation on this many threads and waits
+  // for its end: the state it leaves.
+  std::vector<std::string> preparedWith(int32_t threads, const ShellIcons* icons) {
+    setPreparingThreads(threads);
+    setShellIcons(icons);
+    std::unique_ptr<TestStore> test = newStore();
+    WholeAtStepListener listener(test->store, threads == 1 ? nullptr : &expected_);
+    EXPECT_EQ(loadCache(&test->store, &listener), 0);
+    EXPECT_NE(test->store.workerThread, nullptr);
+    letWorkerFinish(&test->store);
+    expectWorkMessages(listener.messages(), WORK_PREPARE, 1);
+    EXPECT_EQ(listener.notWhole(), 0) << "a step or the end came before the domain was whole";
+    EXPECT_TRUE(isPrepared(test->store, test->store.cacheRoot.domain(0)));
+    return preparedState(test->store.cacheRoot);
+  }
+  // The worker held at its start, where the starter is gatedStarter.
+  void loadStore(ThreadStarter starter) {
+    gateOpen = false;
+    setThreadStarter(starter);
+    test_ = newStore();
+    ASSERT_EQ(loadCache(&store(), &listener_), 0);
+    ASSERT_EQ(store().cacheRoot.count(), 1);
+    domain_ = store().cacheRoot.domain(0);
+  }
+  // Once the preparing threads have claimed the domain.
+  void waitUntilThePassHasIt() {
+    while (preparationOf(*domain_) == Preparation::None) platform::yieldThread();
+    ASSERT_EQ(preparationOf(*domain_), Preparation::Preparing) << "prepared before the UI thread came to it";
+  }
+  void expectEachFileAskedOnce() {
+    EXPECT_EQ(iconRequests.size(), expectedIcons_);
+    for (const auto& request : iconRequests) EXPECT_EQ(request.second, 1) << request.first;
+  }
+  DocumentStore& store() { return test_->store; }
+
+  std::string scratch_;
+  std::vector<std::string> expected_;
+  size_t expectedIcons_ = 0;
+  std::unique_ptr<TestStore> test_;
+  RecordingListener listener_;
+  Domain* domain_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(PreparingOneLargeDomain, ManyThreadsPrepareItWholeAndAsOneThreadDoes) {
+  ASSERT_EQ(expected_.size(), static_cast<size_t>(kOneHostDocuments));
+  int32_t titled = 0;
+  for (const std::string& state : expected_) titled += state.find("|pending") == std::string::npos;
+  EXPECT_GT(titled, kOneHostDocuments / 2);
+  EXPECT_GT(expectedIcons_, 0u);
+  for (int32_t threads : {2, kManyThreads, 9}) {
+    SCOPED_TRACE(threads);
+    EXPECT_EQ(preparedWith(threads, &slowIcons), expected_);
+    expectEachFileAskedOnce();
+  }
+}
+
+// The selection at a load of a cache on one host claims its domain before
+// the worker starts.
+TEST_F(PreparingOneLargeDomain, TheUiThreadPreparesItOnOneThreadOrManyAlike) {
+  for (int32_t threads : {1, kManyThreads}) {
+    SCOPED_TRACE(threads);
+    setPreparingThreads(threads);
+    loadStore(gatedStarter);
+    prepareDomain(&store(), domain_);
+    EXPECT_TRUE(isPrepared(store(), domain_));
+    EXPECT_EQ(preparedState(store().cacheRoot), expected_);
+    letWorkerFinish(&store());
+    expectEachFileAskedOnce();
+  }
+}
+
+TEST_F(PreparingOneLargeDomain, TheUiThreadWaitsUntilEveryRunIsDone) {
+  setShellIcons(&sleepyIcons);
+  loadStore(gatedStarter);
+  gateOpen = true;
+  waitUntilThePassHasIt();
+  prepareDomain(&store(), domain_);
+  EXPECT_EQ(preparedState(store().cacheRoot), expected_);
+  letWorkerFinish(&store());
+  expectEachFileAskedOnce();
+}
+
+TEST_F(PreparingOneLargeDomain, PartsWaitForTheThreadsWithoutPreparingAnything) {
+  setShellIcons(&sleepyIcons);
+  loadStore(gatedStarter);
+  gateOpen = true;
+  waitUntilThePassHasIt();
+  {
+    DomainPreparation preparation(&store(), domain_);
+    while (!preparation.advance(8)) {
+    }
+    EXPECT_EQ(preparedState(store().cacheRoot), expected_);
+  }
+  EXPECT_EQ(store().domainInUiHands, nullptr);
+  letWorkerFinish(&store());
+  expectEachFileAskedOnce();
+}
+
+TEST_F(PreparingOneLargeDomain, PartsGivenBackUnfinishedAreLeftToTheThreadsWhole) {
+  loadStore(gatedStarter);
+  {
+    DomainPreparation preparation(&store(), domain_);
+    for (int32_t part = 0; part < 5; ++part) EXPECT_FALSE(preparation.advance(8));
+  }
+  EXPECT_EQ(preparationOf(*domain_), Preparation::None);
+  letWorkerFinish(&store());
+  EXPECT_EQ(preparedState(store().cacheRoot), expected_);
+  // The walk's 40 documents were prepared again by the threads.
+  for (const auto& request : iconRequests) EXPECT_LE(request.second, 2) << request.first;
+  EXPECT_EQ(iconRequests.size(), expectedIcons_);
+}
+
+TEST_F(PreparingOneLargeDomain, ASelectionBetweenThePartsCompletesItAndTheThreadsPassItOver) {
+  loadStore(gatedStarter);
+  DomainPreparation preparation(&store(), domain_);
+  EXPECT_FALSE(preparation.advance(8));
+  prepareDomain(&store(), domain_);
+  EXPECT_EQ(preparedState(store().cacheRoot), expected_);
+  EXPECT_TRUE(preparation.advance(8));
+  letWorkerFinish(&store());
+  expectEachFileAskedOnce();
 }
