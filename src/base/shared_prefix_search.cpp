@@ -34,3 +34,25 @@ bool findKeyPastSharedPrefix(const ItemArray& items, const char* key, int32_t* i
   *index = low;
   return false;
 }
+
+int32_t addPastSharedPrefix(ItemArray* items, NamedItem* item) {
+  const unsigned char* fold = platform::collationFoldTable();
+  if (!fold || !item || !items->isSorted()) return items->add(item);
+  const unsigned char* wanted = reinterpret_cast<const unsigned char*>(item->name());
+  int32_t low = 0, high = items->count();
+  size_t sharedBelow = 0, sharedAbove = 0;
+  while (low < high) {
+    int32_t middle = low + (high - low) / 2;
+    const unsigned char* name = reinterpret_cast<const unsigned char*>(items->at(middle)->name());
+    size_t i = sharedBelow < sharedAbove ? sharedBelow : sharedAbove;
+    while (wanted[i] && fold[name[i]] == fold[wanted[i]]) ++i;
+    if (fold[name[i]] <= fold[wanted[i]]) {
+      low = middle + 1;
+      sharedBelow = i;
+    } else {
+      high = middle;
+      sharedAbove = i;
+    }
+  }
+  return items->insertAt(low, item);
+}

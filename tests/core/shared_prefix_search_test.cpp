@@ -50,6 +50,22 @@ TEST(SharedPrefixSearch, FindsWhatFindKeyFindsInListsOfNamesWithCommonHeads) {
   }
 }
 
+TEST(SharedPrefixSearch, AddsAtThePositionAddChooses) {
+  std::mt19937 random(1672);
+  const std::vector<std::string> heads = {"", "http://h/", "HTTP://H/", "http://h/a/", "\x8A\xE0"};
+  for (int round = 0; round < 600; ++round) {
+    size_t letters = round % 2 ? sizeof kAlphabet : 4;
+    ItemArray byAdd(nullptr, 8, 8, {true, true, false});
+    ItemArray byPrefix(nullptr, 8, 8, {true, true, false});
+    int count = static_cast<int>(random() % 40);
+    for (int i = 0; i < count; ++i) {
+      std::string name = randomText(&random, heads[random() % heads.size()], letters);
+      int32_t expected = byAdd.add(new NamedItem(name.c_str()));
+      ASSERT_EQ(addPastSharedPrefix(&byPrefix, new NamedItem(name.c_str())), expected) << name;
+    }
+  }
+}
+
 TEST(SharedPrefixSearch, AnUnsortedListIsSearchedInItsOrder) {
   ItemArray list(nullptr, 4, 4, {false, true, false});
   for (const char* name : {"b", "a", "B", "c"}) ASSERT_GE(list.addText(name), 0);
@@ -58,4 +74,5 @@ TEST(SharedPrefixSearch, AnUnsortedListIsSearchedInItsOrder) {
   EXPECT_EQ(index, 1);
   EXPECT_FALSE(findKeyPastSharedPrefix(list, "d", &index));
   EXPECT_EQ(index, 4);
+  EXPECT_EQ(addPastSharedPrefix(&list, new NamedItem("a")), 4);
 }
