@@ -16,11 +16,10 @@ const char* const kSchemes[url_scheme::kCount] = {"http:",   "https:",  "ftp:", 
 bool isSeparator(char c) { return c == '/' || c == '\\'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-unsigned char folded(char c) { return platform::lowerCaseTable()[static_cast<unsigned char>(c)]; }
-
 bool sameBytesNoCase(const char* a, const char* b, size_t length) {
+  const unsigned char* lower = platform::lowerCaseTable();
   for (size_t i = 0; i < length; ++i) {
-    if (folded(a[i]) != folded(b[i])) return false;
+    if (lower[static_cast<unsigned char>(a[i])] != lower[static_cast<unsigned char>(b[i])]) return false;
   }
   return true;
 }
