@@ -6,6 +6,7 @@
 #include <new>
 
 #include "base/grown_array.h"
+#include "base/shared_prefix_search.h"
 #include "cache/document.h"
 #include "cache/document_names.h"
 #include "cache/document_store.h"
@@ -463,7 +464,7 @@ int32_t addDocument(Extractor* extractor, Document* document) {
 int32_t addItem(Extractor* extractor, SaveItem* item) {
   if (!item) return -1;
   if (!claimItemName(extractor, item)) return -1;
-  int32_t index = extractor->items.add(item);
+  int32_t index = addPastSharedPrefix(&extractor->items, item);
   if (index < 0) {
     failAdding(extractor, item);
     return -1;

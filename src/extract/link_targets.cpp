@@ -2,6 +2,7 @@
 // the domain of its host, or else the document that matches it best.
 #include <string.h>
 
+#include "base/shared_prefix_search.h"
 #include "cache/document.h"
 #include "cache/document_store.h"
 #include "cache/store_lock.h"
@@ -109,7 +110,7 @@ SaveItem* findLinkTarget(Extractor* extractor, const SaveItem& item, Domain* cur
   bool keyed = length < kKeyCapacity - 1;
   SaveItem* target = nullptr;
   if (keyed && extractor->resolvedLinks.find(domain, key, static_cast<size_t>(length), &target)) return target;
-  if (keyed && domain->findKey(key, &index) && !isGone(*domain->document(index))) {
+  if (keyed && findKeyPastSharedPrefix(*domain, key, &index) && !isGone(*domain->document(index))) {
     document = domain->document(index);
   } else {
     document = bestMatch(extractor, *domain, link);
@@ -121,7 +122,7 @@ SaveItem* findLinkTarget(Extractor* extractor, const SaveItem& item, Domain* cur
     return nullptr;
   }
   bool only = true;
-  if (extractor->items.findKey(document->name(), &index)) {
+  if (findKeyPastSharedPrefix(extractor->items, document->name(), &index)) {
     target = static_cast<SaveItem*>(extractor->items.at(index));
     only = isOnlyItemOfItsUrl(extractor->items, index);
   } else {

@@ -16,11 +16,10 @@ const char* const kSchemes[url_scheme::kCount] = {"http:",   "https:",  "ftp:", 
 bool isSeparator(char c) { return c == '/' || c == '\\'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-unsigned char folded(char c) { return platform::lowerCaseTable()[static_cast<unsigned char>(c)]; }
-
 bool sameBytesNoCase(const char* a, const char* b, size_t length) {
+  const unsigned char* lower = platform::lowerCaseTable();
   for (size_t i = 0; i < length; ++i) {
-    if (folded(a[i]) != folded(b[i])) return false;
+    if (lower[static_cast<unsigned char>(a[i])] != lower[static_cast<unsigned char>(b[i])]) return false;
   }
   return true;
 }
@@ -37,32 +36,55 @@ bool beginsWithNoCase(const char* text, const char* prefix) {
   return strlen(text) >= length && sameBytesNoCase(text, prefix, length);
 }
 
+bool isInRoom(const ParsedUrl& record, const char* text) {
+  uintptr_t at = reinterpret_cast<uintptr_t>(text);
+  uintptr_t start = reinterpret_cast<uintptr_t>(record.room);
+  return at >= start && at - start < ParsedUrl::kRoom;
+}
+
+// Room for a text of `length` bytes and its NUL: in the record when it fits,
+// else allocated. Null only when memory ran out.
+char* roomFor(ParsedUrl* record, size_t length) {
+  if (length < ParsedUrl::kRoom - record->roomUsed) {
+    char* place = record->room + record->roomUsed;
+    record->roomUsed += length + 1;
+    return place;
+  }
+  return new (std::nothrow) char[length + 1];
+}
+
+// Puts the text in the field, releasing the one it held.
+void replaceField(ParsedUrl* record, char** field, char* text) {
+  if (!isInRoom(*record, *field)) delete[] *field;
+  *field = text;
+}
+
 // Sets *field to a copy of the bytes, or to null when there are none. The
 // copy is made before the old text goes, so the bytes may be the field's
 // own. False only when memory ran out (the field is then unchanged).
-bool takeText(char** field, const char* start, size_t length) {
+bool takeText(ParsedUrl* record, char** field, const char* start, size_t length) {
   char* copy = nullptr;
   if (length > 0) {
-    copy = new (std::nothrow) char[length + 1];
+    copy = roomFor(record, length);
     if (!copy) return false;
     memcpy(copy, start, length);
     copy[length] = 0;
   }
-  delete[] *field;
-  *field = copy;
+  replaceField(record, field, copy);
   return true;
 }
 
-bool takeCopy(char** field, const char* text) { return takeText(field, text, text ? strlen(text) : 0); }
+bool takeCopy(ParsedUrl* record, char** field, const char* text) {
+  return takeText(record, field, text, text ? strlen(text) : 0);
+}
 
 // The path is present even when empty.
-bool takePath(char** field, const char* start, size_t length) {
-  char* copy = new (std::nothrow) char[length + 1];
+bool takePath(ParsedUrl* record, char** field, const char* start, size_t length) {
+  char* copy = roomFor(record, length);
   if (!copy) return false;
   memcpy(copy, start, length);
   copy[length] = 0;
-  delete[] *field;
-  *field = copy;
+  replaceField(record, field, copy);
   return true;
 }
 
@@ -104,13 +126,13 @@ bool splitNetLocation(ParsedUrl* record) {
   if (at) host = at + 1;
   const char* colon = strchr(host, ':');
   if (colon) record->port = portNumber(colon + 1);
-  return takeText(&record->host, host, colon ? static_cast<size_t>(colon - host) : strlen(host));
+  return takeText(record, &record->host, host, colon ? static_cast<size_t>(colon - host) : strlen(host));
 }
 
 bool parseCopy(ParsedUrl* record, char* copy, bool isDirectory) {
   char* hash = strchr(copy, '#');
   if (hash) {
-    if (!takeCopy(&record->fragment, hash)) return false;
+    if (!takeCopy(record, &record->fragment, hash)) return false;
     *hash = 0;
     isDirectory = false;
   }
@@ -121,7 +143,7 @@ bool parseCopy(ParsedUrl* record, char* copy, bool isDirectory) {
   // A one-letter run is a drive name ("c:\dir"), not a scheme.
   if (*run == ':' && run - copy >= 2) {
     size_t length = static_cast<size_t>(run - copy) + 1;
-    if (!takeText(&record->scheme, copy, length)) return false;
+    if (!takeText(record, &record->scheme, copy, length)) return false;
     record->schemeNumber = schemeNumberOf(copy, length);
     remainder = run + 1;
   }
@@ -129,19 +151,19 @@ bool parseCopy(ParsedUrl* record, char* copy, bool isDirectory) {
   if (remainder[0] == '/' && remainder[1] == '/') {
     char* slash = strchr(remainder + 2, '/');
     char* end = slash ? slash : remainder + strlen(remainder);
-    if (!takeText(&record->netLocation, remainder, static_cast<size_t>(end - remainder))) return false;
+    if (!takeText(record, &record->netLocation, remainder, static_cast<size_t>(end - remainder))) return false;
     remainder = end;
   }
 
   char* question = strchr(remainder, '?');
   if (question) {
-    if (!takeCopy(&record->query, question)) return false;
+    if (!takeCopy(record, &record->query, question)) return false;
     *question = 0;
     isDirectory = false;
   }
   char* semicolon = strchr(remainder, ';');
   if (semicolon) {
-    if (!takeCopy(&record->parameters, semicolon)) return false;
+    if (!takeCopy(record, &record->parameters, semicolon)) return false;
     *semicolon = 0;
   }
 
@@ -157,18 +179,18 @@ bool parseCopy(ParsedUrl* record, char* copy, bool isDirectory) {
     } else {
       char* fileStart = fileStartOf(remainder);
       if (*fileStart) {
-        if (!takeCopy(&record->file, fileStart)) return false;
+        if (!takeCopy(record, &record->file, fileStart)) return false;
         record->isDefaultDocument = beginsWithNoCase(fileStart, "index.htm");
         *fileStart = 0;
       }
     }
   }
-  if (!takePath(&record->path, remainder, strlen(remainder))) return false;
+  if (!takePath(record, &record->path, remainder, strlen(remainder))) return false;
   if (hierarchical) {
     removeDotSegments(record);
     // A relative "./" or "." names the directory, not the base document an
     // empty link stands for: keep it for the resolution to remove.
-    if (record->path[0] == 0 && remainder[0] && !takePath(&record->path, remainder, strlen(remainder))) return false;
+    if (record->path[0] == 0 && remainder[0] && !takePath(record, &record->path, remainder, strlen(remainder))) return false;
   }
   return splitNetLocation(record);
 }
@@ -222,9 +244,9 @@ bool isHierarchicalUrl(const ParsedUrl& record) { return record.schemeNumber <= 
 void clearUrl(ParsedUrl* record) {
   for (char** field : {&record->scheme, &record->netLocation, &record->host, &record->path, &record->file,
                        &record->parameters, &record->query, &record->fragment}) {
-    delete[] *field;
-    *field = nullptr;
+    replaceField(record, field, nullptr);
   }
+  record->roomUsed = 0;
   record->schemeNumber = url_scheme::kNone;
   record->port = -1;
   record->isDefaultDocument = false;
@@ -235,13 +257,15 @@ MessageCode parseUrlRange(ParsedUrl* record, const char* text, size_t length, bo
   if (!text) return kSuccess;
   const char* nul = static_cast<const char*>(memchr(text, 0, length));
   if (nul) length = static_cast<size_t>(nul - text);
-  // One spare byte for the separator a directory may get.
-  char* copy = new (std::nothrow) char[length + 2];
+  // One spare byte for the separator a directory may get; a URL of
+  // ordinary length is worked on in place here.
+  char local[ParsedUrl::kRoom];
+  char* copy = length + 2 <= sizeof local ? local : new (std::nothrow) char[length + 2];
   if (!copy) return kOutOfMemory;
   memcpy(copy, text, length);
   copy[length] = 0;
   bool parsed = parseCopy(record, copy, isDirectory);
-  delete[] copy;
+  if (copy != local) delete[] copy;
   if (parsed) return kSuccess;
   clearUrl(record);
   return kOutOfMemory;
@@ -330,13 +354,13 @@ void removeDotSegments(ParsedUrl* record) {
 
 MessageCode resolveUrl(ParsedUrl* link, const ParsedUrl& base) {
   if (!link->scheme) {
-    if (!takeCopy(&link->scheme, base.scheme)) return kOutOfMemory;
+    if (!takeCopy(link, &link->scheme, base.scheme)) return kOutOfMemory;
     link->schemeNumber = base.schemeNumber;
   } else if (link->schemeNumber != base.schemeNumber) {
     return kSuccess;
   }
   if (link->netLocation) return kSuccess;
-  if (!takeCopy(&link->netLocation, base.netLocation) || !takeCopy(&link->host, base.host)) return kOutOfMemory;
+  if (!takeCopy(link, &link->netLocation, base.netLocation) || !takeCopy(link, &link->host, base.host)) return kOutOfMemory;
   link->port = base.port;
 
   if (!isHierarchicalUrl(*link) || !link->path || !base.path || isSeparator(link->path[0])) return kSuccess;
@@ -348,27 +372,26 @@ MessageCode resolveUrl(ParsedUrl* link, const ParsedUrl& base) {
   if (baseLength > 0 || rootOfServer) {
     size_t linkLength = strlen(link->path);
     bool needsSeparator = rootOfServer || !isSeparator(base.path[baseLength - 1]);
-    char* joined = new (std::nothrow) char[baseLength + needsSeparator + linkLength + 1];
+    char* joined = roomFor(link, baseLength + needsSeparator + linkLength);
     if (!joined) return kOutOfMemory;
     memcpy(joined, base.path, baseLength);
     if (needsSeparator) joined[baseLength] = '/';
     memcpy(joined + baseLength + needsSeparator, link->path, linkLength + 1);
-    delete[] link->path;
-    link->path = joined;
+    replaceField(link, &link->path, joined);
     removeDotSegments(link);
   }
 
   // An empty link, or one that is only "#top" or "?x=1", names the base
   // document itself; each component is taken only when the one before was.
   if (!pathWasEmpty || link->file) return kSuccess;
-  if (!takeCopy(&link->file, base.file)) return kOutOfMemory;
+  if (!takeCopy(link, &link->file, base.file)) return kOutOfMemory;
   link->isDefaultDocument = base.isDefaultDocument;
   if (link->parameters) return kSuccess;
-  if (!takeCopy(&link->parameters, base.parameters)) return kOutOfMemory;
+  if (!takeCopy(link, &link->parameters, base.parameters)) return kOutOfMemory;
   if (link->query) return kSuccess;
-  if (!takeCopy(&link->query, base.query)) return kOutOfMemory;
+  if (!takeCopy(link, &link->query, base.query)) return kOutOfMemory;
   if (link->fragment) return kSuccess;
-  return takeCopy(&link->fragment, base.fragment) ? kSuccess : kOutOfMemory;
+  return takeCopy(link, &link->fragment, base.fragment) ? kSuccess : kOutOfMemory;
 }
 
 uint32_t compareUrls(const ParsedUrl& link, const ParsedUrl& candidate) {

@@ -45,6 +45,14 @@ struct ParsedUrl {
   char* fragment = nullptr;        // from the first "#", with it
   bool isDefaultDocument = false;  // the file begins with "index.htm"
 
+  // Room inside the record for the texts of a URL of ordinary length, so
+  // that parsing and resolving the links of a page allocate nothing; a text
+  // that does not fit is allocated on its own. Texts replaced in the room
+  // stay there unused until the record is cleared.
+  static constexpr size_t kRoom = 256;
+  char room[kRoom];
+  size_t roomUsed = 0;
+
   ParsedUrl() = default;
   ~ParsedUrl();
   ParsedUrl(const ParsedUrl&) = delete;

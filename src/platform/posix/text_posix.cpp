@@ -44,16 +44,46 @@ const FoldTables& tables() { return kTables; }
 
 unsigned char foldByte(char c) { return tables().lower[static_cast<unsigned char>(c)]; }
 
+// Names and URLs compared in searches and sorts share long heads, so the
+// run of identical bytes is walked four at a time, looking at a byte only
+// after the one before it proved not to end either text; the fold table is
+// consulted only where the bytes differ.
 int foldedCompare(const char* a, const char* b) {
   const unsigned char* lower = tables().lower;
   const unsigned char* x = reinterpret_cast<const unsigned char*>(a);
   const unsigned char* y = reinterpret_cast<const unsigned char*>(b);
-  while (*x && (*x == *y || lower[*x] == lower[*y])) {
-    ++x;
-    ++y;
+  size_t i = 0;
+  for (;;) {
+    unsigned char c;
+    for (;; i += 4) {
+      c = x[i];
+      if (c != y[i]) break;
+      if (!c) return 0;
+      c = x[i + 1];
+      if (c != y[i + 1]) {
+        i += 1;
+        break;
+      }
+      if (!c) return 0;
+      c = x[i + 2];
+      if (c != y[i + 2]) {
+        i += 2;
+        break;
+      }
+      if (!c) return 0;
+      c = x[i + 3];
+      if (c != y[i + 3]) {
+        i += 3;
+        break;
+      }
+      if (!c) return 0;
+    }
+    // Only NUL folds to NUL: bytes that differ but fold alike end neither
+    // text.
+    int difference = lower[c] - lower[y[i]];
+    if (difference) return (difference > 0) - (difference < 0);
+    ++i;
   }
-  int difference = lower[*x] - lower[*y];
-  return (difference > 0) - (difference < 0);
 }
 
 int compareTextNoCase(const char* a, const char* b) { return foldedCompare(a, b); }
