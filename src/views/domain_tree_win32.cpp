@@ -27,10 +27,11 @@ constexpr uint32_t kContentsText = 6;
 bool selectionHandled = false;
 
 // While the background pass prepares the domains, a large domain that is
-// selected unprepared is left to the pass (on every processor) instead of
-// being prepared here with the window unanswered: the list stays empty and
-// fills at the first step that finds the domain prepared, or at the end.
-// A domain of a few runs' documents is still prepared at once.
+// selected unprepared is left to the pass (on every processor, before the
+// domains still to come) instead of being prepared here with the window
+// unanswered: the list stays empty and fills at the first step that finds
+// the domain prepared, or at the end. A domain of one run of the pass or
+// less is still prepared at once.
 constexpr int32_t kDocumentsPreparedAtOnce = 512;
 bool preparingPassUnderway = false;
 Domain* awaitedDomain = nullptr;
@@ -289,6 +290,7 @@ void showFolderContents(NamedItem* folder) {
     Domain* domain = asRootFolder(folder) ? nullptr : static_cast<Domain*>(folder);
     if (domain && !isDomainPrepared(*domain) && leftToThePass(*domain)) {
       awaitedDomain = domain;
+      preparePassTakesFirst(domain);
     } else if (domain && !isDomainPrepared(*domain)) {
       previousCursor = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
       cursorChanged = true;

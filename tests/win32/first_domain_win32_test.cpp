@@ -131,6 +131,7 @@ TEST_F(FirstDomain, TheWindowAnswersWhileThePassPreparesTheSelectedDomainAndTheL
   ASSERT_TRUE(pumpUntil(20000, [&] { return held_.answered.load(); }));
   EXPECT_TRUE(held_.unpreparedWhenAnswered) << "the selection prepared the domain before the window answered";
   EXPECT_EQ(listCount(), 0) << "the list waits for the pass";
+  EXPECT_EQ(store().preparedFirst, theDomain()) << "the pass is asked to take it first";
   letGo();
   ASSERT_TRUE(pumpUntil(60000, [&] { return passEnded(); }));
   ASSERT_TRUE(isPrepared(store(), theDomain()));
