@@ -14,6 +14,7 @@ namespace {
 void beginWork(MainWindow& frame, int kind, int32_t steps) {
   beginProgress(frame, steps);
   if (kind == work_kind::kPrepare) {
+    preparingPassBegins();
     refreshViews(kRefreshAll);
   } else if (kind == work_kind::kSearch) {
     if (searchResultsHaveTreeItem()) keepSearchResultsInTree(true);
@@ -24,6 +25,7 @@ void beginWork(MainWindow& frame, int kind, int32_t steps) {
 void endWork(MainWindow& frame, int kind) {
   endProgress(frame);
   if (kind == work_kind::kPrepare) {
+    preparingPassEnds();
     markDocumentListForResort();
     refreshViews(kRefreshCacheRoot | kRefreshSearchResults | kRefreshList);
     dropEmptyDomains(true, true);
@@ -52,6 +54,7 @@ void handleWorkMessage(MainWindow& frame, UINT message, int kind, LPARAM lParam)
       break;
     case WM_WORK_STEP:
       stepProgress(frame);
+      showAwaitedDomainIfPrepared();
       break;
     case WM_WORK_END:
       endWork(frame, kind);

@@ -81,6 +81,10 @@ class DocumentStore : public NamedItem {
   // The domain that the UI thread prepares in parts between which it
   // answers messages (DomainPreparation), else null. UI thread only.
   Domain* domainInUiHands = nullptr;
+  // The domain the UI thread waits for the preparing pass to prepare, which
+  // the pass takes before the others; taken (set back to null) by the pass.
+  // Under the store lock.
+  Domain* preparedFirst = nullptr;
   // True once a load has completed and the Hidden flags were applied: only
   // then do the flags cover every hidden entry, and only then may saving
   // rebuild the hidden lists from them.

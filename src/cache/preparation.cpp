@@ -147,6 +147,11 @@ void prepareDomain(DocumentStore* store, ItemArray* list) {
   setPreparation(domain, Preparation::Prepared);
 }
 
+void prepareFirst(DocumentStore* store, Domain* domain) {
+  StoreLockHolder hold;
+  store->preparedFirst = domain;
+}
+
 DomainPreparation::DomainPreparation(DocumentStore* store, Domain* domain) : store_(store), domain_(domain) { claim(); }
 
 DomainPreparation::~DomainPreparation() {
@@ -245,6 +250,13 @@ class PreparingPass {
   // holds or has prepared is passed over whole.
   bool takeRun(int32_t* domainIndex, int32_t* run) {
     StoreLockHolder hold;
+    if (store_->preparedFirst) claimWantedDomain();
+    if (wantedDomain_ >= 0) {
+      *domainIndex = wantedDomain_;
+      *run = wantedRun_;
+      if (++wantedRun_ == runsOf(wantedDomain_)) wantedDomain_ = -1;
+      return true;
+    }
     for (; nextDomain_ < root_.count(); ++nextDomain_, nextRun_ = 0) {
       Domain* domain = root_.domain(nextDomain_);
       int32_t runs = runsOf(nextDomain_);
@@ -264,6 +276,26 @@ class PreparingPass {
     return false;
   }
 
+  // The domain a selection waits for is claimed at once if no one holds it
+  // and none of its runs went out; the cursor in domain order then passes
+  // it over as claimed. Under the store lock.
+  void claimWantedDomain() {
+    Domain* wanted = store_->preparedFirst;
+    store_->preparedFirst = nullptr;
+    if (wantedDomain_ >= 0) return;
+    // Found among the root's domains before it is read: one asked for
+    // before a reload is no longer there.
+    for (int32_t i = 0; i < root_.count(); ++i) {
+      if (root_.domain(i) != wanted) continue;
+      if (stateBits(wanted->flags()) != Preparation::None) return;
+      wanted->setFlags((wanted->flags() & ~item_flags::kPreparationMask) | item_flags::kPreparing);
+      if (runsLeft_) runsLeft_[i] = runsOf(i);
+      wantedDomain_ = i;
+      wantedRun_ = 0;
+      return;
+    }
+  }
+
   // The domain is prepared once its last run is done, whichever thread did
   // which.
   void finishRun(Domain* domain, int32_t domainIndex) {
@@ -277,6 +309,9 @@ class PreparingPass {
   int32_t* runsLeft_;
   int32_t nextDomain_ = 0;
   int32_t nextRun_ = 0;
+  // The runs of the domain taken first, else -1.
+  int32_t wantedDomain_ = -1;
+  int32_t wantedRun_ = 0;
 };
 
 // Prepares the runs no other thread has taken, beside the worker.

@@ -54,6 +54,11 @@ bool isPrepared(const DocumentStore& store, const Domain* domain);
 // Nothing for null or a root folder.
 void prepareDomain(DocumentStore* store, ItemArray* domain);
 
+// Asks the preparing pass to take this domain before the domains still to
+// come (one at a time: a later call replaces an earlier one not yet taken).
+// A domain that is claimed or prepared already is left as it is.
+void prepareFirst(DocumentStore* store, Domain* domain);
+
 // A domain prepared by the UI thread a few documents at a time, so that
 // long work there (Find's walk) can answer the window's messages between
 // the parts. It claims the domain without waiting: while another thread

@@ -190,6 +190,9 @@ void setListItemState(int index, UINT state, UINT mask) {
 void selectDocumentMatch(HTREEITEM item, const Document* document, int32_t position) {
   FrameServices& frame = frameServices();
   TreeView_SelectItem(frame.treeWindow(), item);
+  // The walk prepared the domain; a selection that left it to the pass has
+  // an empty list until now.
+  showAwaitedDomainIfPrepared();
   setListItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
   int index = listIndexOf(document);
   if (index < 0) index = position;

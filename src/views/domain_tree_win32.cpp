@@ -26,6 +26,16 @@ constexpr uint32_t kContentsText = 6;
 // was already filled afresh.
 bool selectionHandled = false;
 
+// While the background pass prepares the domains, a large domain that is
+// selected unprepared is left to the pass (on every processor, before the
+// domains still to come) instead of being prepared here with the window
+// unanswered: the list stays empty and fills at the first step that finds
+// the domain prepared, or at the end. A domain of one run of the pass or
+// less is still prepared at once.
+constexpr int32_t kDocumentsPreparedAtOnce = 512;
+bool preparingPassUnderway = false;
+Domain* awaitedDomain = nullptr;
+
 HWND treeWindow() { return frameServices().treeWindow(); }
 
 HTREEITEM itemOf(const RootFolder& folder) { return reinterpret_cast<HTREEITEM>(folder.treeItem); }
@@ -261,25 +271,33 @@ void describeSelection(NamedItem* folder) {
   frameServices().describeListedFolder(text);
 }
 
-void onSelectionChanged(const NMTREEVIEWA& change) {
-  selectionHandled = true;
-  NamedItem* folder = folderOfItem(change.itemNew.hItem);
-  describeSelection(folder);
+bool leftToThePass(const Domain& domain) {
+  return preparingPassUnderway && domain.count() > kDocumentsPreparedAtOnce;
+}
+
+// Fills the list with the folder's documents as a selection does, the
+// folder's domain prepared first, or leaves it empty for the pass.
+void showFolderContents(NamedItem* folder) {
   HWND list = frameServices().listWindow();
   suspendDocumentListStatistics();
   UpdateWindow(treeWindow());
   suspendDocumentListRedraw();
   SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
+  awaitedDomain = nullptr;
   HCURSOR previousCursor = nullptr;
   bool cursorChanged = false;
   if (folder) {
-    if (!asRootFolder(folder) && !isDomainPrepared(*static_cast<Domain*>(folder))) {
+    Domain* domain = asRootFolder(folder) ? nullptr : static_cast<Domain*>(folder);
+    if (domain && !isDomainPrepared(*domain) && leftToThePass(*domain)) {
+      awaitedDomain = domain;
+      preparePassTakesFirst(domain);
+    } else if (domain && !isDomainPrepared(*domain)) {
       previousCursor = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
       cursorChanged = true;
       RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-      prepareDomainNow(static_cast<Domain*>(folder));
+      prepareDomainNow(domain);
     }
-    fillDocumentList(folder);
+    if (!awaitedDomain) fillDocumentList(folder);
   }
   if (SendMessageA(list, LVM_GETITEMCOUNT, 0, 0) > 0) {
     LVITEMA focus = {};
@@ -293,9 +311,17 @@ void onSelectionChanged(const NMTREEVIEWA& change) {
   frameServices().selectionChanged();
 }
 
+void onSelectionChanged(const NMTREEVIEWA& change) {
+  selectionHandled = true;
+  NamedItem* folder = folderOfItem(change.itemNew.hItem);
+  describeSelection(folder);
+  showFolderContents(folder);
+}
+
 void onItemDeleted(const NMTREEVIEWA& deletion) {
   NamedItem* object = reinterpret_cast<NamedItem*>(deletion.itemOld.lParam);
   if (!object) return;
+  if (object == awaitedDomain) awaitedDomain = nullptr;
   if (RootFolder* folder = asRootFolder(object)) {
     folder->treeItem = 0;
   } else {
@@ -362,6 +388,9 @@ HWND createDomainTree(HWND parent) {
       CreateWindowExA(WS_EX_CLIENTEDGE, WC_TREEVIEWA, "", style, 0, 0, 0, 0, parent,
                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(kDomainTreeId)), GetModuleHandleA(nullptr), nullptr);
   if (!tree) return nullptr;
+  // A new tree waits for no pass of an earlier one.
+  preparingPassUnderway = false;
+  awaitedDomain = nullptr;
   SendMessageA(tree, TVM_SETIMAGELIST, TVSIL_NORMAL, reinterpret_cast<LPARAM>(frameServices().folderImages()));
   // A tip that cannot be made leaves the tree without tips.
   if (programSettings().optionFlags & settings_flags::kShowListtips) attachListTip(tree);
@@ -407,8 +436,34 @@ void refreshViews(int parts) {
     frameServices().selectionChanged();
   } else if (parts & kRefreshReselect) {
     reselect();
+  } else if (awaitedDomain && awaitedDomain == selectedFolder()) {
+    // Not before the pass has prepared it, as its selection waits for.
+    frameServices().selectionChanged();
   } else {
     fillDocumentList(nullptr);
+  }
+}
+
+void preparingPassBegins() { preparingPassUnderway = true; }
+
+void showAwaitedDomainIfPrepared() {
+  if (!awaitedDomain || !isDomainPrepared(*awaitedDomain)) return;
+  if (awaitedDomain != selectedFolder()) {
+    awaitedDomain = nullptr;
+    return;
+  }
+  showFolderContents(awaitedDomain);
+}
+
+void preparingPassEnds() {
+  preparingPassUnderway = false;
+  if (!awaitedDomain) return;
+  // A domain the pass passed over (Find's walk held it) is prepared now, as
+  // any selection without the pass.
+  if (awaitedDomain == selectedFolder()) {
+    showFolderContents(awaitedDomain);
+  } else {
+    awaitedDomain = nullptr;
   }
 }
 

@@ -25,6 +25,14 @@ HWND createDomainTree(HWND parent);
 LRESULT handleDomainTreeNotify(NMHDR* header);
 // Brings the tree and the list in line with the store after any change.
 void refreshViews(int parts);
+// The background pass that prepares the domains: while it runs, a large
+// unprepared domain that is selected shows an empty list until the pass has
+// prepared it. Called at its begin (before the first selection it makes),
+// at each of its steps, and at its end (before the panes are refreshed).
+void preparingPassBegins();
+void showAwaitedDomainIfPrepared();
+void preparingPassEnds();
+
 // Fills the folder part of the command snapshot from the given item, or
 // from the selected item when none is given.
 void describeFolderForCommands(HTREEITEM item, CommandContext* context);

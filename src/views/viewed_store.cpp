@@ -25,3 +25,7 @@ bool isDomainPrepared(const Domain& domain) { return !boundStore || isPrepared(*
 void prepareDomainNow(Domain* domain) {
   if (boundStore) prepareDomain(boundStore, domain);
 }
+
+void preparePassTakesFirst(Domain* domain) {
+  if (boundStore) prepareFirst(boundStore, domain);
+}

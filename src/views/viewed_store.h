@@ -20,3 +20,5 @@ RootFolder* asRootFolder(NamedItem* object);
 // domain in hand.
 bool isDomainPrepared(const Domain& domain);
 void prepareDomainNow(Domain* domain);
+// Asks the preparing pass to take the domain before the others.
+void preparePassTakesFirst(Domain* domain);

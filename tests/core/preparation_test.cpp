@@ -154,6 +154,60 @@ TEST_F(PreparingWorker, EachStepComesInOrderOnceItsDomainIsPrepared) {
   for (const auto& request : iconRequests) EXPECT_EQ(request.second, 1) << request.first;
 }
 
+// Notes, at the first step, whether the domain was prepared then.
+class FirstStepListener : public WorkListener {
+ public:
+  explicit FirstStepListener(const Domain* watched) : watched_(watched) {}
+  void sendWorkMessage(uint32_t, uint32_t, int32_t) override {}
+  void postWorkMessage(uint32_t message, uint32_t, int32_t) override {
+    if (message != work_message::kStep || steps_++ > 0) return;
+    preparedAtFirstStep_ = preparationOf(*watched_) == Preparation::Prepared;
+  }
+  bool preparedAtFirstStep() const { return preparedAtFirstStep_; }
+
+ private:
+  const Domain* watched_;
+  std::atomic<int> steps_{0};
+  std::atomic<bool> preparedAtFirstStep_{false};
+};
+
+TEST_F(PreparingWorker, TheDomainASelectionWaitsForIsPreparedFirstAndOnlyOnce) {
+  // One thread takes the runs one after the other: the last domain, asked
+  // for before the worker runs, comes before the first.
+  setPreparingThreads(1);
+  setThreadStarter(gatedStarter);
+  ASSERT_EQ(loadCache(&store(), &listener_), 0);
+  Domain* last = store().cacheRoot.domain(store().cacheRoot.count() - 1);
+  FirstStepListener firstStep(last);
+  store().notifyTarget = &firstStep;
+  prepareFirst(&store(), last);
+  finishWork();
+  setPreparingThreads(0);
+  EXPECT_TRUE(firstStep.preparedAtFirstStep());
+  for (int32_t i = 0; i < store().cacheRoot.count(); ++i) expectPrepared(*store().cacheRoot.domain(i));
+  EXPECT_EQ(iconRequests.size(), static_cast<size_t>(kHosts));
+  for (const auto& request : iconRequests) EXPECT_EQ(request.second, 1) << request.first;
+  EXPECT_EQ(store().preparedFirst, nullptr);
+}
+
+TEST_F(PreparingWorker, ADomainAskedForFirstThatTheUiThreadHoldsOrThatIsGoneIsLeftAlone) {
+  setPreparingThreads(1);
+  setThreadStarter(gatedStarter);
+  ASSERT_EQ(loadCache(&store(), &listener_), 0);
+  Domain* last = store().cacheRoot.domain(store().cacheRoot.count() - 1);
+  prepareDomain(&store(), last);
+  prepareFirst(&store(), last);
+  finishWork();
+  Domain stranger("gone.example", false);
+  prepareFirst(&store(), &stranger);
+  ASSERT_EQ(startWork(&store(), WORK_PREPARE, 0, prepareWorker), 0);
+  finishWork();
+  setPreparingThreads(0);
+  EXPECT_EQ(preparationOf(stranger), Preparation::None);
+  for (int32_t i = 0; i < store().cacheRoot.count(); ++i) expectPrepared(*store().cacheRoot.domain(i));
+  for (const auto& request : iconRequests) EXPECT_EQ(request.second, 1) << request.first;
+}
+
 TEST_F(PreparingWorker, TheUiThreadPreparesADomainAtOnceAndTheWorkerSkipsIt) {
   setThreadStarter(gatedStarter);
   ASSERT_EQ(loadCache(&store(), &listener_), 0);

@@ -33,8 +33,10 @@ class ViewsTest : public MainWindowTest {
     store_->directorySource = source_.get();
     ASSERT_EQ(loadDocuments(store_.get()), 0);
     setViewedStore(store_.get());
-    refreshViews(kRefreshCacheRoot | kRefreshSearchResults | kRefreshList);
+    showStore();
   }
+  // How the loaded store first comes into the panes.
+  virtual void showStore() { refreshViews(kRefreshCacheRoot | kRefreshSearchResults | kRefreshList); }
 
   void TearDown() override {
     // The tree's items refer to the store's domains until the window goes.
