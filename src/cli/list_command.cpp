@@ -14,6 +14,7 @@
 #include "cli/document_filter.h"
 #include "cli/file_digest.h"
 #include "cli/index_codings.h"
+#include "cli/ordered_batches.h"
 #include "cli/output_encoding.h"
 #include "cli/output_fields.h"
 #include "platform/platform.h"
@@ -293,7 +294,6 @@ class ParallelLines {
   ~ParallelLines() {
     delete[] runs_;
     delete[] slots_;
-    if (lock_) platform::destroyLock(lock_);
   }
   ParallelLines(const ParallelLines&) = delete;
   ParallelLines& operator=(const ParallelLines&) = delete;
@@ -302,20 +302,20 @@ class ParallelLines {
   // lines itself.
   bool write(int32_t threads) {
     runs_ = new (std::nothrow) int32_t[root_.count() + 1];
-    slotCount_ = 2 * threads;
-    slots_ = new (std::nothrow) Slot[slotCount_];
-    lock_ = platform::createLock();
-    if (!runs_ || !slots_ || !lock_) return false;
+    if (!runs_) return false;
     // Runs of whole domains of about kRunSize documents.
     constexpr int32_t kRunSize = 1024;
+    int32_t runCount = 0;
     runs_[0] = 0;
     for (int32_t i = 0, inRun = 0; i < root_.count(); ++i) {
       inRun += root_.domain(i)->count();
       if (inRun >= kRunSize || i + 1 == root_.count()) {
-        runs_[++runCount_] = i + 1;
+        runs_[++runCount] = i + 1;
         inRun = 0;
       }
     }
+    slots_ = new (std::nothrow) Slot[2 * threads];
+    if (!slots_ || !order_.start(runCount, 2 * threads)) return false;
     constexpr int32_t kMostHelpers = 15;
     platform::Thread* helpers[kMostHelpers];
     int32_t helperCount = 0;
@@ -333,8 +333,6 @@ class ParallelLines {
 
  private:
   struct Slot {
-    int32_t run = -1;
-    bool done = false;
     // The lines did not fit (a line longer than a block, or no memory): the
     // writer makes them itself.
     bool leftToWriter = false;
@@ -344,75 +342,39 @@ class ParallelLines {
 
   static uint32_t makeOnThread(void* user) {
     ParallelLines& lines = *static_cast<ParallelLines*>(user);
-    for (;;) {
-      int32_t run;
-      Take take = lines.take(&run);
-      if (take == Take::Finished) return 0;
-      if (take == Take::Wait) {
-        platform::yieldThread();
-      } else {
-        lines.make(run);
-      }
-    }
-  }
-
-  enum class Take { Run, Wait, Finished };
-  Take take(int32_t* run) {
-    platform::acquireLock(lock_);
-    Take take = Take::Run;
-    if (next_ >= runCount_) {
-      take = Take::Finished;
-    } else if (next_ >= written_ + slotCount_) {
-      take = Take::Wait;
-    } else {
-      *run = next_++;
-    }
-    platform::releaseLock(lock_);
-    return take;
+    makeBatchesToTheEnd(lines.order_, [&](int32_t run) { lines.make(run); });
+    return 0;
   }
 
   void make(int32_t run) {
-    Slot& slot = slots_[run % slotCount_];
+    Slot& slot = slots_[order_.slotOf(run)];
     slot.lines.clear();
     bool made;
     {
       TsvOutput output(nullptr, slot.block, sizeof slot.block, &slot.lines);
       made = writeDelimitedLines(output, root_, runs_[run], runs_[run + 1], options_, withPath_);
     }
-    platform::acquireLock(lock_);
-    slot.run = run;
     slot.leftToWriter = !made || slot.lines.failed();
-    slot.done = true;
-    platform::releaseLock(lock_);
+    order_.markMade(run);
   }
 
   // Writes the runs in order, making one itself while the next is not ready.
   void writeRuns() {
-    while (written_ < runCount_) {
-      platform::acquireLock(lock_);
-      Slot& slot = slots_[written_ % slotCount_];
-      bool ready = slot.done && slot.run == written_;
-      platform::releaseLock(lock_);
-      if (!ready) {
-        int32_t run;
-        if (take(&run) == Take::Run) {
-          make(run);
-        } else {
-          platform::yieldThread();
-        }
+    while (order_.written() < order_.count()) {
+      if (!order_.nextIsMade()) {
+        makeOneBatchOrWait(order_, [&](int32_t run) { make(run); });
         continue;
       }
+      const int32_t run = order_.written();
+      Slot& slot = slots_[order_.slotOf(run)];
       if (slot.leftToWriter) {
         TsvOutput output(out_, tsvBlock, sizeof tsvBlock);
-        writeDelimitedLines(output, root_, runs_[written_], runs_[written_ + 1], options_, withPath_);
+        writeDelimitedLines(output, root_, runs_[run], runs_[run + 1], options_, withPath_);
       } else if (slot.lines.size()) {
         fwrite(slot.lines.data(), 1, static_cast<size_t>(slot.lines.size()), out_);
       }
       if (slot.lines.size() > (4 << 20)) slot.lines.release();
-      platform::acquireLock(lock_);
-      slot.done = false;
-      ++written_;
-      platform::releaseLock(lock_);
+      order_.markWritten();
     }
   }
 
@@ -421,12 +383,8 @@ class ParallelLines {
   const ListingOptions& options_;
   const bool withPath_;
   int32_t* runs_ = nullptr;  // the first domain of each run, and the end
-  int32_t runCount_ = 0;
   Slot* slots_ = nullptr;
-  int32_t slotCount_ = 0;
-  platform::Lock* lock_ = nullptr;
-  int32_t next_ = 0;
-  int32_t written_ = 0;  // changed under the lock by the writer alone
+  OrderedBatches order_;
 };
 
 // Below this many documents the lines are made on the calling thread alone.

@@ -11,6 +11,7 @@
 #include "cli/archive_output.h"
 #include "cli/document_filter.h"
 #include "cli/index_codings.h"
+#include "cli/ordered_batches.h"
 #include "cli/warc_records.h"
 #include "platform/platform.h"
 
@@ -73,8 +74,6 @@ ExportFailure failureOf(WarcRecords::Failure failure) {
 // The records of one batch, once made: their members one after the other,
 // and which documents were left out.
 struct Batch {
-  int32_t number = -1;
-  bool done = false;
   WarcRecords::Failure failure = WarcRecords::Failure::None;
   ByteBuffer bytes;
   bool leftOut[kBatchSize] = {};
@@ -90,8 +89,8 @@ struct Maker {
   platform::Thread* thread = nullptr;
 };
 
-// The batches, shared by the threads under one lock: the next batch to
-// make, the next to write, and the slots the batches in between lie in.
+// The documents to export, cut into batches that the threads make in the
+// slots of `order_` and the file takes in order.
 class ExportJob {
  public:
   ExportJob(const DocumentStore& store, const RootFolder& root, const IndexCodings& codings, const WarcExport& request)
@@ -99,7 +98,6 @@ class ExportJob {
   ~ExportJob() {
     delete[] documents_;
     delete[] slots_;
-    if (lock_) platform::destroyLock(lock_);
   }
   ExportJob(const ExportJob&) = delete;
   ExportJob& operator=(const ExportJob&) = delete;
@@ -108,10 +106,8 @@ class ExportJob {
     const RootFolder& root = root_;
     count_ = root.countNested();
     documents_ = new (std::nothrow) const Document*[count_ ? count_ : 1];
-    slotCount_ = kSlotsPerThread * threads;
-    slots_ = new (std::nothrow) Batch[slotCount_];
-    lock_ = platform::createLock();
-    if (!documents_ || !slots_ || !lock_) return false;
+    slots_ = new (std::nothrow) Batch[kSlotsPerThread * threads];
+    if (!documents_ || !slots_) return false;
     int32_t n = 0;
     for (int32_t i = 0; i < root.count(); ++i) {
       for (int32_t j = 0; j < root.domain(i)->count(); ++j) {
@@ -120,31 +116,15 @@ class ExportJob {
       }
     }
     count_ = n;
-    batchCount_ = (count_ + kBatchSize - 1) / kBatchSize;
-    return true;
+    return order_.start((count_ + kBatchSize - 1) / kBatchSize, kSlotsPerThread * threads);
   }
 
   int32_t count() const { return count_; }
-  int32_t batchCount() const { return batchCount_; }
+  OrderedBatches& order() { return order_; }
   const Document& document(int32_t i) const { return *documents_[i]; }
 
-  enum class Take { Batch, Wait, Finished };
-  Take take(int32_t* number) {
-    platform::acquireLock(lock_);
-    Take take = Take::Batch;
-    if (stop_ || next_ >= batchCount_) {
-      take = Take::Finished;
-    } else if (next_ >= written_ + slotCount_) {
-      take = Take::Wait;
-    } else {
-      *number = next_++;
-    }
-    platform::releaseLock(lock_);
-    return take;
-  }
-
   void make(int32_t number, Maker& maker) {
-    Batch& batch = slots_[number % slotCount_];
+    Batch& batch = slots_[order_.slotOf(number)];
     batch.bytes.clear();
     batch.failure = WarcRecords::Failure::None;
     int32_t first = number * kBatchSize;
@@ -154,32 +134,11 @@ class ExportJob {
       batch.failure = maker.records.failure();
       releaseIfLarge(maker.file);
     }
-    platform::acquireLock(lock_);
-    batch.number = number;
-    batch.done = true;
-    platform::releaseLock(lock_);
+    order_.markMade(number);
   }
 
   // The batch the file waits for, once it is made; null before.
-  Batch* nextToWrite() {
-    platform::acquireLock(lock_);
-    Batch* batch = &slots_[written_ % slotCount_];
-    bool ready = batch->done && batch->number == written_;
-    platform::releaseLock(lock_);
-    return ready ? batch : nullptr;
-  }
-  int32_t written() const { return written_; }  // changed by the writing thread alone
-  void markWritten(Batch* batch) {
-    platform::acquireLock(lock_);
-    batch->done = false;
-    ++written_;
-    platform::releaseLock(lock_);
-  }
-  void stop() {
-    platform::acquireLock(lock_);
-    stop_ = true;
-    platform::releaseLock(lock_);
-  }
+  Batch* nextToWrite() { return order_.nextIsMade() ? &slots_[order_.slotOf(order_.written())] : nullptr; }
 
  private:
   // The document's records into `out`; false when its file could not be
@@ -213,27 +172,14 @@ class ExportJob {
   const WarcExport& request_;
   const Document** documents_ = nullptr;
   int32_t count_ = 0;
-  int32_t batchCount_ = 0;
   Batch* slots_ = nullptr;
-  int32_t slotCount_ = 0;
-  platform::Lock* lock_ = nullptr;
-  int32_t next_ = 0;
-  int32_t written_ = 0;
-  bool stop_ = false;
+  OrderedBatches order_;
 };
 
 uint32_t runMaker(void* user) {
   Maker& maker = *static_cast<Maker*>(user);
-  for (;;) {
-    int32_t number;
-    ExportJob::Take take = maker.job->take(&number);
-    if (take == ExportJob::Take::Finished) return 0;
-    if (take == ExportJob::Take::Wait) {
-      platform::yieldThread();
-    } else {
-      maker.job->make(number, maker);
-    }
-  }
+  makeBatchesToTheEnd(maker.job->order(), [&](int32_t number) { maker.job->make(number, maker); });
+  return 0;
 }
 
 bool writeAll(ArchiveOutput* file, const ByteBuffer& bytes, WarcExportResult* result) {
@@ -253,21 +199,17 @@ ExportFailure writeBatches(ExportJob& job, Maker& self, ArchiveOutput* file, con
                            ExportListener* listener, WarcExportResult* result, int32_t doneBefore, int32_t later) {
   const int64_t whole = int64_t{doneBefore} + job.count() + later;
   const int32_t total = whole > INT32_MAX ? INT32_MAX : static_cast<int32_t>(whole);
-  while (job.written() < job.batchCount()) {
+  OrderedBatches& order = job.order();
+  while (order.written() < order.count()) {
     if (request.interrupted && request.interrupted()) return ExportFailure::Interrupted;
     Batch* batch = job.nextToWrite();
     if (!batch) {
-      int32_t number;
-      if (job.take(&number) == ExportJob::Take::Batch) {
-        job.make(number, self);
-      } else {
-        platform::yieldThread();
-      }
+      makeOneBatchOrWait(order, [&](int32_t number) { job.make(number, self); });
       continue;
     }
     if (batch->failure != WarcRecords::Failure::None) return failureOf(batch->failure);
     if (!writeAll(file, batch->bytes, result)) return ExportFailure::Write;
-    int32_t first = batch->number * kBatchSize;
+    int32_t first = order.written() * kBatchSize;
     int32_t end = first + kBatchSize < job.count() ? first + kBatchSize : job.count();
     for (int32_t i = first; i < end; ++i) {
       if (batch->leftOut[i - first]) {
@@ -279,7 +221,7 @@ ExportFailure writeBatches(ExportJob& job, Maker& self, ArchiveOutput* file, con
       if (listener) listener->documentDone(doneBefore + i + 1, total);
     }
     releaseIfLarge(batch->bytes);
-    job.markWritten(batch);
+    order.markWritten();
   }
   return ExportFailure::None;
 }
@@ -361,7 +303,7 @@ bool WarcArchive::append(const DocumentStore& store, const RootFolder& root, con
   for (int32_t i = 1; i < parts.threads; ++i)
     parts.makers[i].thread = platform::startThread(runMaker, &parts.makers[i]);
   result_.failure = writeBatches(job, parts.makers[0], parts.file, request_, listener, &result_, parts.done, later);
-  job.stop();
+  job.order().stop();
   for (int32_t i = 1; i < parts.threads; ++i) {
     if (!parts.makers[i].thread) continue;
     platform::waitForThread(parts.makers[i].thread);
